@@ -1,0 +1,41 @@
+# Copies data assets into the build and turns SVG sources into PNG sprites.
+# Sprites: assets/art/**/NAME.svg -> ${CB_ASSET_OUT}/sprites/**/NAME.png at the
+# SVG's own pixel size (128 px per world unit is the art's convention).
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+
+file(GLOB_RECURSE CB_SVG_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/art/*.svg)
+set(CB_PNG_OUTPUTS)
+foreach(svg ${CB_SVG_SOURCES})
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/assets/art ${svg})
+  string(REGEX REPLACE "\\.svg$" ".png" relpng ${rel})
+  set(png ${CB_ASSET_OUT}/sprites/${relpng})
+  get_filename_component(pngdir ${png} DIRECTORY)
+  add_custom_command(OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${pngdir}
+    COMMAND ${RSVG_CONVERT} -o ${png} ${svg}
+    DEPENDS ${svg} VERBATIM)
+  list(APPEND CB_PNG_OUTPUTS ${png})
+endforeach()
+
+set(CB_DATA_STAMPS)
+foreach(dir scenes prefabs sounds)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/${dir}/*)
+  list(FILTER files EXCLUDE REGEX ".*/tools/.*")
+  foreach(f ${files})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/assets ${f})
+    set(out ${CB_ASSET_OUT}/${rel})
+    add_custom_command(OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${f} ${out}
+      DEPENDS ${f} VERBATIM)
+    list(APPEND CB_DATA_STAMPS ${out})
+  endforeach()
+endforeach()
+
+# The bundled font comes from the system package at build time.
+set(CB_FONT_SRC /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf)
+set(CB_FONT_OUT ${CB_ASSET_OUT}/fonts/Quicksand-Bold.ttf)
+add_custom_command(OUTPUT ${CB_FONT_OUT}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CB_FONT_SRC} ${CB_FONT_OUT}
+  DEPENDS ${CB_FONT_SRC} VERBATIM)
+
+add_custom_target(cb_assets ALL DEPENDS ${CB_PNG_OUTPUTS} ${CB_DATA_STAMPS} ${CB_FONT_OUT})
