@@ -1,0 +1,61 @@
+#pragma once
+// The game's asset folder: scenes, prefabs, sprites, clips and fonts, looked up
+// by name and cached for the life of the program.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetTypes.h"
+
+namespace cb {
+
+class Scene;
+class GameObject;
+
+/// A problem found while loading a scene or prefab file.
+struct LoadError {
+    std::string file;    // "assets/scenes/BatterMake.json"
+    std::string object;  // "MakeProcess/Egg" (empty for file-level errors)
+    std::string field;   // "EggCol" or "components[1].type" (may be empty)
+    std::string message;
+    std::string text() const;  // "FILE: OBJECT: FIELD: MESSAGE"
+};
+
+class Assets {
+public:
+    /// Empty dir: the build's own asset folder.
+    explicit Assets(std::string dir = {});
+    const std::string& dir() const { return dir_; }
+
+    /// "family/name" -> the sprite made from assets/art/family/name.svg; null when missing.
+    const Sprite* sprite(const std::string& id);
+    /// A clip of sounds/sounds.json by name; null when missing.
+    const AudioClip* clip(const std::string& name);
+    const Font* font(const std::string& name);
+
+    std::string scenePath(const std::string& name) const;
+    std::string prefabPath(const std::string& name) const;
+    bool hasScene(const std::string& name) const;
+    std::vector<std::string> sceneNames() const;
+    std::vector<std::string> prefabNames() const;
+
+    /// Builds the scene file NAME into `scene`. On failure the scene is left
+    /// empty and `errors` says what is wrong; nothing crashes.
+    bool buildScene(const std::string& name, Scene& scene, std::vector<LoadError>& errors);
+    /// Same, from text (tests and the fuzzer); `label` stands for the file name.
+    bool buildSceneFromText(const std::string& label, const std::string& text, Scene& scene,
+                            std::vector<LoadError>& errors);
+    /// Places prefab NAME under `parent` (as the scene loader does for references).
+    GameObject* instantiatePrefab(const std::string& name, GameObject& parent, std::vector<LoadError>& errors);
+
+private:
+    void loadClipManifest();
+    std::string dir_;
+    std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites_;
+    std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
+    std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts_;
+    bool manifestLoaded_ = false;
+};
+
+}  // namespace cb

@@ -1,0 +1,63 @@
+#pragma once
+// The sound device as AudioSource components use it: voices that play a clip
+// once or looped, with a volume, and a listener master volume that lasts
+// across scenes. The silent backend keeps the same state (a voice plays for
+// its clip's duration of game time) so headless runs behave like real ones.
+#include <vector>
+
+#include "engine/assets/AssetTypes.h"
+
+namespace cb {
+
+using VoiceId = int;
+
+class AudioSystem {
+public:
+    virtual ~AudioSystem() = default;
+    /// Starts a clip; 0 when it cannot play (no clip, no free channel).
+    virtual VoiceId play(const AudioClip& clip, float volume, bool loop) = 0;
+    virtual void stop(VoiceId v) = 0;
+    virtual bool isPlaying(VoiceId v) const = 0;
+    virtual void setVolume(VoiceId v, float volume) = 0;
+    virtual void stopAll() = 0;
+    /// Advances by a frame's unscaled time (the silent backend ends voices here).
+    virtual void update(double dt) = 0;
+
+    void setMasterVolume(float v);
+    float masterVolume() const { return master_; }
+
+protected:
+    virtual void applyMasterVolume() = 0;
+    float master_ = 1;
+};
+
+class SilentAudio : public AudioSystem {
+public:
+    VoiceId play(const AudioClip& clip, float volume, bool loop) override;
+    void stop(VoiceId v) override;
+    bool isPlaying(VoiceId v) const override;
+    void setVolume(VoiceId v, float volume) override;
+    void stopAll() override { voices_.clear(); }
+    void update(double dt) override;
+
+    struct Voice {
+        VoiceId id;
+        const AudioClip* clip;
+        float volume;
+        bool loop;
+        double remaining;
+    };
+    const std::vector<Voice>& voices() const { return voices_; }
+    /// Every play() so far, by clip name, for tests.
+    const std::vector<std::string>& played() const { return played_; }
+
+protected:
+    void applyMasterVolume() override {}
+
+private:
+    std::vector<Voice> voices_;
+    std::vector<std::string> played_;
+    VoiceId next_ = 1;
+};
+
+}  // namespace cb

@@ -1,0 +1,152 @@
+#include "engine/event/Event.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Registry.h"
+
+namespace cb {
+
+void Event::addCall(EventCall call) { calls_.push_back(std::move(call)); }
+
+Event::ListenerId Event::AddListener(std::function<void()> fn) {
+    const ListenerId id = nextId_++;
+    listeners_.emplace_back(id, std::move(fn));
+    return id;
+}
+
+void Event::RemoveListener(ListenerId id) {
+    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+}
+
+void Event::RemoveAllListeners() { listeners_.clear(); }
+
+void Event::Invoke() {
+    // Copies: a call may rewire this very event (or destroy its owner).
+    const auto calls = calls_;
+    const auto listeners = listeners_;
+    const Registry& reg = Registry::instance();
+    for (const EventCall& c : calls) {
+        GameObject* target = c.target;
+        if (!target || !target->alive()) continue;
+        if (!c.info) continue;
+        if (c.type == "GameObject") {
+            reg.callObjectMethod(*target, *c.info, c.arg);
+            continue;
+        }
+        Component* comp = target->getComponentByTypeName(c.type);
+        if (!comp) {
+            log::warning("event call " + c.type + "." + c.method + ": no such component on " + target->path());
+            continue;
+        }
+        c.info->call(*comp, c.arg);
+    }
+    for (const auto& l : listeners) l.second();
+}
+
+bool resolveEventCall(EventCall& call, std::string& whyNot) {
+    const Registry& reg = Registry::instance();
+    const MethodInfo* m = nullptr;
+    if (call.type == "GameObject") {
+        m = reg.findObjectMethod(call.method);
+        if (!m) { whyNot = "unknown method GameObject." + call.method; return false; }
+    } else {
+        const TypeInfo* t = reg.find(call.type);
+        if (!t) { whyNot = "unknown component type " + call.type; return false; }
+        m = reg.findMethod(*t, call.method);
+        if (!m) { whyNot = "unknown method " + call.type + "." + call.method; return false; }
+    }
+    if (m->arg != call.arg.kind) {
+        // Whole numbers written for a float parameter are fine.
+        if (m->arg == ArgKind::Float && call.arg.kind == ArgKind::Int) {
+            call.arg = Arg::ofFloat(static_cast<float>(call.arg.i));
+        } else if (m->arg == ArgKind::None && call.arg.kind != ArgKind::None) {
+            whyNot = call.type + "." + call.method + " takes no argument";
+            return false;
+        } else if (m->arg != ArgKind::Enum || call.arg.kind != ArgKind::String) {
+            whyNot = call.type + "." + call.method + " needs an argument of another kind";
+            return false;
+        }
+    }
+    if (m->arg == ArgKind::Enum && call.arg.kind == ArgKind::String) {
+        const auto* values = reg.findEnum(m->enumType);
+        bool found = false;
+        if (values)
+            for (auto& [n, v] : *values)
+                if (n == call.arg.s) { call.arg = Arg::ofEnum(v); found = true; break; }
+        if (!found) { whyNot = "unknown value \"" + call.arg.s + "\" of " + m->enumType; return false; }
+    }
+    call.info = m;
+    return true;
+}
+
+bool FieldTraits<Event>::read(const nlohmann::json& j, FieldReader& r, Event& out) {
+    if (!j.is_array()) { r.fail("expected a list of calls"); return false; }
+    Event ev;
+    bool ok = true;
+    for (const auto& item : j) {
+        if (!item.is_object() || !item.contains("target") || !item.contains("call") || !item["target"].is_string() ||
+            !item["call"].is_string()) {
+            r.fail("a call needs \"target\" and \"call\" strings");
+            ok = false;
+            continue;
+        }
+        EventCall c;
+        c.target = r.object(item["target"].get<std::string>());
+        if (!c.target) { ok = false; continue; }
+        const std::string call = item["call"].get<std::string>();
+        const auto dot = call.rfind('.');
+        if (dot == std::string::npos) {
+            r.fail("call \"" + call + "\" must be Type.Method");
+            ok = false;
+            continue;
+        }
+        c.type = call.substr(0, dot);
+        c.method = call.substr(dot + 1);
+        if (item.contains("arg")) {
+            const auto& a = item["arg"];
+            if (a.is_boolean()) c.arg = Arg::ofBool(a.get<bool>());
+            else if (a.is_number_integer()) c.arg = Arg::ofInt(a.get<int>());
+            else if (a.is_number()) c.arg = Arg::ofFloat(a.get<float>());
+            else if (a.is_string()) c.arg = Arg::ofString(a.get<std::string>());
+            else if (a.is_object() && a.contains("object") && a["object"].is_string()) {
+                c.arg = Arg::ofObject(r.object(a["object"].get<std::string>()));
+                if (!c.arg.obj) { ok = false; continue; }
+            } else {
+                r.fail("unsupported argument in call " + call);
+                ok = false;
+                continue;
+            }
+        }
+        // A string given for an object parameter is a path.
+        std::string why;
+        if (c.arg.kind == ArgKind::String) {
+            const TypeInfo* t = Registry::instance().find(c.type);
+            const MethodInfo* m = t ? Registry::instance().findMethod(*t, c.method) : nullptr;
+            if (m && m->arg == ArgKind::Object) {
+                c.arg = Arg::ofObject(r.object(c.arg.s));
+                if (!c.arg.obj) { ok = false; continue; }
+            }
+        }
+        if (!resolveEventCall(c, why)) {
+            r.fail(why);
+            ok = false;
+            continue;
+        }
+        ev.addCall(std::move(c));
+    }
+    if (ok) out.calls_ = std::move(ev.calls_);
+    return ok;
+}
+
+Event FieldTraits<Event>::copy(const Event& v, const Remap& m) {
+    Event out;
+    for (EventCall c : v.calls_) {
+        c.target = m.map(c.target);
+        if (c.arg.kind == ArgKind::Object) c.arg.obj = m.map(c.arg.obj);
+        out.calls_.push_back(std::move(c));
+    }
+    return out;  // run-time listeners belong to the original, not the copy
+}
+
+}  // namespace cb

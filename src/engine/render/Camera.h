@@ -1,0 +1,28 @@
+#pragma once
+// Orthographic camera looking along +z. orthographicSize is half the view's
+// height in world units; the width follows the screen's aspect ratio.
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+namespace cb {
+
+class Camera : public Component {
+public:
+    float orthographicSize = 5;
+    Color backgroundColor = Color::hex(0xFFF4E0);
+    bool isMain = true;  // the scene's main camera ("MainCamera")
+    int depth = 0;
+
+    /// The first enabled main camera of the active scene (or persistent objects), or null.
+    static Camera* main();
+
+    float aspect() const;
+    float viewWidth() const { return orthographicSize * 2 * aspect(); }
+    /// Screen pixels (origin bottom-left) to world, at z = 0.
+    Vec3 screenToWorld(Vec2 screen) const;
+    Vec2 worldToScreen(Vec3 world) const;
+    /// Pixels per world unit on the current screen.
+    float pixelsPerUnit() const;
+};
+
+}  // namespace cb

@@ -1,0 +1,164 @@
+#include "engine/routine/Scheduler.h"
+
+#include <algorithm>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Registry.h"
+
+namespace cb {
+
+namespace {
+// Accumulated frame times carry rounding; without this a 0.5 s wait at 50 Hz
+// could slip one frame late.
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+Scheduler::~Scheduler() { clear(); }
+
+RoutineId Scheduler::start(Component& owner, Routine r) {
+    Routine::Handle h = r.release();
+    if (!h) return 0;
+    const RoutineId id = nextId_++;
+    entries_.push_back(Entry{id, h, &owner, owner.liveness(), &owner.gameObject(), 0, clock_.frame(), false});
+    resume(id);
+    return isRunning(id) ? id : 0;
+}
+
+Scheduler::Entry* Scheduler::find(RoutineId id) {
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
+        if (it->id == id) return &*it;
+    return nullptr;
+}
+const Scheduler::Entry* Scheduler::find(RoutineId id) const {
+    return const_cast<Scheduler*>(this)->find(id);
+}
+
+void Scheduler::resume(RoutineId id) {
+    Routine::Handle h = find(id)->h;
+    h.promise().wait = Routine::promise_type::WaitKind::None;
+    stack_.push_back(id);
+    h.resume();
+    stack_.pop_back();
+    Entry* e = find(id);
+    if (h.promise().error) {
+        try {
+            std::rethrow_exception(h.promise().error);
+        } catch (const std::exception& ex) {
+            log::error(std::string("routine failed: ") + ex.what());
+        } catch (...) {
+            log::error("routine failed");
+        }
+        e->stopped = true;
+    }
+    if (h.done() || e->stopped) {
+        h.destroy();
+        e->h = {};
+        e->stopped = true;
+        return;
+    }
+    auto& p = h.promise();
+    e->startFrame = clock_.frame();
+    e->resumeAt = p.wait == Routine::promise_type::WaitKind::Seconds ? clock_.time() + p.seconds : 0;
+}
+
+void Scheduler::stop(RoutineId id) {
+    Entry* e = find(id);
+    if (!e || e->stopped) return;
+    e->stopped = true;
+    // A routine that is executing right now is destroyed when it suspends.
+    if (std::find(stack_.begin(), stack_.end(), id) == stack_.end() && e->h) {
+        e->h.destroy();
+        e->h = {};
+    }
+}
+
+void Scheduler::stopAll(const Component& owner) {
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].owner == &owner && !entries_[i].stopped) stop(entries_[i].id);
+}
+
+void Scheduler::stopAllOn(const GameObject& obj) {
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].object == &obj && !entries_[i].stopped) stop(entries_[i].id);
+}
+
+bool Scheduler::isRunning(RoutineId id) const {
+    const Entry* e = find(id);
+    return e && !e->stopped;
+}
+
+int Scheduler::routineCount() const {
+    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.stopped; }));
+}
+
+void Scheduler::invoke(Component& owner, std::string method, double delay, double repeat) {
+    delayed_.push_back(Delayed{&owner, owner.liveness(), std::move(method), clock_.time() + std::max(0.0, delay),
+                               repeat, clock_.frame(), false});
+}
+
+void Scheduler::cancelInvoke(const Component& owner, std::string_view method) {
+    for (auto& d : delayed_)
+        if (d.owner == &owner && (method.empty() || d.method == method)) d.cancelled = true;
+}
+
+bool Scheduler::isInvoking(const Component& owner, std::string_view method) const {
+    for (auto& d : delayed_)
+        if (!d.cancelled && d.ownerLife->alive && d.owner == &owner && (method.empty() || d.method == method))
+            return true;
+    return false;
+}
+
+void Scheduler::update() {
+    const long long frame = clock_.frame();
+    const double now = clock_.time();
+    const size_t n = entries_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Entry& e = entries_[i];
+        if (e.stopped) continue;
+        if (!e.ownerLife->alive) {
+            stop(e.id);
+            continue;
+        }
+        if (frame <= e.startFrame) continue;
+        auto& p = e.h.promise();
+        if (p.wait == Routine::promise_type::WaitKind::Seconds && now + kTimeEpsilon < e.resumeAt) continue;
+        if (p.wait == Routine::promise_type::WaitKind::Until && p.until && !p.until()) continue;
+        resume(e.id);
+    }
+
+    const size_t nd = delayed_.size();
+    for (size_t i = 0; i < nd; ++i) {
+        if (delayed_[i].cancelled) continue;
+        if (!delayed_[i].ownerLife->alive) {
+            delayed_[i].cancelled = true;
+            continue;
+        }
+        if (frame <= delayed_[i].frame || now + kTimeEpsilon < delayed_[i].due) continue;
+        // Copy what the call needs: it may schedule more calls and move the vector.
+        Component* owner = delayed_[i].owner;
+        std::string method = delayed_[i].method;
+        if (delayed_[i].repeat > 0) {
+            delayed_[i].due += delayed_[i].repeat;
+        } else {
+            delayed_[i].cancelled = true;
+        }
+        if (!Registry::instance().callMethod(*owner, method))
+            log::error("delayed call: no method \"" + method + "\" on " + owner->gameObject().path());
+    }
+
+    if (stack_.empty()) {
+        std::erase_if(entries_, [](const Entry& e) { return e.stopped; });
+        std::erase_if(delayed_, [](const Delayed& d) { return d.cancelled; });
+    }
+}
+
+void Scheduler::clear() {
+    for (auto& e : entries_)
+        if (e.h) e.h.destroy();
+    entries_.clear();
+    delayed_.clear();
+}
+
+}  // namespace cb

@@ -1,0 +1,123 @@
+#include "engine/scene/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Registry.h"
+#include "engine/scene/World.h"
+
+namespace cb {
+
+GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() {
+    // Children first, then our components: mirrors how they were built.
+    children_.clear();
+    components_.clear();
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    const bool parentActive = !parent_ || parent_->activeInHierarchy();
+    activeSelf_ = active;
+    World* w = World::currentOrNull();
+    if (!parentActive || !w || !w->isLiveScene(scene_)) return;
+    if (active) w->activate(*this);
+    else w->deactivate(*this);
+}
+
+int GameObject::siblingIndex() const {
+    if (!parent_) return 0;
+    const auto& sib = parent_->children_;
+    for (size_t i = 0; i < sib.size(); ++i)
+        if (sib[i].get() == this) return static_cast<int>(i);
+    return 0;
+}
+
+GameObject* GameObject::findChild(std::string_view name) const {
+    for (auto& c : children_)
+        if (c->name_ == name && !c->destroyPending_) return c.get();
+    return nullptr;
+}
+
+GameObject* GameObject::find(std::string_view path) const {
+    const GameObject* cur = this;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        if (!part.empty()) {
+            cur = cur->findChild(part);
+            if (!cur) return nullptr;
+        }
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<GameObject*>(cur);
+}
+
+std::string GameObject::path() const {
+    std::string p = name_;
+    for (const GameObject* o = parent_; o && o->parent_; o = o->parent_) p = o->name_ + "/" + p;
+    return p;
+}
+
+GameObject* GameObject::createChild(std::string name) {
+    auto obj = std::make_unique<GameObject>(std::move(name));
+    GameObject* raw = obj.get();
+    attachChild(std::move(obj));
+    return raw;
+}
+
+Component* GameObject::addComponent(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->owner_ = this;
+    if (!raw->type_) raw->type_ = Registry::instance().find(typeid(*raw));
+    components_.push_back(std::move(c));
+    if (World* w = World::currentOrNull(); w && w->isLiveScene(scene_) && activeInHierarchy()) w->wake(*raw);
+    return raw;
+}
+
+Component* GameObject::getComponentByTypeName(std::string_view typeName) const {
+    const TypeInfo* want = Registry::instance().find(typeName);
+    for (auto& c : components_) {
+        if (c->removed_) continue;
+        if (want) {
+            if (c->type_ && c->type_->isA(*want)) return c.get();
+        } else if (c->typeName() == typeName) {
+            return c.get();
+        }
+    }
+    return nullptr;
+}
+
+bool GameObject::isRemoved(const Component* c) { return c->removed_; }
+
+std::unique_ptr<GameObject> GameObject::detachChild(GameObject* child) {
+    auto it = std::find_if(children_.begin(), children_.end(), [&](auto& p) { return p.get() == child; });
+    if (it == children_.end()) return nullptr;
+    auto owned = std::move(*it);
+    children_.erase(it);
+    owned->parent_ = nullptr;
+    return owned;
+}
+
+void GameObject::attachChild(std::unique_ptr<GameObject> child, int index) {
+    child->parent_ = this;
+    child->setSceneRecursive(scene_);
+    child->keepOnLoad_ = keepOnLoad_;
+    if (index < 0 || index >= static_cast<int>(children_.size())) children_.push_back(std::move(child));
+    else children_.insert(children_.begin() + index, std::move(child));
+}
+
+void GameObject::setSceneRecursive(Scene* s) {
+    scene_ = s;
+    for (auto& c : children_) c->setSceneRecursive(s);
+}
+
+}  // namespace cb

@@ -1,0 +1,47 @@
+#pragma once
+// Base of everything a scene owns (objects and components). Each carries a
+// shared liveness flag so that handles held elsewhere (tweens, delayed calls,
+// event listeners) can tell when their target is gone instead of crashing.
+#include <memory>
+
+namespace cb {
+
+struct Liveness {
+    bool alive = true;
+};
+
+class Object {
+public:
+    Object() : life_(std::make_shared<Liveness>()) {}
+    virtual ~Object() { life_->alive = false; }
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    const std::shared_ptr<Liveness>& liveness() const { return life_; }
+    bool alive() const { return life_->alive; }
+
+protected:
+    /// Called when the object is really destroyed (end of frame), before its memory goes.
+    void markDead() { life_->alive = false; }
+
+private:
+    std::shared_ptr<Liveness> life_;
+};
+
+/// A handle that reads as null once its target is destroyed.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(T* p) : p_(p), life_(p ? p->liveness() : nullptr) {}  // NOLINT: implicit on purpose
+    T* get() const { return life_ && life_->alive ? p_ : nullptr; }
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& o) const { return get() == o.get(); }
+
+private:
+    T* p_ = nullptr;
+    std::shared_ptr<Liveness> life_;
+};
+
+}  // namespace cb

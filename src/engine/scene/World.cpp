@@ -1,0 +1,331 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/PointerRouter.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Registry.h"
+#include "engine/services/RecordingServices.h"
+#include "engine/services/Services.h"
+#include "engine/tween/TweenManager.h"
+
+namespace cb {
+
+namespace {
+World* gCurrent = nullptr;
+}
+
+World::World() : World(Options{}) {}
+
+World::World(Options opts)
+    : random_(opts.seed), scheduler_(clock_), opts_(opts) {
+    gCurrent = this;
+    screenWidth = opts.screenWidth;
+    screenHeight = opts.screenHeight;
+    tweens_ = std::make_unique<TweenManager>();
+    input_ = std::make_unique<Input>();
+    router_ = std::make_unique<PointerRouter>(*this);
+    physics_ = std::make_unique<Physics2D>(*this);
+    if (opts.audio) {
+        audio_ = opts.audio;
+    } else {
+        ownedAudio_ = std::make_unique<SilentAudio>();
+        audio_ = ownedAudio_.get();
+    }
+    if (opts.services) {
+        services_ = opts.services;
+    } else {
+        ownedServices_ = std::make_unique<TestServices>();
+        services_ = &ownedServices_->services;
+    }
+    assets_ = std::make_unique<Assets>(opts.assetDir);
+    scene_ = std::make_unique<Scene>("");
+    persistentScene_ = std::make_unique<Scene>("DontDestroyOnLoad");
+}
+
+World::~World() {
+    gCurrent = this;
+    teardown(*scene_);
+    teardown(*persistentScene_);
+    scheduler_.clear();
+    tweens_->clear();
+    scene_.reset();
+    persistentScene_.reset();
+    physics_.reset();
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+World& World::current() { return *gCurrent; }
+World* World::currentOrNull() { return gCurrent; }
+
+// Scenes ---------------------------------------------------------------------
+
+void World::LoadScene(std::string name) {
+    pendingLoad_ = std::move(name);
+    loadRequested_ = true;
+}
+
+bool World::loadSceneNow(const std::string& name) {
+    loadRequested_ = false;
+    return applySceneLoad(name);
+}
+
+bool World::applySceneLoad(const std::string& name) {
+    if (!assets_->hasScene(name)) {
+        log::error("scene \"" + name + "\" has no file (" + assets_->scenePath(name) + ")");
+        if (onSceneLoadFailed) onSceneLoadFailed(name);
+        return false;
+    }
+    auto next = std::make_unique<Scene>(name);
+    std::vector<LoadError> errors;
+    if (!assets_->buildScene(name, *next, errors)) {
+        for (auto& e : errors) log::error(e.text());
+        if (onSceneLoadFailed) onSceneLoadFailed(name);
+        return false;
+    }
+    teardown(*scene_);
+    tweens_->clear();
+    scene_ = std::move(next);
+    log::info("scene: " + name);
+    activate(scene_->root());
+    const auto listeners = sceneLoaded_;
+    for (auto& [id, fn] : listeners) fn(name);
+    return true;
+}
+
+Scene& World::newEmptyScene(std::string name) {
+    teardown(*scene_);
+    scene_ = std::make_unique<Scene>(std::move(name));
+    return *scene_;
+}
+
+std::string World::activeSceneName() const { return scene_ ? scene_->name() : std::string(); }
+
+void World::DontDestroyOnLoad(GameObject& obj) {
+    if (obj.scene() == persistentScene_.get()) return;
+    GameObject* top = &obj;
+    while (top->parent() && top->parent()->parent()) top = top->parent();  // Only whole top-level objects move.
+    const Vec3 wp = top->transform().position();
+    auto owned = top->parent()->detachChild(top);
+    persistentScene_->root().attachChild(std::move(owned));
+    top->transform().setPosition(wp);
+    std::function<void(GameObject&)> mark = [&](GameObject& g) {
+        g.keepOnLoad_ = true;
+        for (auto& c : g.children()) mark(*c);
+    };
+    mark(*top);
+}
+
+int World::onSceneLoaded(std::function<void(const std::string&)> fn) {
+    sceneLoaded_.emplace_back(nextListener_, std::move(fn));
+    return nextListener_++;
+}
+
+void World::removeSceneLoaded(int id) {
+    std::erase_if(sceneLoaded_, [id](auto& l) { return l.first == id; });
+}
+
+GameObject* World::find(std::string_view path) const {
+    if (scene_)
+        if (GameObject* g = scene_->find(path)) return g;
+    return persistentScene_->find(path);
+}
+
+void World::teardown(Scene& scene) {
+    GameObject& root = scene.root();
+    for (size_t i = 0; i < root.children().size(); ++i) sendDestroyMessages(*root.children()[i]);
+    while (!root.children_.empty()) root.children_.pop_back();
+}
+
+// Life cycle -----------------------------------------------------------------
+
+void World::activate(GameObject& obj) {
+    Ref<GameObject> keep(&obj);
+    for (size_t i = 0; i < obj.components_.size(); ++i) {
+        Component* c = obj.components_[i].get();
+        if (c->removed_) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+        if (!keep || !obj.activeInHierarchy()) return;  // Awake may switch its own object off
+        if (c->enabled_ && !c->onEnableCalled_) {
+            c->onEnableCalled_ = true;
+            c->OnEnable();
+        }
+        if (!keep || !obj.activeInHierarchy()) return;
+    }
+    for (size_t i = 0; i < obj.children_.size(); ++i) {
+        GameObject* ch = obj.children_[i].get();
+        if (ch->activeSelf_ && !ch->destroyPending_) activate(*ch);
+        if (!keep || !obj.activeInHierarchy()) return;
+    }
+}
+
+void World::deactivate(GameObject& obj) {
+    Ref<GameObject> keep(&obj);
+    for (size_t i = 0; i < obj.components_.size(); ++i) {
+        Component* c = obj.components_[i].get();
+        if (c->onEnableCalled_) {
+            c->onEnableCalled_ = false;
+            c->OnDisable();
+        }
+        if (!keep) return;
+    }
+    scheduler_.stopAllOn(obj);
+    for (size_t i = 0; i < obj.children_.size(); ++i) {
+        GameObject* ch = obj.children_[i].get();
+        if (ch->activeSelf_) deactivate(*ch);
+        if (!keep) return;
+    }
+}
+
+void World::wake(Component& c) {
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+    }
+    if (c.enabled_ && !c.onEnableCalled_ && c.owner_ && c.owner_->activeInHierarchy()) {
+        c.onEnableCalled_ = true;
+        c.OnEnable();
+    }
+}
+
+void World::destroyLater(GameObject* obj, double delay) {
+    if (!obj || !obj->alive()) return;
+    if (delay <= 0) obj->destroyPending_ = true;
+    destroys_.push_back({Ref<GameObject>(obj), clock_.time() + std::max(0.0, delay)});
+}
+
+void World::destroyComponent(Component* c) {
+    if (!c || c->removed_) return;
+    c->removed_ = true;
+    componentDestroys_.push_back(Ref<Component>(c));
+}
+
+void World::sendDestroyMessages(GameObject& obj) {
+    for (size_t i = 0; i < obj.children_.size(); ++i) sendDestroyMessages(*obj.children_[i]);
+    for (size_t i = 0; i < obj.components_.size(); ++i) {
+        Component* c = obj.components_[i].get();
+        if (c->onEnableCalled_) {
+            c->onEnableCalled_ = false;
+            c->OnDisable();
+        }
+        if (c->awoken_) c->OnDestroy();
+        scheduler_.stopAll(*c);
+        scheduler_.cancelInvoke(*c, {});
+    }
+}
+
+void World::destroyNow(GameObject* obj) {
+    if (!obj->parent()) return;  // a scene root is never destroyed this way
+    sendDestroyMessages(*obj);
+    obj->parent()->detachChild(obj);  // the returned owner frees it here
+}
+
+void World::flushDestroys() {
+    if (!componentDestroys_.empty()) {
+        auto list = std::move(componentDestroys_);
+        componentDestroys_.clear();
+        for (auto& ref : list) {
+            Component* c = ref.get();
+            if (!c) continue;
+            if (c->onEnableCalled_) {
+                c->onEnableCalled_ = false;
+                c->OnDisable();
+            }
+            if (c->awoken_) c->OnDestroy();
+            scheduler_.stopAll(*c);
+            scheduler_.cancelInvoke(*c, {});
+            if (!ref) continue;
+            auto& comps = c->owner_->components_;
+            std::erase_if(comps, [c](auto& p) { return p.get() == c; });
+        }
+    }
+    if (destroys_.empty()) return;
+    const double now = clock_.time();
+    auto list = std::move(destroys_);
+    destroys_.clear();
+    for (auto& d : list) {
+        GameObject* obj = d.obj.get();
+        if (!obj) continue;
+        if (d.due > now + 1e-9) {
+            destroys_.push_back(std::move(d));
+            continue;
+        }
+        destroyNow(obj);
+    }
+}
+
+// Frame ----------------------------------------------------------------------
+
+void World::collectActive(GameObject& obj, std::vector<Component*>& out) {
+    if (!obj.activeSelf_) return;
+    for (auto& c : obj.components_)
+        if (c->enabled_ && !c->removed_) out.push_back(c.get());
+    for (auto& ch : obj.children_) collectActive(*ch, out);
+}
+
+void World::collectFrameList() {
+    frameList_.clear();
+    collectActive(scene_->root(), frameList_);
+    collectActive(persistentScene_->root(), frameList_);
+}
+
+bool World::isLiveScene(const Scene* s) const { return s && (s == scene_.get() || s == persistentScene_.get()); }
+
+void World::runStarts() {
+    collectFrameList();
+    // Components added during these calls are not in the list; they wait a frame.
+    for (Component* c : frameList_)
+        if (!c->started_ && c->awoken_ && c->alive() && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            c->Start();
+        }
+}
+
+void World::fixedSteps(double dt) {
+    fixedAccumulator_ += dt;
+    while (fixedAccumulator_ >= kFixedStep - 1e-9) {
+        fixedAccumulator_ -= kFixedStep;
+        collectFrameList();
+        for (Component* c : frameList_)
+            if (c->started_ && c->alive() && c->isActiveAndEnabled()) c->FixedUpdate();
+        physics_->step(static_cast<float>(kFixedStep));
+    }
+}
+
+void World::frame(double rawDt) {
+    gCurrent = this;
+    const double dt = clock_.advance(rawDt);
+    input_->beginFrame();                 // 1
+    fixedSteps(dt);                       // 2
+    router_->update();                    // 3
+    runStarts();                          // 4
+    {                                     // 5
+        collectFrameList();
+        for (Component* c : frameList_)
+            if (c->started_ && c->alive() && c->isActiveAndEnabled()) c->Update();
+    }
+    scheduler_.update();                  // 6
+    tweens_->update(static_cast<float>(dt));  // 7
+    {                                     // 8
+        collectFrameList();
+        for (Component* c : frameList_)
+            if (c->alive() && c->isActiveAndEnabled()) c->AnimationUpdate(static_cast<float>(dt));
+        audio_->update(clock_.unscaledDt());
+    }
+    if (renderer_) renderer_->render(*this);  // 9
+    flushDestroys();                          // 10
+    if (loadRequested_) {                     // 11
+        loadRequested_ = false;
+        applySceneLoad(pendingLoad_);
+    }
+}
+
+}  // namespace cb

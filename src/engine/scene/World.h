@@ -1,0 +1,154 @@
+#pragma once
+// The running game: clock, scene, scheduler, tweens, input, physics, audio,
+// services. One frame (frame()) runs, in this order:
+//   1 input  2 fixed steps at 50 Hz (FixedUpdate, physics, contact messages)
+//   3 pointer messages  4 Start  5 Update  6 routines and delayed calls
+//   7 tweens  8 animators and particles  9 render  10 destroys  11 scene load
+// Components reach it through Component::world() (there is one current World).
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Random.h"
+#include "engine/routine/Scheduler.h"
+#include "engine/scene/Scene.h"
+
+namespace cb {
+
+class World;
+class TweenManager;
+class Input;
+class PointerRouter;
+class Physics2D;
+class AudioSystem;
+class Assets;
+class SceneLoader;
+struct Services;
+struct TestServices;
+
+/// Draws a frame; the SDL and headless backends provide one.
+class FrameRenderer {
+public:
+    virtual ~FrameRenderer() = default;
+    virtual void render(World& world) = 0;
+};
+
+class World {
+public:
+    struct Options {
+        std::string assetDir;      // empty: the build's assets
+        Services* services = nullptr;  // null: recording doubles with an in-memory store
+        AudioSystem* audio = nullptr;  // null: silent audio
+        uint64_t seed = 12345;
+        int screenWidth = 1920, screenHeight = 1080;
+    };
+    explicit World(Options opts);
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& current();
+    static World* currentOrNull();
+
+    GameClock& clock() { return clock_; }
+    double time() const { return clock_.time(); }
+    float deltaTime() const { return static_cast<float>(clock_.dt()); }
+    Scheduler& scheduler() { return scheduler_; }
+    TweenManager& tweens() { return *tweens_; }
+    Input& input() { return *input_; }
+    PointerRouter& pointer() { return *router_; }
+    Physics2D& physics() { return *physics_; }
+    AudioSystem& audio() { return *audio_; }
+    Services& services() { return *services_; }
+    Assets& assets() { return *assets_; }
+    Random& random() { return random_; }
+
+    // Scenes -----------------------------------------------------------------
+    /// Requests a load by name; it happens at the end of the frame.
+    void LoadScene(std::string name);
+    /// Loads at once (start-up and tests); false with a logged error when the
+    /// scene file is missing or broken, leaving the current scene in place.
+    bool loadSceneNow(const std::string& name);
+    /// Replaces the current scene by an empty one (fixtures build into it).
+    Scene& newEmptyScene(std::string name);
+    Scene* activeScene() { return scene_.get(); }
+    std::string activeSceneName() const;
+    /// Objects that survive scene loads.
+    GameObject& persistentRoot() { return persistentScene_->root(); }
+    Scene& persistentScene() { return *persistentScene_; }
+    void DontDestroyOnLoad(GameObject& obj);
+    /// Called after each scene load with the new scene's name.
+    int onSceneLoaded(std::function<void(const std::string&)> fn);
+    void removeSceneLoaded(int id);
+    /// A scene whose load failed is replaced by this one (flow decides).
+    std::function<void(const std::string& failedScene)> onSceneLoadFailed;
+
+    /// Finds an object by path in the active scene, then among persistent objects.
+    GameObject* find(std::string_view path) const;
+
+    // Frame ------------------------------------------------------------------
+    void frame(double rawDt);
+    void setRenderer(FrameRenderer* r) { renderer_ = r; }
+    FrameRenderer* renderer() const { return renderer_; }
+    int targetFrameRate = 60;
+    static constexpr double kFixedStep = 0.02;
+
+    // Life-cycle plumbing (used by GameObject/Component) -----------------------
+    void activate(GameObject& obj);    // subtree became active in hierarchy
+    void deactivate(GameObject& obj);  // subtree became inactive
+    void wake(Component& c);           // Awake (+OnEnable) for a component added at run time
+    void destroyLater(GameObject* obj, double delay);
+    void destroyComponent(Component* c);
+    /// Applies pending destroys now (step 10; tests may call it).
+    void flushDestroys();
+
+    int screenWidth = 1920, screenHeight = 1080;
+    /// The active scene or the persistent one: objects there live through the frame's life cycle.
+    bool isLiveScene(const Scene* s) const;
+
+private:
+    void collectActive(GameObject& obj, std::vector<Component*>& out);
+    void runStarts();
+    void fixedSteps(double dt);
+    void destroyNow(GameObject* obj);
+    void sendDestroyMessages(GameObject& obj);
+    bool applySceneLoad(const std::string& name);
+    void teardown(Scene& scene);
+    void collectFrameList();
+
+    GameClock clock_;
+    Random random_;
+    Scheduler scheduler_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<PointerRouter> router_;
+    std::unique_ptr<Physics2D> physics_;
+    std::unique_ptr<AudioSystem> ownedAudio_;
+    AudioSystem* audio_ = nullptr;
+    std::unique_ptr<TestServices> ownedServices_;
+    Services* services_ = nullptr;
+    std::unique_ptr<Assets> assets_;
+    FrameRenderer* renderer_ = nullptr;
+
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<Scene> persistentScene_;
+    std::string pendingLoad_;
+    bool loadRequested_ = false;
+    std::vector<std::pair<int, std::function<void(const std::string&)>>> sceneLoaded_;
+    int nextListener_ = 1;
+
+    struct PendingDestroy {
+        Ref<GameObject> obj;
+        double due;
+    };
+    std::vector<PendingDestroy> destroys_;
+    std::vector<Ref<Component>> componentDestroys_;
+    std::vector<Component*> frameList_;  // reused each phase, no per-frame allocation
+    double fixedAccumulator_ = 0;
+    Options opts_;
+};
+
+}  // namespace cb
