@@ -1,0 +1,59 @@
+#pragma once
+// Frame animator: swaps the sprite of the SpriteRenderer (or UI Image) on its
+// object through `frames` while enabled; disabling it pauses on the current
+// frame (the sprite stays). The current sprite's name is readable.
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetTypes.h"
+#include "engine/scene/Component.h"
+
+namespace cb {
+
+class FrameAnimator : public Component {
+public:
+    std::vector<const Sprite*> frames;
+    float frameRate = 12;  // frames per second
+    bool loop = true;
+
+    void OnEnable() override;
+    void AnimationUpdate(float dt) override;
+
+    int frame() const { return frame_; }
+    void setFrame(int f);
+    bool finished() const { return !loop && frame_ >= static_cast<int>(frames.size()) - 1; }
+    /// Name of the sprite now shown by the object's renderer.
+    std::string currentSpriteName() const;
+
+private:
+    void apply();
+    int frame_ = 0;
+    float time_ = 0;
+};
+
+/// Keyframe animator: plays tracks of local position, rotation, scale or
+/// alpha on the object and its descendants while enabled; disabling pauses it
+/// where it is.
+class KeyframeAnimator : public Component {
+public:
+    struct Track {
+        std::string path;      // "" for the object itself, else a descendant path
+        std::string property;  // "position", "rotation", "scale", "alpha"
+        std::vector<float> times;
+        std::vector<Vec3> values;  // alpha uses x
+    };
+    std::vector<Track> tracks;
+    float length = 1;
+    bool loop = true;
+    float speed = 1;
+
+    void AnimationUpdate(float dt) override;
+    float time() const { return time_; }
+    void setTime(float t);
+
+private:
+    void apply();
+    float time_ = 0;
+};
+
+}  // namespace cb
