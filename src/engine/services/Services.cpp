@@ -1,0 +1,14 @@
+#include "engine/services/Services.h"
+
+#include "engine/services/PrefsStore.h"
+
+namespace cb {
+
+bool Haptics::suppressed() const { return store_.GetInt(kPrefKey) != 0; }
+
+void Haptics::vibrate(int ms) {
+    if (ms <= 0 || suppressed()) return;
+    vibration_.vibrate(ms);
+}
+
+}  // namespace cb

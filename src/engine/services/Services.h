@@ -1,0 +1,103 @@
+#pragma once
+// What the game asks of the device and the outside world. Each service is an
+// interface; the program picks the implementations at start and hands the
+// engine one Services bundle. All calls are made on the main thread.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace cb {
+
+class PrefsStore;
+
+class Ads {
+public:
+    virtual ~Ads() = default;
+    virtual void showBanner() = 0;
+    virtual void hideBanner() = 0;
+    virtual void showMrec() = 0;
+    virtual void hideMrec() = 0;
+    virtual bool isInterstitialReady() = 0;
+    virtual void showInterstitial(const std::string& placement) = 0;
+    /// `onDone` runs later, on the main thread, once the ad is over: true when
+    /// it was watched to the end (the reward is earned), false otherwise.
+    virtual void showRewarded(const std::string& placement, std::function<void(bool completed)> onDone) = 0;
+    virtual void openPrivacyPolicy() = 0;
+};
+
+class Analytics {
+public:
+    virtual ~Analytics() = default;
+    /// One custom game-data event, given as its strings in order.
+    virtual void customEvent(const std::vector<std::string>& fields) = 0;
+};
+
+class ReviewPrompt {
+public:
+    virtual ~ReviewPrompt() = default;
+    virtual void request() = 0;
+};
+
+/// The raw device motor. Game code vibrates through Haptics, which applies the
+/// player's preference.
+class Vibration {
+public:
+    virtual ~Vibration() = default;
+    virtual void vibrate(int ms) = 0;
+};
+
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+    /// False when no handler would take the address.
+    virtual bool open(const std::string& url) = 0;
+};
+
+class DeviceInfo {
+public:
+    /// Sleep timeout values besides a number of seconds.
+    static constexpr int kNeverSleep = -1;
+    static constexpr int kSystemSleep = -2;  // whatever the device is set to
+
+    virtual ~DeviceInfo() = default;
+    virtual int screenWidth() const = 0;   // pixels
+    virtual int screenHeight() const = 0;  // pixels
+    virtual float dpi() const = 0;
+    virtual int systemMemoryMb() const = 0;
+    virtual int sleepTimeout() const = 0;
+    virtual void setSleepTimeout(int timeout) = 0;
+    void setNeverSleep() { setSleepTimeout(kNeverSleep); }
+};
+
+/// Vibration requests as the game makes them: skipped while the store's
+/// "VibrationPref" is nonzero (read at each request, so a change takes effect
+/// at once), and requests of no length are dropped.
+class Haptics {
+public:
+    static constexpr const char* kPrefKey = "VibrationPref";
+    Haptics(const PrefsStore& store, Vibration& vibration) : store_(store), vibration_(vibration) {}
+    void vibrate(int ms);
+    bool suppressed() const;
+
+private:
+    const PrefsStore& store_;
+    Vibration& vibration_;
+};
+
+/// One of each service; the engine passes this to whatever needs them. The
+/// pointers are not owned.
+struct Services {
+    PrefsStore* store = nullptr;
+    Ads* ads = nullptr;
+    Analytics* analytics = nullptr;
+    ReviewPrompt* review = nullptr;
+    Vibration* vibration = nullptr;
+    UrlOpener* url = nullptr;
+    DeviceInfo* device = nullptr;
+
+    bool complete() const { return store && ads && analytics && review && vibration && url && device; }
+    /// The only way game code should vibrate.
+    Haptics haptics() const { return Haptics(*store, *vibration); }
+};
+
+}  // namespace cb
