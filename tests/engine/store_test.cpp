@@ -232,6 +232,7 @@ struct UnwritableCase {
     // Builds the place; returns the store path. Runs as root (or the user).
     std::function<std::string(TempDir&)> make;
     int levelsBefore;  // "Levels" as the store held it, 0 when there was none
+    const char* warning = "cannot write ";  // followed by the path
 };
 
 TEST(PrefsStore, GoesOnInMemoryWhereItCannotWrite) {
@@ -269,6 +270,15 @@ TEST(PrefsStore, GoesOnInMemoryWhereItCannotWrite) {
              return path;
          },
          3},
+        {"read-only folder holding a damaged store",
+         [](TempDir& d) {
+             std::string folder = d.file("ro");
+             std::filesystem::create_directory(folder);
+             writeBytes(folder + "/progress.db", randomBytes(4096, 4));
+             ::chmod(folder.c_str(), 0555);
+             return folder + "/progress.db";
+         },
+         0, "could not be moved aside"},
         {"a plain file where the folder should be",
          [](TempDir& d) {
              writeBytes(d.file("plain"), "x");
@@ -291,7 +301,7 @@ TEST(PrefsStore, GoesOnInMemoryWhereItCannotWrite) {
             s.addAnalyticsEvent(1, {"Progression", "Level_1", "Start"});
             out["after"] = std::to_string(s.GetInt("Levels")) + "," + std::to_string(s.GetInt("Sound")) + "," +
                            std::to_string(s.analyticsEvents().size());
-            out["warned"] = std::to_string(warningsWith(cap, {"cannot write " + path, "in memory"}));
+            out["warned"] = std::to_string(warningsWith(cap, {path, c.warning, "in memory"}));
             out["warnings"] = std::to_string(warnings(cap));
         });
         EXPECT_EQ(r["exit"], "0") << r["error"];
