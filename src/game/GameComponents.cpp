@@ -2,8 +2,11 @@
 
 #include "engine/scene/Registry.h"
 
+// One line per family; each family's registration lives in its own folder.
+void registerFlowComponents(cb::Registry& reg);
+
 void registerGameComponents(cb::Registry& reg) {
-    (void)reg;
+    registerFlowComponents(reg);
 }
 
 void registerAllComponents() {

@@ -1,0 +1,34 @@
+#pragma once
+// The level manager: the progress counters, the level table (which cake each
+// level is) and the progression events. Every other scene reaches the one
+// that started last through Instance.
+#include <string>
+#include <vector>
+
+#include "engine/render/UI.h"
+#include "engine/scene/Component.h"
+
+class LevelMenager : public cb::Component {
+public:
+    static LevelMenager* Instance;
+    static std::string AfterBakeScene;
+
+    cb::Text* LevelText = nullptr;
+    std::vector<std::string> SceneNames;
+    std::vector<std::string> AfterBakeScenes;
+    std::vector<int> DollCake_Nums;
+    bool isLevelSelectFormSelection = false;
+
+    void Start() override;
+    void OnDestroy() override;
+
+    void LevelUi();
+    void LevelIncrease();
+    void PlayBtn();
+    void EndGameAnalytic();
+    void ReplayGameAnalytic();
+    /// The level number that Complete, Retry and Home events carry.
+    int EventLevel() const;
+    /// Sends "Progression", "Level_<level>", action.
+    static void SendProgression(int level, const std::string& action);
+};

@@ -1,0 +1,58 @@
+#include "game/flow/LoadingHandler.h"
+
+#include "engine/tween/Ease.h"
+#include "game/flow/SplashObj.h"
+#include "game/helpers/GameServices.h"
+
+using namespace cb;
+using namespace game;
+
+LoadingHandler* LoadingHandler::instance = nullptr;
+
+// Starts when the handler is created, so the decision time counts from the load.
+void LoadingHandler::Awake() {
+    instance = this;
+    StartRoutine(AdStart());
+}
+
+void LoadingHandler::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+Routine LoadingHandler::AdStart() {
+    if (Cake) Tw().localMoveY(Cake->transform(), -1.52f, 0.2f).ease(Ease::OutBounce);
+    co_await Wait(0.2);
+    if (CakeBone1) Tw().localMoveY(CakeBone1->transform(), -0.434f, 0.6f).loops(-1, LoopType::Yoyo);
+    co_await Wait(0.3);
+    if (UpperCream) Tw().scale(UpperCream->transform(), 1.0f, 0.2f);
+    co_await Wait(0.2);
+    if (LowerCream) Tw().scale(LowerCream->transform(), 1.0f, 0.2f);
+    co_await Wait(0.2);
+    for (GameObject* dot : AllCream) {
+        if (dot) Tw().scale(dot->transform(), 1.0f, 0.1f);
+        co_await Wait(0.05);
+    }
+    if (Ingre) Tw().scale(Ingre->transform(), 1.0f, 0.2f);
+    co_await Wait(0.2);
+    if (Prefs().GetInt("firsttime") == 1 && AdService().isInterstitialReady() && LoadingAdPanel) {
+        LoadingAdPanel->SetActive(true);  // the panel's relay takes it from here
+    } else {
+        LoadScene();
+    }
+}
+
+void LoadingHandler::LoadLevel() {
+    if (LoadingAdPanel) LoadingAdPanel->SetActive(false);
+    Invoke("LoadScene", 1.0f);
+}
+
+void LoadingHandler::LoadScene() { W().LoadScene(SplashObj::LoadScene); }
+
+void AnimCom::LoadAd() {
+    AdService().showInterstitial("SceneComplete");
+    Invoke("SetActiveFalse", 0.1f);
+}
+
+void AnimCom::SetActiveFalse() {
+    if (LoadingHandler::instance) LoadingHandler::instance->LoadLevel();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The loading screen between two scenes: a short baking animation, then the
+// scene named in SplashObj::LoadScene, after an interstitial when one is ready
+// and a station has been played since launch.
+#include <vector>
+
+#include "engine/scene/Component.h"
+
+class LoadingHandler : public cb::Component {
+public:
+    static LoadingHandler* instance;
+
+    cb::GameObject* UpperCream = nullptr;
+    cb::GameObject* LowerCream = nullptr;
+    cb::GameObject* Ingre = nullptr;
+    cb::GameObject* CakeBone1 = nullptr;
+    cb::GameObject* Cake = nullptr;
+    std::vector<cb::GameObject*> AllCream;
+    cb::GameObject* LoadingAdPanel = nullptr;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void LoadLevel();
+    void LoadScene();
+
+private:
+    cb::Routine AdStart();
+};
+
+/// Relay on the ad panel: fires the interstitial once the panel shows.
+class AnimCom : public cb::Component {
+public:
+    void LoadAd();
+    void SetActiveFalse();
+};

@@ -1,0 +1,22 @@
+#include "game/flow/SplashObj.h"
+
+#include "game/helpers/GameServices.h"
+
+using namespace cb;
+using namespace game;
+
+std::string SplashObj::LoadScene;
+int SplashObj::DollCake_Num = 0;
+float SplashObj::Cont_Pos = 0;
+
+void SplashObj::Start() { StartRoutine(Splash()); }
+
+Routine SplashObj::Splash() {
+    Cont_Pos = 0;
+    Prefs().SetInt("firsttime", 0);
+    if (FillBar) Tw().fill(*FillBar, 1.0f, 4.0f);
+    W().targetFrameRate = W().services().device->systemMemoryMb() <= 3000 ? 30 : 60;
+    co_await Wait(4.0);
+    AdService().showBanner();
+    W().LoadScene("Mainmenu");
+}

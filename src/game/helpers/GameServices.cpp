@@ -1,0 +1,13 @@
+#include "game/helpers/GameServices.h"
+
+#include "game/flow/SplashObj.h"
+
+namespace game {
+
+void HandOverTo(const std::string& scene) {
+    SplashObj::LoadScene = scene;
+    Prefs().SetInt("firsttime", 1);
+    W().LoadScene("LoadingScene");
+}
+
+}  // namespace game
