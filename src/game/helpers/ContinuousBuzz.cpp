@@ -1,0 +1,15 @@
+#include "game/helpers/ContinuousBuzz.h"
+
+#include "game/helpers/GameServices.h"
+
+namespace game {
+
+cb::Routine waitVibra(const bool& stop) {
+    // A loop instead of a routine that restarts itself: same links, no new frame each time.
+    while (!stop) {
+        Vibrate(8);
+        co_await cb::Wait(0.00025);
+    }
+}
+
+}  // namespace game
