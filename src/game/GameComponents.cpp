@@ -4,9 +4,11 @@
 
 // One line per family; each family's registration lives in its own folder.
 void registerFlowComponents(cb::Registry& reg);
+void registerOvenComponents(cb::Registry& reg);
 
 void registerGameComponents(cb::Registry& reg) {
     registerFlowComponents(reg);
+    registerOvenComponents(reg);
 }
 
 void registerAllComponents() {
