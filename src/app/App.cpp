@@ -1,11 +1,187 @@
 #include "app/App.h"
 
-#include <cstdio>
+#include <SDL.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "app/Options.h"
+#include "engine/assets/AssetCheck.h"
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/MixerAudio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Backend.h"
+#include "engine/platform/LocalServices.h"
+#include "engine/platform/MainLoop.h"
+#include "engine/scene/World.h"
+#include "engine/services/LocalAnalytics.h"
+#include "engine/services/PrefsStore.h"
+#include "engine/services/RecordingServices.h"
+#include "engine/services/Services.h"
 #include "game/GameComponents.h"
 
-int runApp(int argc, char** argv) {
+namespace cb {
+
+namespace {
+
+constexpr int kExitBadOption = 2;
+constexpr int kExitNoDisplay = 3;
+
+int fail(const std::string& message, int code = 1) {
+    std::fprintf(stderr, "cakebake: %s\n", message.c_str());
+    return code;
+}
+
+std::string defaultDataDir() {
+    std::string dir;
+    if (char* p = SDL_GetPrefPath("CakeBake", "cakebake")) {
+        dir = p;
+        SDL_free(p);
+    }
+    return dir;
+}
+
+// The ad provider, in one place so a real one replaces it with one line.
+std::unique_ptr<Ads> makeAds() { return std::make_unique<RecordingAds>(); }
+
+}  // namespace
+
+int runApp(const std::vector<std::string>& args) {
+    AppOptions opt;
+    std::string error;
+    if (!parseOptions(args, opt, error)) {
+        std::fprintf(stderr, "cakebake: %s\n(cakebake --help lists the options)\n", error.c_str());
+        return kExitBadOption;
+    }
+    if (opt.help) {
+        std::fputs(usageText(), stdout);
+        return 0;
+    }
+    if (!opt.logLevel.empty()) {
+        LogLevel l;
+        log::parseLevel(opt.logLevel, l);
+        log::setLevel(l);
+    }
     registerAllComponents();
-    std::fprintf(stderr, "cakebake: the window backend is not built yet\n");
-    return 1;
+
+    if (opt.checkAssets) {
+        Assets assets;
+        const int problems = checkAssets(assets, std::cout);
+        if (problems == 0) {
+            std::cout << "assets: every scene and prefab loads (" << assets.sceneNames().size() << " scenes, "
+                      << assets.prefabNames().size() << " prefabs)\n";
+            return 0;
+        }
+        std::cout << "assets: " << problems << (problems == 1 ? " problem\n" : " problems\n");
+        return 1;
+    }
+
+    if (!opt.screenshotDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(opt.screenshotDir, ec);
+        if (!std::filesystem::is_directory(opt.screenshotDir, ec))
+            return fail("--screenshot " + opt.screenshotDir + ": cannot make that folder", kExitBadOption);
+    }
+
+    if (SDL_Init(0) != 0) return fail(std::string("SDL does not start: ") + SDL_GetError());
+    struct SdlQuit {
+        ~SdlQuit() { SDL_Quit(); }
+    } sdlQuit;
+
+    const int w = opt.screenW > 0 ? opt.screenW : (opt.headless ? 1920 : 1280);
+    const int h = opt.screenH > 0 ? opt.screenH : (opt.headless ? 1080 : 720);
+
+    // Everything the World uses is made before it and outlives it.
+    Assets probe;
+    const Font* font = probe.font("Quicksand-Bold");
+    const std::string fontFile = font ? font->file : std::string();
+    if (!font) log::warning("the bundled font is missing from " + probe.dir() + "/fonts: texts will not show");
+
+    std::unique_ptr<Backend> backend;
+    if (opt.headless) {
+        backend = makeHeadlessBackend(w, h, fontFile, error);
+        if (!backend) return fail("cannot make the offscreen screen: " + error);
+    } else {
+        bool noDisplay = false;
+        backend = makeWindowBackend(w, h, fontFile, error, noDisplay);
+        if (!backend && noDisplay)
+            return fail("no display to open a window on (" + error +
+                            "); play headless with --headless, or in a virtual display: xvfb-run ./play",
+                        kExitNoDisplay);
+        if (!backend) return fail("cannot open the game window: " + error);
+    }
+    installStopSignals();
+
+    std::unique_ptr<AudioSystem> audio;
+    if (!opt.headless) {
+        std::string why;
+        audio = MixerAudio::open(why);
+        if (!audio) log::warning("no sound device (" + why + "): playing silently");
+    }
+    if (!audio) audio = std::make_unique<SilentAudio>();
+
+    const std::string dataDir = opt.dataDir.empty() ? defaultDataDir() : opt.dataDir;
+    std::unique_ptr<PrefsStore> store =
+        dataDir.empty() ? PrefsStore::inMemory() : PrefsStore::openInDataDir(dataDir);
+    if (dataDir.empty()) log::warning("no data folder: progress is kept for this run only");
+    LocalAnalytics analytics(*store);
+    std::unique_ptr<Ads> ads = makeAds();
+    LogReviewPrompt review;
+    SdlVibration vibration(!opt.headless);
+    SdlUrlOpener url(!opt.headless);
+    SdlDeviceInfo device(opt.dpi, opt.memoryMb, !opt.headless);
+    Services services;
+    services.store = store.get();
+    services.ads = ads.get();
+    services.analytics = &analytics;
+    services.review = &review;
+    services.vibration = &vibration;
+    services.url = &url;
+    services.device = &device;
+
+    Random::global().reseed(opt.seed);
+    World::Options wo;
+    wo.services = &services;
+    wo.audio = audio.get();
+    wo.seed = opt.seed;
+    wo.screenWidth = w;
+    wo.screenHeight = h;
+    World world(wo);
+    device.attach(world);
+    backend->pumpEvents(world);  // the real window size before the first scene wakes
+
+    if (!world.assets().hasScene(opt.scene)) {
+        std::string known;
+        for (const std::string& n : world.assets().sceneNames()) known += (known.empty() ? "" : ", ") + n;
+        return fail("no scene \"" + opt.scene + "\"" + (known.empty() ? std::string(" (no scenes found)") : " (scenes: " + known + ")"),
+                    kExitBadOption);
+    }
+    if (!world.loadSceneNow(opt.scene)) return fail("scene \"" + opt.scene + "\" is broken (see the errors above)");
+
+    LoopOptions lo;
+    lo.seconds = opt.seconds;
+    lo.screenshotDir = opt.screenshotDir;
+    lo.every = opt.every;
+    MainLoop loop(world, *backend, lo);
+    auto* recordingAds = dynamic_cast<RecordingAds*>(ads.get());
+    loop.beforeFrame.push_back([recordingAds](World&) {
+        // Stand-in provider: a rewarded ad is over as soon as it is shown.
+        if (recordingAds)
+            while (recordingAds->pendingRewarded() > 0) recordingAds->finishRewarded(true);
+    });
+    const int code = loop.run();
+    log::debug("frames: " + std::to_string(loop.framesPresented()));
+    return code;
+}
+
+}  // namespace cb
+
+int runApp(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return cb::runApp(args);
 }

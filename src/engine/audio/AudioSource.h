@@ -1,6 +1,8 @@
 #pragma once
 // A sound emitter: one clip played or looped at a volume; one-shots overlap
 // it. Everything it plays is scaled by the listener's master volume.
+// One-shots never loop: the loop flag is the main clip's. Disabling the
+// component or its object, or destroying it, silences everything it plays.
 #include <vector>
 
 #include "engine/assets/AssetTypes.h"
@@ -14,22 +16,36 @@ public:
     const AudioClip* clip = nullptr;
     float volume = 1;
     bool loop = false;
-    bool playOnAwake = false;
+    bool playOnAwake = false;  // plays each time it is enabled
     bool mute = false;
 
-    void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    /// Follows changes of `volume` and `mute` made straight to the fields.
+    void AnimationUpdate(float dt) override;
 
+    /// (Re)starts `clip` from its beginning.
     void Play();
+    /// Stops the clip and every one-shot of this source.
     void Stop();
     void PlayOneShot(const AudioClip* c, float volumeScale = 1);
+    /// The main clip is playing (one-shots do not count).
     bool isPlaying() const;
     void setVolume(float v);
 
 private:
+    struct OneShot {
+        VoiceId voice;
+        float scale;
+    };
+    float effective(float scale) const { return mute ? 0.0f : volume * scale; }
+    void applyVolume();
+    void stopAll();
     VoiceId voice_ = 0;
-    std::vector<VoiceId> oneShots_;
+    std::vector<OneShot> oneShots_;
+    float appliedVolume_ = 1;
+    bool appliedMute_ = false;
 };
 
 }  // namespace cb

@@ -7,6 +7,7 @@
 
 #include "engine/assets/AssetTypes.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/FieldTraits.h"
 
 namespace cb {
 
@@ -33,7 +34,12 @@ private:
 
 /// Keyframe animator: plays tracks of local position, rotation, scale or
 /// alpha on the object and its descendants while enabled; disabling pauses it
-/// where it is.
+/// where it is. Values between keys are linear; before the first key a track
+/// holds the first value, after the last the last.
+///
+/// Scene form of a track:
+///   {"path": "Bone1", "property": "position", "times": [0, 0.5], "values": [[0, 0, 0], [0, -0.3, 0]]}
+/// ("alpha" values may be plain numbers).
 class KeyframeAnimator : public Component {
 public:
     struct Track {
@@ -54,6 +60,15 @@ public:
 private:
     void apply();
     float time_ = 0;
+    std::vector<Ref<GameObject>> targets_;
+    std::vector<bool> resolved_;
+};
+
+template <>
+struct FieldTraits<KeyframeAnimator::Track> {
+    static const char* kindName() { return "track"; }
+    static bool read(const nlohmann::json& j, FieldReader& r, KeyframeAnimator::Track& out);
+    static KeyframeAnimator::Track copy(const KeyframeAnimator::Track& v, const Remap&) { return v; }
 };
 
 }  // namespace cb

@@ -2,7 +2,10 @@
 // Particles drawn as tinted sprites: a continuous rate and/or a burst, each
 // particle with a lifetime, a start speed in a cone, gravity, and size and
 // colour from start to end. Play() starts emitting, Stop() stops emitting and
-// lets live particles finish.
+// lets live particles finish. Emission and every random pick draw on the
+// World's seeded Random, so a seed replays the same particles. Deactivating the
+// object clears its particles; a playOnAwake system starts each time it is
+// enabled.
 #include <vector>
 
 #include "engine/assets/AssetTypes.h"
@@ -31,22 +34,26 @@ public:
     Color startColor = Color::white(), endColor = Color::white();
     int order = 0;             // scene field "sortingOrder"
     int maxParticles = 500;
-    bool worldSpace = true;
+    bool worldSpace = true;    // particles stay where they were born when the emitter moves
+    float rotationRandom = 0;  // start rotation, +- degrees
+    float spinRandom = 0;      // +- degrees per second
 
-    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void AnimationUpdate(float dt) override;
     int sortingOrder() const override { return order; }
 
     void Play();
     void Stop();
     void Clear();
-    bool isPlaying() const { return playing_; }
+    /// Emitting, or particles still alive after Stop().
+    bool isPlaying() const { return playing_ || !particles_.empty(); }
     bool isEmitting() const { return playing_; }
     int particleCount() const { return static_cast<int>(particles_.size()); }
 
     struct Particle {
         Vec2 pos, vel;
-        float age, life, rot;
+        float age, life, rot, spin;
     };
     const std::vector<Particle>& particles() const { return particles_; }
 

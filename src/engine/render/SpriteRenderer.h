@@ -2,6 +2,8 @@
 // Draws a sprite at its object's world transform (full affine: an x tilt
 // foreshortens), tinted by `color`. Draw order: sortingOrder, then z (far
 // first), then hierarchy order.
+#include <vector>
+
 #include "engine/assets/AssetTypes.h"
 #include "engine/render/Sorting.h"
 #include "engine/scene/Component.h"
@@ -37,16 +39,24 @@ public:
     std::vector<GameObject*> bones;
     int columns = 6, rows = 10;  // mesh resolution
 
+    /// Takes each bone's pose now as its rest pose.
     void Awake() override;
-    /// Mesh vertices in world space, row by row from the bottom (rows+1)*(columns+1).
+    /// Mesh vertices in world space, row by row from the bottom (rows+1)*(columns+1),
+    /// with texture coordinates (0,0 top-left of the picture).
     void deformedVertices(std::vector<Vec2>& out, std::vector<Vec2>& uv) const;
 
 private:
     struct Bind {
+        Ref<GameObject> bone;
         Vec3 localPos;      // bone position in this object's space at Awake
         Affine inverseBind; // bone's bind matrix inverted (object space)
     };
+    void bind();
+    void localGrid(std::vector<Vec3>& pos, std::vector<Vec2>& uv) const;
     std::vector<Bind> binds_;
+    mutable std::vector<float> weights_;  // per vertex, per bind
+    mutable const Sprite* weightsFor_ = nullptr;
+    mutable int weightsCols_ = 0, weightsRows_ = 0;
 };
 
 }  // namespace cb

@@ -5,14 +5,23 @@
 // CanvasScaler (ScaleWithScreenSize) one canvas unit is
 //   scale = lerp(log2(screenW/refW), log2(screenH/refH), match) as a power of two
 // screen pixels, the usual width-or-height match. Overlay canvases draw over
-// everything; camera canvases draw at planeDistance through their camera (still
-// after the world, as the game uses them); world canvases are placed by their
-// transform like sprites (one canvas unit = one world unit times the canvas
-// object's scale).
+// everything; camera canvases draw through their camera (still after the world,
+// below overlay canvases); world canvases are placed by their transform like
+// sprites (one canvas unit = one local unit of the canvas object).
+//
+// UI objects have real transforms: a screen-space canvas is kept in front of
+// its camera (main camera when none is set), scaled so one canvas unit is
+// scaleFactor pixels, and each RectTransform keeps its Transform's local x/y
+// at the pivot point its anchors and anchoredPosition give. So world
+// positions of UI elements line up with the world under the camera, and a
+// move of the Transform (a tween, a clone placed at a world position) is
+// taken back into anchoredPosition at the next layout. Layout runs before
+// each render and before the first hit test of a frame.
 //
 // A RectTransform's rect comes from its parent rect, anchors (0..1 of the
-// parent), pivot and anchoredPosition/sizeDelta; the object's Transform still
-// adds localScale and localEulerAngles about the pivot, and localPosition.z.
+// parent), pivot and anchoredPosition/sizeDelta; the object's Transform adds
+// localScale and localEulerAngles about the pivot. An object under a canvas
+// without a RectTransform stretches over its parent's rect.
 #include <string>
 
 #include "engine/assets/AssetTypes.h"
@@ -34,10 +43,22 @@ public:
     float planeDistance = 100;
     int order = 0;  // scene field "sortingOrder"
 
-    /// Canvas units to screen pixels (1 without a scaler).
+    /// Canvas units to screen pixels (1 without a scaler; 1 in world space).
     float scaleFactor() const;
     /// The canvas's own size in canvas units (screen / scaleFactor for screen modes).
     Vec2 size() const;
+    /// No Canvas above it: it places and draws its subtree. A nested canvas is
+    /// laid out and drawn as part of its root canvas.
+    bool isRoot() const;
+    /// The camera a screen-space canvas sits in front of: worldCamera, else the main camera.
+    Camera* camera() const;
+    /// Drawing and picking rank among canvases: overlay canvases above the
+    /// others, then by sortingOrder.
+    int drawRank() const;
+
+private:
+    mutable Camera* seenCamera_ = nullptr;
+    mutable Ref<Camera> cameraRef_;
 };
 
 enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
@@ -59,15 +80,29 @@ public:
     Vec2 anchoredPosition{0, 0};
     Vec2 sizeDelta{100, 100};
 
+    void Awake() override;
+
     Vec2 tweenAnchored() const override { return anchoredPosition; }
     void setTweenAnchored(Vec2 p) override { anchoredPosition = p; }
 
     /// The rect in its canvas's units: bottom-left corner and size, before the
-    /// transform's own scale and rotation.
+    /// transform's own scale and rotation (origin at the canvas's bottom-left).
     void canvasRect(Vec2& min, Vec2& size) const;
-    /// The four corners on screen (pixels, origin bottom-left), scale and rotation applied.
+    /// The four corners on screen (pixels, origin bottom-left), scale and
+    /// rotation applied: bottom-left, top-left, top-right, bottom-right.
     void screenCorners(Vec2 out[4]) const;
+    /// The root canvas above (or on) this object, or null.
     Canvas* canvas() const;
+    /// The rect in the object's own local space (origin at the pivot), as of the last layout.
+    Vec2 localRectMin() const { return rectMin_; }
+    Vec2 rectSize() const { return rectSize_; }
+
+private:
+    friend class UILayout;
+    void prime();
+    Vec2 rectMin_{-50, -50}, rectSize_{100, 100};
+    Vec2 lastLocal_{};     // local x/y the last layout wrote
+    bool primed_ = false;  // lastLocal_ is meaningful
 };
 
 /// Base of drawn UI elements; the object needs a RectTransform.
@@ -88,10 +123,13 @@ enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };
 
 class Image : public Graphic, public FillTweenTarget {
 public:
-    const Sprite* sprite = nullptr;
+    const Sprite* sprite = nullptr;  // null: a plain rectangle of `color`
     bool filled = false;  // draw only fillAmount of the picture
     FillMethod fillMethod = FillMethod::Horizontal;
-    int fillOrigin = 0;   // 0 left/bottom, 1 right/top
+    /// Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
+    /// Radial360: where the sweep starts: 0 bottom, 1 right, 2 top, 3 left.
+    int fillOrigin = 0;
+    bool fillClockwise = true;  // Radial360
     float fillAmount = 1;
     bool preserveAspect = false;
 
@@ -123,12 +161,30 @@ public:
 
     void OnPointerDown() override;
     void OnPointerUp() override;
-    /// Raises onClick now (tests, autoplay).
+    void OnDisable() override;
+    /// Raises onClick now when interactable (tests, autoplay).
     void click();
 
 private:
+    void restore();
     bool held_ = false;
     Vec3 restScale_{1, 1, 1};
+};
+
+/// Lays out every canvas of the world (the renderer and hit tests call it).
+class UILayout {
+public:
+    /// Lays out once per frame (or always with `force`, as the renderer does
+    /// after the frame's tweens have moved things).
+    static void ensure(World& world, bool force = false);
+    /// Canvas-local units to screen pixels for a root canvas (origin bottom-left).
+    static bool canvasToScreen(const Canvas& root, Affine& out);
+    /// The object's local space to screen pixels, through its root canvas.
+    static bool objectToScreen(const GameObject& obj, Affine& out, Canvas** root = nullptr);
+
+private:
+    static void layoutCanvas(World& world, Canvas& c);
+    static void layoutChildren(GameObject& parent, Vec2 pmin, Vec2 psize);
 };
 
 }  // namespace cb

@@ -1,0 +1,33 @@
+#pragma once
+// The command line of cakebake.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace cb {
+
+struct AppOptions {
+    bool headless = false;
+    std::string scene = "Splash";
+    int screenW = 0, screenH = 0;  // 0: the backend's default
+    float dpi = 0;                 // 0: the system's
+    int memoryMb = 0;              // 0: the system's
+    std::string screenshotDir;
+    double every = 0;
+    uint64_t seed = 12345;
+    bool seedGiven = false;
+    std::string dataDir;           // empty: the user's data folder
+    std::string logLevel;          // empty: info
+    double seconds = -1;
+    bool checkAssets = false;
+    bool help = false;
+};
+
+/// Parses argv[1..]; false with a message naming the option when something is
+/// wrong (unknown option, missing or malformed value).
+bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error);
+
+/// The usage text printed by --help.
+const char* usageText();
+
+}  // namespace cb

@@ -1,0 +1,66 @@
+#include "engine/audio/AudioSource.h"
+
+#include "engine/scene/World.h"
+
+namespace cb {
+
+void AudioSource::OnEnable() {
+    if (playOnAwake) Play();
+}
+
+void AudioSource::OnDisable() { stopAll(); }
+void AudioSource::OnDestroy() { stopAll(); }
+
+void AudioSource::stopAll() {
+    AudioSystem& a = world().audio();
+    if (voice_) a.stop(voice_);
+    voice_ = 0;
+    for (const OneShot& s : oneShots_) a.stop(s.voice);
+    oneShots_.clear();
+}
+
+void AudioSource::Play() {
+    AudioSystem& a = world().audio();
+    if (voice_) a.stop(voice_);
+    voice_ = 0;
+    appliedVolume_ = volume;
+    appliedMute_ = mute;
+    if (clip) voice_ = a.play(*clip, effective(1), loop);
+}
+
+void AudioSource::Stop() { stopAll(); }
+
+void AudioSource::PlayOneShot(const AudioClip* c, float volumeScale) {
+    if (!c) return;
+    AudioSystem& a = world().audio();
+    std::erase_if(oneShots_, [&](const OneShot& s) { return !a.isPlaying(s.voice); });
+    if (const VoiceId v = a.play(*c, effective(volumeScale), false)) oneShots_.push_back({v, volumeScale});
+}
+
+bool AudioSource::isPlaying() const {
+    World* w = World::currentOrNull();
+    return voice_ && w && w->audio().isPlaying(voice_);
+}
+
+void AudioSource::setVolume(float v) {
+    volume = v;
+    applyVolume();
+}
+
+void AudioSource::applyVolume() {
+    appliedVolume_ = volume;
+    appliedMute_ = mute;
+    AudioSystem& a = world().audio();
+    if (voice_) a.setVolume(voice_, effective(1));
+    for (const OneShot& s : oneShots_) a.setVolume(s.voice, effective(s.scale));
+}
+
+void AudioSource::AnimationUpdate(float) {
+    if (volume != appliedVolume_ || mute != appliedMute_) applyVolume();
+    if (!oneShots_.empty()) {
+        AudioSystem& a = world().audio();
+        std::erase_if(oneShots_, [&](const OneShot& s) { return !a.isPlaying(s.voice); });
+    }
+}
+
+}  // namespace cb

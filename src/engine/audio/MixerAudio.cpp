@@ -1,0 +1,120 @@
+#include "engine/audio/MixerAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace cb {
+
+namespace {
+constexpr int kStartChannels = 32;
+constexpr int kMaxChannels = 128;
+}  // namespace
+
+std::unique_ptr<MixerAudio> MixerAudio::open(std::string& whyNot) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        whyNot = SDL_GetError();
+        return nullptr;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        whyNot = Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    std::unique_ptr<MixerAudio> a(new MixerAudio());
+    a->channels_.resize(static_cast<size_t>(Mix_AllocateChannels(kStartChannels)));
+    return a;
+}
+
+MixerAudio::~MixerAudio() {
+    Mix_HaltChannel(-1);
+    for (auto& [file, c] : chunks_) Mix_FreeChunk(c);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* MixerAudio::chunk(const AudioClip& clip) {
+    if (auto it = chunks_.find(clip.file); it != chunks_.end()) return it->second;
+    if (std::find(failed_.begin(), failed_.end(), clip.file) != failed_.end()) return nullptr;
+    Mix_Chunk* c = Mix_LoadWAV(clip.file.c_str());
+    if (!c) {
+        log::warning("sound \"" + clip.name + "\" cannot play: " + Mix_GetError());
+        failed_.push_back(clip.file);
+        return nullptr;
+    }
+    chunks_[clip.file] = c;
+    return c;
+}
+
+int MixerAudio::channelOf(VoiceId v) const {
+    if (v <= 0) return -1;
+    for (size_t i = 0; i < channels_.size(); ++i)
+        if (channels_[i].voice == v) return static_cast<int>(i);
+    return -1;
+}
+
+void MixerAudio::setChannelVolume(int ch) {
+    const float v = std::clamp(channels_[static_cast<size_t>(ch)].volume, 0.0f, 1.0f) * master_;
+    Mix_Volume(ch, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+}
+
+VoiceId MixerAudio::play(const AudioClip& clip, float volume, bool loop) {
+    Mix_Chunk* c = chunk(clip);
+    if (!c) return 0;
+    int ch = -1;
+    for (size_t i = 0; i < channels_.size(); ++i)
+        if (!Mix_Playing(static_cast<int>(i))) {
+            ch = static_cast<int>(i);
+            break;
+        }
+    if (ch < 0 && static_cast<int>(channels_.size()) < kMaxChannels) {
+        ch = static_cast<int>(channels_.size());
+        channels_.resize(static_cast<size_t>(Mix_AllocateChannels(static_cast<int>(channels_.size()) * 2)));
+        if (ch >= static_cast<int>(channels_.size())) ch = -1;
+    }
+    if (ch < 0) return 0;  // every channel busy: this sound is dropped
+    channels_[static_cast<size_t>(ch)] = {next_++, volume};
+    setChannelVolume(ch);
+    if (Mix_PlayChannel(ch, c, loop ? -1 : 0) < 0) {
+        channels_[static_cast<size_t>(ch)].voice = 0;
+        return 0;
+    }
+    return channels_[static_cast<size_t>(ch)].voice;
+}
+
+void MixerAudio::stop(VoiceId v) {
+    const int ch = channelOf(v);
+    if (ch < 0) return;
+    channels_[static_cast<size_t>(ch)].voice = 0;
+    Mix_HaltChannel(ch);
+}
+
+bool MixerAudio::isPlaying(VoiceId v) const {
+    const int ch = channelOf(v);
+    return ch >= 0 && Mix_Playing(ch);
+}
+
+void MixerAudio::setVolume(VoiceId v, float volume) {
+    const int ch = channelOf(v);
+    if (ch < 0) return;
+    channels_[static_cast<size_t>(ch)].volume = volume;
+    setChannelVolume(ch);
+}
+
+void MixerAudio::stopAll() {
+    Mix_HaltChannel(-1);
+    for (auto& c : channels_) c.voice = 0;
+}
+
+void MixerAudio::applyMasterVolume() {
+    for (size_t i = 0; i < channels_.size(); ++i) setChannelVolume(static_cast<int>(i));
+}
+
+}  // namespace cb

@@ -1,0 +1,67 @@
+#include <SDL.h>
+
+#include <atomic>
+#include <csignal>
+
+#include "engine/platform/Backend.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/scene/World.h"
+
+namespace cb {
+
+namespace {
+
+std::atomic<bool> gStop{false};
+extern "C" void onStopSignal(int) { gStop.store(true); }
+
+class HeadlessBackend : public Backend {
+public:
+    HeadlessBackend(SDL_Surface* s, SDL_Renderer* r, const std::string& font)
+        : surface_(s), sdl_(r), renderer_(std::make_unique<SdlRenderer>(r, font)) {}
+    ~HeadlessBackend() override {
+        renderer_.reset();
+        SDL_DestroyRenderer(sdl_);
+        SDL_FreeSurface(surface_);
+    }
+    SdlRenderer& renderer() override { return *renderer_; }
+    bool pumpEvents(World& world) override {
+        world.screenWidth = surface_->w;
+        world.screenHeight = surface_->h;
+        return !stopRequested();
+    }
+    double nextFrameDt(World& world) override { return 1.0 / std::max(1, world.targetFrameRate); }
+    void present() override { SDL_RenderPresent(sdl_); }
+    void pace(World&) override {}
+    bool headless() const override { return true; }
+
+private:
+    SDL_Surface* surface_;
+    SDL_Renderer* sdl_;
+    std::unique_ptr<SdlRenderer> renderer_;
+};
+
+}  // namespace
+
+void installStopSignals() {
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
+}
+
+bool stopRequested() { return gStop.load(); }
+
+std::unique_ptr<Backend> makeHeadlessBackend(int w, int h, const std::string& fontFile, std::string& whyNot) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) {
+        whyNot = SDL_GetError();
+        return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    if (!r) {
+        whyNot = SDL_GetError();
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return std::make_unique<HeadlessBackend>(s, r, fontFile);
+}
+
+}  // namespace cb

@@ -1,0 +1,70 @@
+#include "engine/platform/LocalServices.h"
+
+#include <SDL.h>
+
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+
+namespace cb {
+
+SdlVibration::SdlVibration(bool useDevice) {
+    if (!useDevice || SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) return;
+    for (int i = 0; i < SDL_NumHaptics() && !haptic_; ++i) {
+        SDL_Haptic* h = SDL_HapticOpen(i);
+        if (!h) continue;
+        if (SDL_HapticRumbleSupported(h) == SDL_TRUE && SDL_HapticRumbleInit(h) == 0) haptic_ = h;
+        else SDL_HapticClose(h);
+    }
+}
+
+SdlVibration::~SdlVibration() {
+    if (haptic_) SDL_HapticClose(haptic_);
+}
+
+void SdlVibration::vibrate(int ms) {
+    if (ms <= 0) return;
+    if (haptic_ && SDL_HapticRumblePlay(haptic_, 0.6f, static_cast<Uint32>(ms)) == 0) return;
+    log::debug("vibrate " + std::to_string(ms) + " ms");
+}
+
+bool SdlUrlOpener::open(const std::string& url) {
+    const bool safe = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 || url.rfind("mailto:", 0) == 0;
+    if (!safe || url.find_first_of("\n\r") != std::string::npos) {
+        log::warning("not opening \"" + url + "\": only web and mail addresses are opened");
+        return false;
+    }
+    if (!launch_) {
+        log::info("open url: " + url);
+        return true;
+    }
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        log::warning("cannot open " + url + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+SdlDeviceInfo::SdlDeviceInfo(float dpi, int memoryMb, bool hasDisplay) : dpi_(dpi), memoryMb_(memoryMb), display_(hasDisplay) {
+    if (dpi_ <= 0) {
+        float d = 0;
+        dpi_ = hasDisplay && SDL_GetDisplayDPI(0, &d, nullptr, nullptr) == 0 && d > 0 ? d : 160.0f;
+    }
+    if (memoryMb_ <= 0) memoryMb_ = SDL_GetSystemRAM();
+}
+
+int SdlDeviceInfo::screenWidth() const { return world_ ? world_->screenWidth : 0; }
+int SdlDeviceInfo::screenHeight() const { return world_ ? world_->screenHeight : 0; }
+
+void SdlDeviceInfo::setSleepTimeout(int timeout) {
+    sleep_ = timeout;
+    if (!display_) return;
+    if (timeout == kNeverSleep) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();  // a number of seconds is the system's own setting here
+}
+
+void LogReviewPrompt::request() {
+    ++requests;
+    log::info("review prompt requested");
+}
+
+}  // namespace cb

@@ -1,0 +1,66 @@
+#pragma once
+// The device services of the desktop program: SDL haptics for vibration (a
+// debug log line where there is no rumble device), the system's URL handler,
+// device facts from SDL or the command line, and the review prompt as a log
+// line (a desktop has no store to rate in).
+#include <string>
+
+#include "engine/services/Services.h"
+
+typedef struct _SDL_Haptic SDL_Haptic;
+
+namespace cb {
+
+class World;
+
+class SdlVibration : public Vibration {
+public:
+    /// With useDevice false (headless) nothing is opened and requests are logged.
+    explicit SdlVibration(bool useDevice);
+    ~SdlVibration() override;
+    void vibrate(int ms) override;
+    bool hasDevice() const { return haptic_ != nullptr; }
+
+private:
+    SDL_Haptic* haptic_ = nullptr;
+};
+
+class SdlUrlOpener : public UrlOpener {
+public:
+    /// With launch false (headless) addresses are logged, not opened.
+    explicit SdlUrlOpener(bool launch) : launch_(launch) {}
+    /// Only http, https and mailto addresses are handed to the system.
+    bool open(const std::string& url) override;
+
+private:
+    bool launch_;
+};
+
+class SdlDeviceInfo : public DeviceInfo {
+public:
+    /// dpi <= 0 and memoryMb <= 0 mean: ask the system.
+    SdlDeviceInfo(float dpi, int memoryMb, bool hasDisplay);
+    /// The screen size follows this world's (the window's) size.
+    void attach(const World& world) { world_ = &world; }
+    int screenWidth() const override;
+    int screenHeight() const override;
+    float dpi() const override { return dpi_; }
+    int systemMemoryMb() const override { return memoryMb_; }
+    int sleepTimeout() const override { return sleep_; }
+    void setSleepTimeout(int timeout) override;
+
+private:
+    const World* world_ = nullptr;
+    float dpi_;
+    int memoryMb_;
+    int sleep_ = kSystemSleep;
+    bool display_;
+};
+
+class LogReviewPrompt : public ReviewPrompt {
+public:
+    void request() override;
+    int requests = 0;
+};
+
+}  // namespace cb

@@ -1,0 +1,101 @@
+#include "engine/platform/MainLoop.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Backend.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/scene/World.h"
+
+namespace cb {
+
+MainLoop::MainLoop(World& world, Backend& backend, LoopOptions opts)
+    : world_(world), backend_(backend), opts_(std::move(opts)) {
+    nextEvery_ = opts_.every;
+    listener_ = world_.onSceneLoaded([this](const std::string&) { sceneLoaded_ = true; });
+}
+
+MainLoop::~MainLoop() { world_.removeSceneLoaded(listener_); }
+
+void MainLoop::requestExit(int code) {
+    exit_ = true;
+    exitCode_ = code;
+}
+
+void MainLoop::screenshot(const char* why) {
+    SDL_Surface* s = backend_.renderer().readPixels();
+    if (!s) {
+        log::warning(std::string("screenshot failed: ") + SDL_GetError());
+        return;
+    }
+    char name[64];
+    std::snprintf(name, sizeof name, "%04d_", ++shots_);
+    char time[32];
+    std::snprintf(time, sizeof time, "_%.2fs.png", world_.clock().unscaledTime());
+    std::string scene = world_.activeSceneName();
+    if (scene.empty()) scene = "none";
+    for (char& c : scene)
+        if (c == '/' || c == '\\') c = '_';
+    const std::string path = (std::filesystem::path(opts_.screenshotDir) / (name + scene + time)).string();
+    if (IMG_SavePNG(s, path.c_str()) != 0) log::warning("screenshot " + path + " not written: " + IMG_GetError());
+    else log::info(std::string("screenshot (") + why + "): " + path);
+    SDL_FreeSurface(s);
+}
+
+int MainLoop::run() {
+    world_.setRenderer(&backend_.renderer());
+    const auto start = std::chrono::steady_clock::now();
+    const bool shots = !opts_.screenshotDir.empty();
+    while (!exit_) {
+        if (!backend_.pumpEvents(world_)) break;
+        const double dt = backend_.nextFrameDt(world_);
+        for (auto& hook : beforeFrame) hook(world_);
+        if (exit_) break;
+        world_.frame(dt);
+        const double t = world_.clock().unscaledTime();
+        if (shots) {
+            // The frame just drawn, before present leaves the back buffer undefined.
+            if (opts_.every > 0) {
+                if (t + 1e-9 >= nextEvery_) {
+                    screenshot("every");
+                    while (nextEvery_ <= t + 1e-9) nextEvery_ += opts_.every;
+                }
+            } else {
+                // A load ends its frame, so the new scene is first drawn next frame.
+                if (sceneLoaded_) {
+                    sceneLoaded_ = false;
+                    sceneShown_ = 0;
+                    sceneShot_ = false;
+                } else {
+                    sceneShown_ += world_.clock().unscaledDt();
+                }
+                if (!sceneShot_ && sceneShown_ + 1e-9 >= kSceneShotDelay) {
+                    sceneShot_ = true;
+                    screenshot("scene");
+                }
+            }
+        }
+        backend_.present();
+        if (frames_++ == 0) {
+            firstPresentMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            log::debug("first frame presented");
+        }
+        if (opts_.seconds >= 0 && t + 1e-9 >= opts_.seconds) break;
+        if (stopRequested()) break;
+        backend_.pace(world_);
+    }
+    if (shots) {
+        // Draw the final state once more: the last frame is already presented.
+        backend_.renderer().render(world_);
+        screenshot("exit");
+    }
+    world_.setRenderer(nullptr);
+    return exitCode_;
+}
+
+}  // namespace cb

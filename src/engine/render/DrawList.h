@@ -1,0 +1,59 @@
+#pragma once
+// What a frame draws, in order, independent of the graphics library: the
+// world's sprites, skinned sprites and particles sorted by sorting order, then
+// z (far first), then hierarchy order; then the UI canvases (overlay canvases
+// last), each drawing its elements in hierarchy order. A DrawSink turns the
+// triangles into pixels (the SDL renderer; tests record them).
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace cb {
+
+class World;
+class Component;
+class Canvas;
+class Text;
+struct Sprite;
+
+/// Screen pixels with the origin at the bottom-left; uv (0,0) is the picture's top-left.
+struct DrawVertex {
+    Vec2 pos;
+    Vec2 uv;
+    Color color;
+};
+
+class DrawSink {
+public:
+    virtual ~DrawSink() = default;
+    virtual void clear(Color c) = 0;
+    /// Indexed triangles of `sprite`'s picture; null: plain colour. dotSprite()
+    /// stands for a soft round dot (particles without a picture).
+    virtual void triangles(const Sprite* sprite, const DrawVertex* v, int nv, const int* idx, int ni) = 0;
+    /// A text element: `toScreen` maps its local space (origin at its pivot)
+    /// to screen pixels; its rect is [rectMin, rectMin + rectSize].
+    virtual void text(const Text& t, const Affine& toScreen, Vec2 rectMin, Vec2 rectSize) = 0;
+};
+
+/// The stand-in picture of particles that have no sprite.
+const Sprite* dotSprite();
+
+struct WorldDraw {
+    enum Kind { Sprite, Skinned, Particles };
+    Component* comp;
+    Kind kind;
+    int order;
+    float z;
+    int index;  // pre-order position in the hierarchy
+};
+
+/// Active, enabled world renderers in drawing order.
+void collectWorldDraws(World& world, std::vector<WorldDraw>& out);
+/// Root canvases that are active and enabled, in drawing order.
+void collectCanvases(World& world, std::vector<Canvas*>& out);
+/// World to screen pixels (origin bottom-left) through the main camera; false without one.
+bool worldToScreen(World& world, Affine& out);
+/// Draws the whole frame into `sink` (lays out the UI first).
+void drawFrame(World& world, DrawSink& sink);
+
+}  // namespace cb

@@ -1,0 +1,74 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Random.h"
+#include "engine/scene/World.h"
+
+namespace cb {
+
+void ParticleSystem::OnEnable() {
+    if (playOnAwake && !playing_) Play();
+}
+
+void ParticleSystem::OnDisable() { Clear(); }
+
+void ParticleSystem::Play() {
+    if (playing_) return;
+    playing_ = true;
+    clock_ = 0;
+    carry_ = 0;
+    particles_.reserve(static_cast<size_t>(std::max(0, maxParticles)));
+    emit(burst);
+}
+
+void ParticleSystem::Stop() { playing_ = false; }
+
+void ParticleSystem::Clear() { particles_.clear(); }
+
+void ParticleSystem::emit(int n) {
+    if (n <= 0) return;
+    Random& rnd = world().random();
+    const Affine toWorld = transform().localToWorld();
+    const float baseAngle = direction + (worldSpace ? transform().eulerAngles().z : 0.0f);
+    for (int i = 0; i < n && static_cast<int>(particles_.size()) < maxParticles; ++i) {
+        Particle p{};
+        const Vec2 off{rnd.range(-0.5f, 0.5f) * emitBox.x, rnd.range(-0.5f, 0.5f) * emitBox.y};
+        p.pos = worldSpace ? toWorld.apply({off.x, off.y, 0}).xy() : off;
+        const float a = (baseAngle + rnd.range(-spread, spread)) * kDegToRad;
+        const float v = std::max(0.0f, speed + rnd.range(-speedRandom, speedRandom));
+        p.vel = {std::cos(a) * v, std::sin(a) * v};
+        p.life = std::max(0.05f, lifetime + rnd.range(-lifetimeRandom, lifetimeRandom));
+        p.rot = rnd.range(-rotationRandom, rotationRandom);
+        p.spin = rnd.range(-spinRandom, spinRandom);
+        p.age = 0;
+        particles_.push_back(p);
+    }
+}
+
+void ParticleSystem::AnimationUpdate(float dt) {
+    for (Particle& p : particles_) {
+        p.age += dt;
+        p.vel += gravity * dt;
+        p.pos += p.vel * dt;
+        p.rot += p.spin * dt;
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
+    if (!playing_) return;
+    clock_ += dt;
+    carry_ += rate * dt;
+    const int n = static_cast<int>(carry_);
+    carry_ -= static_cast<float>(n);
+    emit(n);
+    if (clock_ >= duration) {
+        if (loop && duration > 0) {
+            clock_ = std::fmod(clock_, duration);
+            emit(burst);
+        } else {
+            playing_ = false;
+        }
+    }
+}
+
+}  // namespace cb

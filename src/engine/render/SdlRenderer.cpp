@@ -1,0 +1,270 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "engine/assets/AssetTypes.h"
+#include "engine/core/Log.h"
+#include "engine/render/UI.h"
+
+namespace cb {
+
+namespace {
+
+std::atomic<unsigned long long> gGeneration{1};
+
+// What a Sprite's backend slot holds: the texture of one renderer.
+struct SpriteSlot {
+    unsigned long long generation;
+    SDL_Texture* texture;
+};
+
+Uint8 byte(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); }
+
+// Text is rendered at sizes an eighth of an octave apart and the quad scaled
+// to the exact size, so a text that grows in a tween does not make a new font
+// and texture every frame.
+int quantizedPx(float px) {
+    if (px <= 12) return std::max(1, static_cast<int>(std::lround(px)));
+    const float steps = std::round(std::log2(px) * 8.0f);
+    return static_cast<int>(std::lround(std::exp2(steps / 8.0f)));
+}
+
+constexpr long long kTextKeepFrames = 120;
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontFile)
+    : r_(renderer), fontFile_(std::move(fontFile)), generation_(gGeneration.fetch_add(1)) {
+    ttfReady_ = TTF_Init() == 0;
+    if (!ttfReady_) log::warning(std::string("text cannot be drawn: ") + TTF_GetError());
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [k, t] : texts_) {
+        if (t.fill) SDL_DestroyTexture(t.fill);
+        if (t.outline) SDL_DestroyTexture(t.outline);
+    }
+    for (auto& [f, t] : textures_)
+        if (t) SDL_DestroyTexture(t);
+    if (dot_) SDL_DestroyTexture(dot_);
+    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    if (ttfReady_) TTF_Quit();
+}
+
+SDL_Texture* SdlRenderer::texture(const Sprite& s) {
+    if (&s == dotSprite()) return dotTexture();
+    if (s.backend) {
+        auto* slot = static_cast<SpriteSlot*>(s.backend.get());
+        if (slot->generation == generation_) return slot->texture;
+    }
+    SDL_Texture* tex = nullptr;
+    if (auto it = textures_.find(s.file); it != textures_.end()) {
+        tex = it->second;
+    } else {
+        if (SDL_Surface* surf = IMG_Load(s.file.c_str())) {
+            tex = SDL_CreateTextureFromSurface(r_, surf);
+            SDL_FreeSurface(surf);
+        }
+        if (tex) {
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+        } else {
+            log::warning("sprite \"" + s.id + "\" cannot be drawn: " + IMG_GetError());
+        }
+        textures_[s.file] = tex;
+    }
+    s.backend = std::make_shared<SpriteSlot>(SpriteSlot{generation_, tex});
+    return tex;
+}
+
+SDL_Texture* SdlRenderer::dotTexture() {
+    if (dot_) return dot_;
+    const int n = 32;
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (!surf) return nullptr;
+    auto* px = static_cast<Uint8*>(surf->pixels);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            Uint8* p = px + y * surf->pitch + x * 4;
+            p[0] = p[1] = p[2] = 255;
+            p[3] = byte(clamp01((1.0f - d) * 3.0f));  // round with a soft rim
+        }
+    dot_ = SDL_CreateTextureFromSurface(r_, surf);
+    SDL_FreeSurface(surf);
+    if (dot_) {
+        SDL_SetTextureBlendMode(dot_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(dot_, SDL_ScaleModeLinear);
+    }
+    return dot_;
+}
+
+TTF_Font* SdlRenderer::font(const std::string& file, int px) {
+    const std::string key = file + '@' + std::to_string(px);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(file.c_str(), px);
+    if (!f) log::warning("font " + file + " cannot be opened: " + TTF_GetError());
+    fonts_[key] = f;
+    return f;
+}
+
+void SdlRenderer::render(World& world) {
+    stats_ = {};
+    ++frame_;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r_, &w, &h);
+    outH_ = h;
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    drawFrame(world, *this);
+    flush();
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.lastUsed < frame_ - kTextKeepFrames) {
+            if (it->second.fill) SDL_DestroyTexture(it->second.fill);
+            if (it->second.outline) SDL_DestroyTexture(it->second.outline);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    stats_.textures = static_cast<int>(textures_.size());
+}
+
+void SdlRenderer::clear(Color c) {
+    flush();
+    SDL_SetRenderDrawColor(r_, byte(c.r), byte(c.g), byte(c.b), 255);
+    SDL_RenderClear(r_);
+}
+
+void SdlRenderer::triangles(const Sprite* sprite, const DrawVertex* v, int nv, const int* idx, int ni) {
+    SDL_Texture* tex = nullptr;
+    if (sprite) {
+        tex = texture(*sprite);
+        if (!tex) return;  // a picture that failed to load draws nothing, not a white box
+    }
+    add(tex, v, nv, idx, ni);
+}
+
+void SdlRenderer::add(SDL_Texture* tex, const DrawVertex* v, int nv, const int* idx, int ni) {
+    if (tex != batchTex_) flush();
+    batchTex_ = tex;
+    const int base = static_cast<int>(batchVerts_.size());
+    for (int i = 0; i < nv; ++i) {
+        SDL_Vertex sv;
+        sv.position = {v[i].pos.x, static_cast<float>(outH_) - v[i].pos.y};
+        sv.color = {byte(v[i].color.r), byte(v[i].color.g), byte(v[i].color.b), byte(v[i].color.a)};
+        sv.tex_coord = {v[i].uv.x, v[i].uv.y};
+        batchVerts_.push_back(sv);
+    }
+    for (int i = 0; i < ni; ++i) batchIdx_.push_back(base + idx[i]);
+}
+
+void SdlRenderer::flush() {
+    if (!batchVerts_.empty() && !batchIdx_.empty()) {
+        SDL_RenderGeometry(r_, batchTex_, batchVerts_.data(), static_cast<int>(batchVerts_.size()), batchIdx_.data(),
+                           static_cast<int>(batchIdx_.size()));
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<int>(batchIdx_.size() / 3);
+    }
+    batchVerts_.clear();
+    batchIdx_.clear();
+}
+
+void SdlRenderer::text(const Text& t, const Affine& toScreen, Vec2 rectMin, Vec2 rectSize) {
+    if (!ttfReady_) return;
+    const Vec3 ux = toScreen.applyVector({1, 0, 0});
+    const float ppu = std::sqrt(ux.x * ux.x + ux.y * ux.y);  // screen pixels per local unit
+    if (ppu <= 0 || t.fontSize <= 0) return;
+    const float exactPx = t.fontSize * ppu;
+    if (exactPx < 2) return;
+    const int px = std::min(quantizedPx(exactPx), 512);
+    const float pxPerFont = static_cast<float>(px) / t.fontSize;  // texture pixels per local unit
+    const int outlinePx = t.outline > 0 ? std::max(1, static_cast<int>(std::lround(t.outline * pxPerFont))) : 0;
+    const int wrap = rectSize.x > 0 ? static_cast<int>(std::floor(rectSize.x * pxPerFont)) : 0;
+    const std::string& file = t.font ? t.font->file : fontFile_;
+    if (file.empty()) return;
+
+    std::string key = file;
+    key += '|' + std::to_string(px) + '|' + std::to_string(outlinePx) + '|' + std::to_string(wrap) + '|' +
+           std::to_string(static_cast<int>(t.alignment)) + '|';
+    key += t.text;
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        TextTex tt;
+        if (TTF_Font* f = font(file, px)) {
+            const int align = t.alignment == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                              : t.alignment == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                : TTF_WRAPPED_ALIGN_CENTER;
+            TTF_SetFontWrappedAlign(f, align);
+            const SDL_Color white{255, 255, 255, 255};
+            auto make = [&](int outline, SDL_Texture*& tex, int& w, int& h) {
+                TTF_SetFontOutline(f, outline);
+                SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, t.text.c_str(), white, static_cast<Uint32>(wrap));
+                TTF_SetFontOutline(f, 0);
+                if (!s) return;
+                tex = SDL_CreateTextureFromSurface(r_, s);
+                w = s->w;
+                h = s->h;
+                SDL_FreeSurface(s);
+                if (tex) {
+                    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+                    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+                }
+            };
+            make(0, tt.fill, tt.w, tt.h);
+            if (outlinePx > 0) make(outlinePx, tt.outline, tt.ow, tt.oh);
+            tt.outlinePx = outlinePx;
+        }
+        it = texts_.emplace(std::move(key), tt).first;
+    }
+    TextTex& tt = it->second;
+    tt.lastUsed = frame_;
+    ++stats_.texts;
+    if (!tt.fill) return;
+
+    const float wl = tt.w / pxPerFont, hl = tt.h / pxPerFont;
+    float x0 = rectMin.x + (rectSize.x - wl) * 0.5f;
+    if (t.alignment == TextAlign::Left) x0 = rectMin.x;
+    else if (t.alignment == TextAlign::Right) x0 = rectMin.x + rectSize.x - wl;
+    const float y0 = rectMin.y + (rectSize.y - hl) * 0.5f;
+
+    auto drawQuad = [&](SDL_Texture* tex, Vec2 lo, Vec2 size, Color c) {
+        const Vec2 corners[4] = {lo, {lo.x + size.x, lo.y}, lo + size, {lo.x, lo.y + size.y}};
+        const Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        DrawVertex v[4];
+        for (int k = 0; k < 4; ++k) {
+            const Vec3 p = toScreen.apply({corners[k].x, corners[k].y, 0});
+            v[k] = {{p.x, p.y}, uvs[k], c};
+        }
+        static const int idx[6] = {0, 1, 2, 0, 2, 3};
+        add(tex, v, 4, idx, 6);
+    };
+    if (tt.outline) {
+        const float o = tt.outlinePx / pxPerFont;
+        Color oc = t.outlineColor;
+        oc.a *= t.color.a;
+        drawQuad(tt.outline, {x0 - o, y0 - o}, {tt.ow / pxPerFont, tt.oh / pxPerFont}, oc);
+    }
+    drawQuad(tt.fill, {x0, y0}, {wl, hl}, t.color);
+}
+
+SDL_Surface* SdlRenderer::readPixels() const {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(r_, &w, &h) != 0 || w <= 0 || h <= 0) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (!s) return nullptr;
+    if (SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) != 0) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
+}  // namespace cb
