@@ -4,10 +4,14 @@
 
 // One line per family; each family's registration lives in its own folder.
 void registerFlowComponents(cb::Registry& reg);
+void registerAudioComponents(cb::Registry& reg);
+void registerSettingsComponents(cb::Registry& reg);
 void registerOvenComponents(cb::Registry& reg);
 
 void registerGameComponents(cb::Registry& reg) {
     registerFlowComponents(reg);
+    registerAudioComponents(reg);
+    registerSettingsComponents(reg);
     registerOvenComponents(reg);
 }
 

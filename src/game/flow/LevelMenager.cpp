@@ -19,9 +19,30 @@ T entryAt(const std::vector<T>& v, int i) {
 }
 }  // namespace
 
+// One manager serves the run and is kept across scenes, so that stations
+// without one of their own (and their home buttons) still reach it. A scene
+// that brings its own (main menu, selection, decoration) hands over to the
+// newcomer, which carries on with the cake being played: a cake chosen on the
+// selection screen must still count as chosen there when its decoration
+// scene finishes it.
 void LevelMenager::Start() {
+    bool chosenOnSelection = false;
+    if (Instance && Instance != this) {
+        chosenOnSelection = Instance->isLevelSelectFormSelection;
+        if (Instance->gameObject().dontDestroyOnLoad())
+            Destroy(&Instance->gameObject());
+        else
+            Destroy(Instance);
+    }
     Instance = this;
-    isLevelSelectFormSelection = false;
+    isLevelSelectFormSelection = chosenOnSelection;
+    // Only a top-level object is kept whole; keeping a nested one would carry
+    // its whole branch (a canvas, say) into every later scene.
+    cb::GameObject* parent = gameObject().parent();
+    if (parent && !parent->parent())
+        W().DontDestroyOnLoad(gameObject());
+    else
+        cb::log::warning("LevelMenager on \"" + gameObject().path() + "\" is not a top-level object; it is not kept across scenes");
     if (!Prefs().HasKey("VisibleLevels")) {
         Prefs().SetInt("VisibleLevels", 1);
         Prefs().SetInt("Levels", 0);
@@ -35,7 +56,12 @@ void LevelMenager::OnDestroy() {
 }
 
 void LevelMenager::LevelUi() {
-    if (LevelText) LevelText->text = std::to_string(Prefs().GetInt("VisibleLevels"));
+    // The label belongs to the scene that brought this manager and goes with it.
+    if (LevelText != labelSeen_) {
+        labelSeen_ = LevelText;
+        label_ = cb::Ref<cb::Text>(LevelText);
+    }
+    if (cb::Text* t = label_.get()) t->text = std::to_string(Prefs().GetInt("VisibleLevels"));
 }
 
 void LevelMenager::LevelIncrease() {

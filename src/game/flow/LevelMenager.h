@@ -1,7 +1,7 @@
 #pragma once
 // The level manager: the progress counters, the level table (which cake each
 // level is) and the progression events. Every other scene reaches the one
-// that started last through Instance.
+// that started last through Instance; it is kept across scene loads.
 #include <string>
 #include <vector>
 
@@ -31,4 +31,8 @@ public:
     int EventLevel() const;
     /// Sends "Progression", "Level_<level>", action.
     static void SendProgression(int level, const std::string& action);
+
+private:
+    cb::Text* labelSeen_ = nullptr;
+    cb::Ref<cb::Text> label_;
 };

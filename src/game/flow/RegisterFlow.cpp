@@ -1,8 +1,15 @@
 #include "engine/scene/Registry.h"
+#include "game/audio/BgSoundHandler.h"
 #include "game/flow/LevelMenager.h"
 #include "game/flow/LoadingHandler.h"
 #include "game/flow/Mainmenu.h"
 #include "game/flow/SplashObj.h"
+#include "game/flow/BgHandler.h"
+#include "game/flow/HomeBtn.h"
+#include "game/flow/NextBtnDelay.h"
+#include "game/flow/PanelPopIn.h"
+#include "game/flow/PermanentRewardedAdAdapter.h"
+#include "game/flow/SelectionObj.h"
 
 void registerFlowComponents(cb::Registry& reg) {
     reg.add<SplashObj>("SplashObj").field("FillBar", &SplashObj::FillBar);
@@ -28,4 +35,39 @@ void registerFlowComponents(cb::Registry& reg) {
         .method("LoadLevel", &LoadingHandler::LoadLevel)
         .method("LoadScene", &LoadingHandler::LoadScene);
     reg.add<AnimCom>("AnimCom").method("LoadAd", &AnimCom::LoadAd).method("SetActiveFalse", &AnimCom::SetActiveFalse);
+    reg.add<SelectionObj>("SelectionObj")
+        .field("CakeParent", &SelectionObj::CakeParent)
+        .field("SceneNames", &SelectionObj::SceneNames)
+        .field("AfterBakeScenes", &SelectionObj::AfterBakeScenes)
+        .field("_BgSoundHandler", &SelectionObj::_BgSoundHandler)
+        .field("AllCake", &SelectionObj::AllCake)
+        .field("DrakCake", &SelectionObj::DrakCake)
+        .method("ShowBanner", &SelectionObj::ShowBanner)
+        .method("UnlockAllCake", &SelectionObj::UnlockAllCake)
+        .method("DollInt", &SelectionObj::DollInt)
+        .method("Levelstart", &SelectionObj::Levelstart)
+        .method("BakeClick", &SelectionObj::BakeClick);
+    reg.add<HomeBtn>("HomeBtn").method("SceneGo", &HomeBtn::SceneGo).method("SetAnalytic", &HomeBtn::SetAnalytic);
+    reg.add<NextBtnDelay>("NextBtnDelay");
+    reg.add<BgHandler>("BgHandler")
+        .field("Tables", &BgHandler::Tables)
+        .field("Bgs", &BgHandler::Bgs)
+        .field("Caramel_tableSp", &BgHandler::Caramel_tableSp)
+        .field("Caramel_bgSp", &BgHandler::Caramel_bgSp)
+        .field("Doll_tableSp", &BgHandler::Doll_tableSp)
+        .field("Doll_bgSp", &BgHandler::Doll_bgSp);
+    reg.add<PermanentRewardedAdAdapter>("PermanentRewardedAdAdapter")
+        .field("OnRewardComplete", &PermanentRewardedAdAdapter::OnRewardComplete)
+        .method("CallRewardedAd", &PermanentRewardedAdAdapter::CallRewardedAd);
+    reg.add<RewardedAdButton>("RewardedAdButton")
+        .field("PlacementName", &RewardedAdButton::PlacementName)
+        .field("OnRewardComplete", &RewardedAdButton::OnRewardComplete)
+        .method("ShowRewardedAd", &RewardedAdButton::ShowRewardedAd);
+    reg.add<PrivacyPolicyButton>("PrivacyPolicyButton")
+        .method("OpenPrivacyPolicy", &PrivacyPolicyButton::OpenPrivacyPolicy);
+    reg.add<PanelPopIn>("PanelPopIn")
+        .field("Duration", &PanelPopIn::Duration)
+        .field("StartScale", &PanelPopIn::StartScale)
+        .field("EndScale", &PanelPopIn::EndScale)
+        .field("OnShown", &PanelPopIn::OnShown);
 }

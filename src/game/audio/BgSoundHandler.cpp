@@ -1,0 +1,39 @@
+#include "game/audio/BgSoundHandler.h"
+
+#include "engine/core/Log.h"
+#include "game/helpers/GameServices.h"
+
+using namespace game;
+
+BgSoundHandler* BgSoundHandler::_instance = nullptr;
+
+void BgSoundHandler::Awake() {
+    if (_instance && _instance != this) {
+        // The earlier music ends now rather than overlapping the new scene's
+        // first frame; its object goes at the end of the frame.
+        for (cb::AudioSource* s : _instance->BgSounds)
+            if (s) s->Stop();
+        Destroy(&_instance->gameObject());
+    }
+    _instance = this;
+}
+
+void BgSoundHandler::Start() {
+    cb::GameObject* parent = gameObject().parent();
+    if (parent && !parent->parent())
+        W().DontDestroyOnLoad(gameObject());
+    else
+        cb::log::warning("BgSoundHandler on \"" + gameObject().path() + "\" is not a top-level object; its music ends with the scene");
+}
+
+void BgSoundHandler::OnDestroy() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void BgSoundHandler::SoundPlay(int SoundNum) {
+    if (SoundNum < 0 || SoundNum >= static_cast<int>(BgSounds.size()) || !BgSounds[static_cast<size_t>(SoundNum)]) {
+        cb::log::error("BgSoundHandler: no music " + std::to_string(SoundNum));
+        return;
+    }
+    BgSounds[static_cast<size_t>(SoundNum)]->Play();
+}

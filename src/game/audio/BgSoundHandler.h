@@ -1,0 +1,19 @@
+#pragma once
+// The background music holder: kept across scenes, playing the chosen cake's
+// music; the newest holder to wake replaces any earlier one.
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Component.h"
+
+class BgSoundHandler : public cb::Component {
+public:
+    static BgSoundHandler* _instance;
+
+    std::vector<cb::AudioSource*> BgSounds;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void SoundPlay(int SoundNum);
+};

@@ -1,0 +1,12 @@
+#include "game/audio/Sound_Volume.h"
+
+#include "engine/audio/AudioSource.h"
+
+void Sound_Volume::Start() {
+    if (auto* src = gameObject().GetComponent<cb::AudioSource>()) src->setVolume(0);
+    Invoke("StateSoundVolume", 2.0f);
+}
+
+void Sound_Volume::StateSoundVolume() {
+    if (auto* src = gameObject().GetComponent<cb::AudioSource>()) src->setVolume(0.4f);
+}

@@ -1,0 +1,19 @@
+#include "game/flow/BgHandler.h"
+
+#include "game/flow/LevelMenager.h"
+
+void BgHandler::Start() {
+    if (LevelMenager::AfterBakeScene == "3.CaramelCreamCake") {
+        dress(Caramel_tableSp, Caramel_bgSp);
+    } else if (LevelMenager::AfterBakeScene == "2.DollCakeCream") {
+        dress(Doll_tableSp, Doll_bgSp);
+    }
+}
+
+void BgHandler::dress(const cb::Sprite* table, const cb::Sprite* bg) {
+    // A picture the scene left unset keeps the scene's own, rather than a blank.
+    for (cb::SpriteRenderer* r : Tables)
+        if (r && table) r->sprite = table;
+    for (cb::SpriteRenderer* r : Bgs)
+        if (r && bg) r->sprite = bg;
+}

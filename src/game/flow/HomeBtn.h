@@ -1,0 +1,12 @@
+#pragma once
+// The home button of every scene: back to the given scene through the
+// loading screen, telling analytics the level was left.
+#include <string>
+
+#include "engine/scene/Component.h"
+
+class HomeBtn : public cb::Component {
+public:
+    void SceneGo(const std::string& SceneName);
+    void SetAnalytic();
+};

@@ -1,0 +1,46 @@
+#pragma once
+// A lock that a rewarded ad opens for good. The object's name is its store
+// key: the lock is open once the key holds 1, whether the child watched the
+// ad or a finished cake wrote the key.
+#include "engine/event/Event.h"
+#include "engine/scene/Component.h"
+
+class PermanentRewardedAdAdapter : public cb::Component {
+public:
+    cb::Event OnRewardComplete;
+
+    void Start() override;
+    void CallRewardedAd();
+
+private:
+    bool waiting_ = false;  // an ad of this lock is on screen
+};
+
+/// A plain button of the ad layer: press it (through the Button on the same
+/// object, or by wiring ShowRewardedAd) for a rewarded ad; OnRewardComplete
+/// runs when the reward is earned. It stores nothing.
+class RewardedAdButton : public cb::Component {
+public:
+    std::string PlacementName = "Rewarded";
+    cb::Event OnRewardComplete;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void ShowRewardedAd();
+
+private:
+    cb::Event::ListenerId listener_ = 0;
+    bool waiting_ = false;
+};
+
+/// Opens the ad provider's privacy-policy page (through the Button on the same
+/// object, or by wiring OpenPrivacyPolicy).
+class PrivacyPolicyButton : public cb::Component {
+public:
+    void Awake() override;
+    void OnDestroy() override;
+    void OpenPrivacyPolicy();
+
+private:
+    cb::Event::ListenerId listener_ = 0;
+};

@@ -1,0 +1,6 @@
+#pragma once
+namespace cb { class World; }
+
+/// A passage to a scene that has no file (or a broken one) logs the scene's
+/// name and goes back to "Mainmenu", so the child never lands on a dead screen.
+void installSceneFallback(cb::World& world);

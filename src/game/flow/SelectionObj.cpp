@@ -1,0 +1,55 @@
+#include "game/flow/SelectionObj.h"
+
+#include "engine/core/Log.h"
+#include "game/audio/BgSoundHandler.h"
+#include "game/flow/LevelMenager.h"
+#include "game/flow/SplashObj.h"
+#include "game/helpers/GameServices.h"
+
+using namespace cb;
+using namespace game;
+
+void SelectionObj::Start() {
+    ShowBanner();
+    // The banner may still be loading when the screen opens; asking again is harmless.
+    Invoke("ShowBanner", 1.0f);
+    Invoke("ShowBanner", 2.0f);
+    UnlockAllCake();
+    if (CakeParent) Tw().anchoredY(*CakeParent, SplashObj::Cont_Pos, 0.5f);
+}
+
+void SelectionObj::ShowBanner() { AdService().showBanner(); }
+
+void SelectionObj::open(int i) {
+    if (i < static_cast<int>(AllCake.size()) && AllCake[static_cast<size_t>(i)])
+        AllCake[static_cast<size_t>(i)]->SetActive(true);
+    if (i < static_cast<int>(DrakCake.size()) && DrakCake[static_cast<size_t>(i)])
+        DrakCake[static_cast<size_t>(i)]->SetActive(false);
+}
+
+void SelectionObj::UnlockAllCake() {
+    const int count = static_cast<int>(AllCake.size());
+    if (Prefs().GetInt("VisibleLevels") < 6) {
+        // "Levels" is read on every pass; the list ends where the pictures do.
+        for (int i = 0; i <= Prefs().GetInt("Levels") && i < count; ++i) open(i);
+    } else {
+        for (int i = 0; i < count; ++i) open(i);
+    }
+}
+
+void SelectionObj::DollInt(int i) { SplashObj::DollCake_Num = i; }
+
+void SelectionObj::Levelstart(int i) { LevelMenager::SendProgression(i, "Start"); }
+
+void SelectionObj::BakeClick(int i) {
+    if (i < 0 || i >= static_cast<int>(SceneNames.size())) {
+        log::error("Selection: no first scene for cake " + std::to_string(i));
+        return;
+    }
+    if (LevelMenager::Instance) LevelMenager::Instance->isLevelSelectFormSelection = true;
+    LevelMenager::AfterBakeScene =
+        i < static_cast<int>(AfterBakeScenes.size()) ? AfterBakeScenes[static_cast<size_t>(i)] : std::string();
+    if (_BgSoundHandler) _BgSoundHandler->SoundPlay(i);
+    SplashObj::LoadScene = SceneNames[static_cast<size_t>(i)];
+    W().LoadScene("LoadingScene");
+}

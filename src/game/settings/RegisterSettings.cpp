@@ -1,0 +1,16 @@
+#include "engine/scene/Registry.h"
+#include "game/settings/SettingsObj.h"
+
+void registerSettingsComponents(cb::Registry& reg) {
+    reg.add<SettingsObj>("SettingsObj")
+        .field("Pop", &SettingsObj::Pop)
+        .field("SoundImg", &SettingsObj::SoundImg)
+        .field("VibImg", &SettingsObj::VibImg)
+        .field("OnSp", &SettingsObj::OnSp)
+        .field("OffSp", &SettingsObj::OffSp)
+        .field("StorePageUrl", &SettingsObj::StorePageUrl)
+        .method("SoundClick", &SettingsObj::SoundClick)
+        .method("VibClick", &SettingsObj::VibClick)
+        .method("PrivacyPolicy", &SettingsObj::PrivacyPolicy)
+        .method("RateUs", &SettingsObj::RateUs);
+}

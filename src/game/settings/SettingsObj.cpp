@@ -1,0 +1,69 @@
+#include "game/settings/SettingsObj.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "game/helpers/GameServices.h"
+
+using namespace cb;
+using namespace game;
+
+namespace {
+// What the vibration switch governs: the game's vibration requests are
+// skipped while this key is nonzero, so the switch writes it too.
+constexpr const char* kVibrationPref = Haptics::kPrefKey;
+}  // namespace
+
+void SettingsObj::setIcon(Image* img, const Sprite* sp) {
+    if (img && sp) img->sprite = sp;
+}
+
+void SettingsObj::OnEnable() {
+    if (Pop) Tw().scale(Pop->transform(), 1.0f, 0.25f);
+    // Both icons follow the store each time: the sound switch buttons of the
+    // menu may have turned sound back on since the last showing.
+    if (Prefs().GetInt("Sound") == 0) {
+        W().audio().setMasterVolume(0);
+        setIcon(SoundImg, OffSp);
+    } else {
+        setIcon(SoundImg, OnSp);
+    }
+    setIcon(VibImg, Prefs().GetInt("Vib") == 0 ? OffSp : OnSp);
+}
+
+void SettingsObj::OnDisable() {
+    if (!Pop) return;
+    Tw().kill(Pop->transform());
+    Pop->transform().setLocalScale(Vec3{0.9f, 0.9f, 0.9f});
+}
+
+void SettingsObj::SoundClick() {
+    if (Prefs().GetInt("Sound") != 0) {
+        W().audio().setMasterVolume(0);
+        setIcon(SoundImg, OffSp);
+        Prefs().SetInt("Sound", 0);
+    } else {
+        W().audio().setMasterVolume(1);
+        setIcon(SoundImg, OnSp);
+        Prefs().SetInt("Sound", 1);
+    }
+}
+
+void SettingsObj::VibClick() {
+    if (Prefs().GetInt("Vib") != 0) {
+        setIcon(VibImg, OffSp);
+        Prefs().SetInt("Vib", 0);
+        Prefs().SetInt(kVibrationPref, 1);
+    } else {
+        setIcon(VibImg, OnSp);
+        Prefs().SetInt("Vib", 1);
+        Prefs().SetInt(kVibrationPref, 0);
+    }
+}
+
+void SettingsObj::PrivacyPolicy() { AdService().openPrivacyPolicy(); }
+
+void SettingsObj::RateUs() {
+    UrlOpener* url = W().services().url;
+    if (StorePageUrl.empty() || !url || !url->open(StorePageUrl))
+        log::warning("could not open the store page \"" + StorePageUrl + "\"");
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The settings pop-up: sound and vibration switches, rate-the-game and the
+// privacy policy. It keeps nothing itself: every showing reads the store.
+#include <string>
+
+#include "engine/render/UI.h"
+#include "engine/scene/Component.h"
+
+class SettingsObj : public cb::Component {
+public:
+    cb::GameObject* Pop = nullptr;
+    cb::Image* SoundImg = nullptr;
+    cb::Image* VibImg = nullptr;
+    const cb::Sprite* OnSp = nullptr;
+    const cb::Sprite* OffSp = nullptr;
+    /// The game's store page, opened by the rate button.
+    std::string StorePageUrl = "https://example.org/cakebake";
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void SoundClick();
+    void VibClick();
+    void PrivacyPolicy();
+    void RateUs();
+
+private:
+    static void setIcon(cb::Image* img, const cb::Sprite* sp);
+};
