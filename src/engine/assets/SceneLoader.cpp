@@ -1,0 +1,838 @@
+// Scene and prefab files -> object trees. See SceneLoader.h for the two passes
+// and docs/scene-format.md for the format.
+#include "engine/assets/SceneLoader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unordered_set>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Assets.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Registry.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+
+#ifndef CB_DEFAULT_ASSET_DIR
+#define CB_DEFAULT_ASSET_DIR "assets"
+#endif
+
+namespace cb {
+
+using json = nlohmann::json;
+
+namespace {
+
+// Names from a file go into messages; a fuzzed file may hold megabytes of them.
+std::string quote(std::string_view s) {
+    std::string out = "\"";
+    const size_t n = std::min<size_t>(s.size(), 80);
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char ch = static_cast<unsigned char>(s[i]);
+        out += ch < 0x20 || ch == 0x7f ? '?' : static_cast<char>(ch);
+    }
+    if (s.size() > n) out += "...";
+    return out + "\"";
+}
+
+size_t editDistance(std::string_view a, std::string_view b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diag = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t up = row[j];
+            const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                              std::tolower(static_cast<unsigned char>(b[j - 1]));
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (same ? 0 : 1)});
+            diag = up;
+        }
+    }
+    return row[b.size()];
+}
+
+/// " (did you mean X?)" when one known name is a typo away.
+std::string suggest(std::string_view wrong, const std::vector<std::string>& known) {
+    if (wrong.size() > 64) return {};
+    const std::string* best = nullptr;
+    size_t bestDist = 3;
+    for (auto& k : known) {
+        const size_t d = editDistance(wrong, k);
+        if (d < bestDist) {
+            bestDist = d;
+            best = &k;
+        }
+    }
+    return best ? " (did you mean " + *best + "?)" : std::string();
+}
+
+std::vector<std::string> fieldNames(const TypeInfo& t) {
+    std::vector<std::string> out{"enabled"};
+    for (const TypeInfo* p = &t; p; p = p->base)
+        for (auto& f : p->fields) out.push_back(f.name);
+    return out;
+}
+
+bool isKey(std::string_view k, std::initializer_list<std::string_view> keys) {
+    for (auto key : keys)
+        if (k == key) return true;
+    return false;
+}
+
+// Scene data needs nothing near these magnitudes; refusing them keeps every
+// float and int conversion downstream well defined.
+constexpr double kMaxMagnitude = 1e9;
+constexpr int kMaxValueDepth = 32;
+
+/// False when a value holds an out-of-range number or nests too deep.
+bool sane(const json& v, int depth, std::string& why) {
+    if (depth > kMaxValueDepth) {
+        why = "value nested too deep";
+        return false;
+    }
+    if (v.is_number()) {
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > kMaxMagnitude) {
+            why = "number out of range (keep values within \u00b11e9)";
+            return false;
+        }
+        return true;
+    }
+    if (v.is_array() || v.is_object()) {
+        for (auto& e : v)
+            if (!sane(e, depth + 1, why)) return false;
+    }
+    return true;
+}
+
+bool readNumbers(const json& v, int minN, int maxN, float* out) {
+    if (!v.is_array() || static_cast<int>(v.size()) < minN || static_cast<int>(v.size()) > maxN) return false;
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (!v[i].is_number()) return false;
+        const double d = v[i].get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > kMaxMagnitude) return false;
+        out[i] = static_cast<float>(d);
+    }
+    return true;
+}
+
+/// Tracks where the parser is, so a key written twice in one object (the
+/// parser would silently keep the last) can be reported with its place.
+class DuplicateKeys {
+public:
+    std::vector<std::string> found;
+
+    bool event(json::parse_event_t ev, const json& parsed) {
+        switch (ev) {
+            case json::parse_event_t::object_start: frames_.push_back({false, {}, 0, {}}); break;
+            case json::parse_event_t::array_start: frames_.push_back({true, {}, 0, {}}); break;
+            case json::parse_event_t::key: {
+                Frame& f = frames_.back();
+                f.key = parsed.get<std::string>();
+                if (std::find(f.keys.begin(), f.keys.end(), f.key) != f.keys.end()) {
+                    if (found.size() < 20) found.push_back("duplicate key " + quote(f.key) + " at " + pointer());
+                } else {
+                    f.keys.push_back(f.key);
+                }
+                break;
+            }
+            case json::parse_event_t::object_end:
+            case json::parse_event_t::array_end:
+                frames_.pop_back();
+                elementDone();
+                break;
+            case json::parse_event_t::value: elementDone(); break;
+        }
+        return true;
+    }
+
+private:
+    struct Frame {
+        bool array;
+        std::string key;  // objects: the key being read
+        size_t index;     // arrays: the element being read
+        std::vector<std::string> keys;
+    };
+    void elementDone() {
+        if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+    }
+    std::string pointer() const {
+        std::string p;
+        for (size_t i = 0; i + 1 < frames_.size(); ++i)
+            p += "/" + (frames_[i].array ? std::to_string(frames_[i].index) : frames_[i].key);
+        return p.empty() ? "the top level" : p;
+    }
+    std::vector<Frame> frames_;
+};
+
+std::string fileLabel(const Assets& assets, const char* folder, const std::string& name) {
+    // Messages name the file a developer edits, not the build's copy.
+    const std::string rel = std::string(folder) + "/" + name + ".json";
+    if (assets.dir() == CB_DEFAULT_ASSET_DIR) return "assets/" + rel;
+    return assets.dir() + "/" + rel;
+}
+
+bool readText(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+bool validAssetName(const std::string& n) {
+    return !n.empty() && n.size() < 200 && n.find('/') == std::string::npos && n.find('\\') == std::string::npos &&
+           n.find("..") == std::string::npos && n.find('\0') == std::string::npos;
+}
+
+}  // namespace
+
+class SceneBuilder final : public FieldReader {
+public:
+    SceneBuilder(Assets& assets, std::vector<LoadError>& out) : assets_(assets), out_(out) {}
+
+    bool buildScene(const std::string& label, const std::string& text, Scene& scene) {
+        const size_t before = out_.size();
+        GameObject& root = scene.root();
+        const size_t keep = root.children_.size();
+        File& file = newFile(label, &root, false);
+        json doc;
+        try {
+            if (parse(file, text, doc) && checkTop(file, doc, false)) {
+                const json& objects = doc["objects"];
+                for (size_t i = 0; i < objects.size() && !stopped_; ++i)
+                    buildEntry(objects[i], root, file, 1, "objects", i, true);
+                setFields();
+            }
+        } catch (const std::exception& e) {
+            error(Where{&file}, std::string("could not be read: ") + e.what());
+        }
+        if (out_.size() != before) {
+            while (root.children_.size() > keep) root.children_.pop_back();
+            scene.setAutoplay(json());
+            return false;
+        }
+        if (doc.contains("autoplay")) scene.setAutoplay(std::move(doc["autoplay"]));
+        return true;
+    }
+
+    GameObject* instantiatePrefab(const std::string& name, GameObject& parent) {
+        const size_t before = out_.size();
+        // Built apart from any scene, so nothing wakes until it is whole.
+        GameObject holder("");
+        File& caller = newFile(fileLabel(assets_, "prefabs", name), &holder, false);
+        GameObject* root = nullptr;
+        try {
+            json entry = json::object();
+            entry["prefab"] = name;
+            root = placePrefab(entry, holder, caller, 1, "objects", 0, false);
+            if (root) setFields();
+        } catch (const std::exception& e) {
+            error(Where{&caller}, std::string("could not be read: ") + e.what());
+        }
+        if (!root || out_.size() != before) return nullptr;
+        auto owned = holder.detachChild(root);
+        parent.attachChild(std::move(owned));
+        if (World* w = World::currentOrNull(); w && w->isLiveScene(parent.scene()) && root->activeInHierarchy())
+            w->activate(*root);
+        return root;
+    }
+
+    static void move(Scene& from, Scene& to) {
+        GameObject& src = from.root();
+        while (!src.children_.empty()) {
+            GameObject* first = src.children_.front().get();
+            to.root().attachChild(src.detachChild(first));
+        }
+        to.setAutoplay(from.autoplay());
+        from.setAutoplay(json());
+    }
+
+    // FieldReader ------------------------------------------------------------
+    GameObject* object(const std::string& path) override {
+        const File& f = *current_.file;
+        if (path.empty()) {
+            if (f.prefab && f.base) return f.base;
+            fail("empty object path (use null for none)");
+            return nullptr;
+        }
+        std::string why;
+        GameObject* o = resolve(f.base, path, why);
+        if (!o) fail(why);
+        return o;
+    }
+
+    Component* component(const std::string& path, const std::type_info& type) override {
+        std::string objPath = path, typeName;
+        if (const auto colon = path.rfind(':'); colon != std::string::npos) {
+            objPath = path.substr(0, colon);
+            typeName = path.substr(colon + 1);
+        }
+        GameObject* obj = object(objPath);
+        if (!obj) return nullptr;
+        const Registry& reg = Registry::instance();
+        if (!typeName.empty()) {
+            const TypeInfo* t = reg.find(typeName);
+            if (!t) {
+                fail("unknown component type " + quote(typeName) + suggest(typeName, reg.typeNames()));
+                return nullptr;
+            }
+            if (Component* c = obj->getComponentByTypeName(typeName)) return c;
+            fail(quote(objPath) + " has no " + typeName);
+            return nullptr;
+        }
+        const TypeInfo* want = reg.find(std::type_index(type));
+        for (auto& c : obj->components()) {
+            const Component& each = *c;
+            if (want ? (each.typeInfo() && each.typeInfo()->isA(*want)) : typeid(each) == type) return c.get();
+        }
+        fail(quote(objPath) + " has no " + (want ? want->name : std::string("component of the field's type")));
+        return nullptr;
+    }
+
+    const Sprite* sprite(const std::string& id) override {
+        if (const Sprite* s = assets_.sprite(id)) return s;
+        fail("missing sprite " + quote(id));
+        return nullptr;
+    }
+    const AudioClip* clip(const std::string& name) override {
+        if (const AudioClip* c = assets_.clip(name)) return c;
+        fail("missing clip " + quote(name));
+        return nullptr;
+    }
+    const Font* font(const std::string& name) override {
+        if (const Font* f = assets_.font(name)) return f;
+        fail("missing font " + quote(name));
+        return nullptr;
+    }
+    void fail(const std::string& message) override {
+        ++failures_;
+        error(current_, message);
+    }
+
+private:
+    // One file being read. Paths in it start at `base`: the scene root, or
+    // the root object of this placement of a prefab.
+    struct File {
+        std::string label;
+        GameObject* base = nullptr;
+        bool prefab = false;
+        std::string rootName;  // the prefab root's own name (a placement may rename it)
+    };
+    // Where a problem is: the object (or, before it exists, a label for its
+    // entry) and the field.
+    struct Where {
+        Where() = default;
+        explicit Where(const File* f, GameObject* o = nullptr, std::string l = {}, std::string fld = {})
+            : file(f), obj(o), label(std::move(l)), field(std::move(fld)) {}
+        const File* file = nullptr;
+        GameObject* obj = nullptr;
+        std::string label;
+        std::string field;
+    };
+    struct FieldJob {
+        Component* comp;
+        const json* entry;          // a component entry: every field in it
+        const json* value;          // a prefab override: one field
+        const FieldInfo* field;
+        Where where;
+    };
+    struct PrefabDoc {
+        bool ok = false;  // read, parsed and its top level is sound
+        std::string label;
+        json doc;
+    };
+
+    File& newFile(std::string label, GameObject* base, bool prefab) {
+        return files_.emplace_back(File{std::move(label), base, prefab, {}});
+    }
+
+    std::string display(const Where& w) const {
+        if (!w.obj) return w.label;
+        const File* f = w.file;
+        if (!f || !f->prefab || !f->base) return w.obj->path();
+        std::string p;
+        for (const GameObject* o = w.obj; o; o = o->parent()) {
+            if (o == f->base) return p.empty() ? f->rootName : f->rootName + "/" + p;
+            p = p.empty() ? o->name() : o->name() + "/" + p;
+        }
+        return w.obj->path();
+    }
+
+    void error(const Where& w, std::string message) {
+        if (stopped_) return;
+        LoadError e{w.file ? w.file->label : std::string(), display(w), w.field, std::move(message)};
+        if (!seen_.insert(e.text()).second) return;
+        if (++count_ > kMaxLoadErrors) {
+            out_.push_back({e.file, {}, {}, "too many problems; the rest was not read"});
+            stopped_ = true;
+            return;
+        }
+        out_.push_back(std::move(e));
+    }
+
+    std::string entryLabel(const File& file, GameObject& parent, const char* list, size_t index) const {
+        const std::string item = std::string(list) + "[" + std::to_string(index) + "]";
+        if (&parent == file.base && !file.prefab) return item;
+        Where w{&file, &parent, {}, {}};
+        const std::string p = display(w);
+        return p.empty() ? item : p + "/" + item;
+    }
+
+    GameObject* resolve(GameObject* base, const std::string& path, std::string& why) const {
+        if (!base) {
+            why = "no object " + quote(path);
+            return nullptr;
+        }
+        GameObject* cur = base;
+        size_t start = 0;
+        while (true) {
+            const size_t slash = path.find('/', start);
+            const std::string_view part =
+                std::string_view(path).substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            if (part.empty()) {
+                why = "bad object path " + quote(path);
+                return nullptr;
+            }
+            GameObject* next = cur->findChild(part);
+            if (!next) {
+                why = "no object " + quote(path);
+                if (cur != base) why += ": " + quote(cur->name()) + " has no child " + quote(part);
+                return nullptr;
+            }
+            cur = next;
+            if (slash == std::string::npos) return cur;
+            start = slash + 1;
+        }
+    }
+
+    // Reading files ---------------------------------------------------------
+    bool parse(const File& file, const std::string& text, json& doc) {
+        DuplicateKeys dups;
+        try {
+            doc = json::parse(text, [&](int, json::parse_event_t ev, json& parsed) { return dups.event(ev, parsed); });
+        } catch (const json::parse_error& e) {
+            // Line and column of the byte where the parser gave up.
+            const size_t at = std::min<size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
+            size_t line = 1, col = 1;
+            for (size_t i = 0; i < at; ++i) {
+                if (text[i] == '\n') {
+                    ++line;
+                    col = 1;
+                } else {
+                    ++col;
+                }
+            }
+            std::string what = e.what();
+            if (auto c = what.find("column "); c != std::string::npos)
+                if (auto sep = what.find(": ", c); sep != std::string::npos) what = what.substr(sep + 2);
+            error(Where{&file}, "bad JSON at line " + std::to_string(line) + ", column " + std::to_string(col) + ": " +
+                                    what);
+            return false;
+        }
+        for (auto& d : dups.found) error(Where{&file}, d + " (one of the values would be lost)");
+        return dups.found.empty();
+    }
+
+    bool checkTop(const File& file, const json& doc, bool prefab) {
+        if (!doc.is_object()) {
+            error(Where{&file}, "the file must hold a JSON object {\"objects\": [...]}");
+            return false;
+        }
+        bool ok = true;
+        for (auto& [k, v] : doc.items()) {
+            if (isKey(k, {"objects", "comment"}) || (!prefab && k == "autoplay")) continue;
+            error(Where{&file, nullptr, {}, k},
+                  prefab && k == "autoplay" ? "autoplay tables belong in scene files"
+                                            : "unknown key (a file has objects, autoplay and comment)");
+            ok = false;
+        }
+        if (!doc.contains("objects") || !doc["objects"].is_array()) {
+            error(Where{&file, nullptr, {}, "objects"}, "the file needs an \"objects\" list");
+            return false;
+        }
+        if (prefab && doc["objects"].size() != 1) {
+            error(Where{&file, nullptr, {}, "objects"},
+                  "a prefab holds exactly one top-level object (found " + std::to_string(doc["objects"].size()) + ")");
+            return false;
+        }
+        if (doc.contains("autoplay")) {
+            std::string why;
+            if (!doc["autoplay"].is_object()) {
+                error(Where{&file, nullptr, {}, "autoplay"}, "expected an object");
+                ok = false;
+            } else if (!sane(doc["autoplay"], 0, why)) {
+                error(Where{&file, nullptr, {}, "autoplay"}, why);
+                ok = false;
+            }
+        }
+        return ok;
+    }
+
+    PrefabDoc* loadPrefab(const std::string& name) {
+        if (auto it = prefabs_.find(name); it != prefabs_.end()) return &it->second;
+        std::string text;
+        if (!validAssetName(name) || !readText(assets_.prefabPath(name), text)) return nullptr;
+        PrefabDoc& d = prefabs_[name];
+        d.label = fileLabel(assets_, "prefabs", name);
+        File& f = newFile(d.label, nullptr, true);
+        d.ok = parse(f, text, d.doc) && checkTop(f, d.doc, true);
+        return &d;
+    }
+
+    // Pass one: objects and components ---------------------------------------
+    GameObject* buildEntry(const json& j, GameObject& parent, File& file, int depth, const char* list, size_t index,
+                           bool topLevel) {
+        if (stopped_) return nullptr;
+        if (!j.is_object()) {
+            error(Where{&file, nullptr, entryLabel(file, parent, list, index)}, "an object entry must be a JSON object");
+            return nullptr;
+        }
+        if (depth > kMaxObjectDepth) {
+            error(Where{&file, nullptr, entryLabel(file, parent, list, index)},
+                  "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+            return nullptr;
+        }
+        if (j.contains("prefab")) {
+            GameObject* root = placePrefab(j, parent, file, depth, list, index, topLevel);
+            if (root && file.prefab && !file.base) {
+                // This prefab is a variant of another: its paths start at that one's root.
+                file.base = root;
+                file.rootName = root->name();
+            }
+            return root;
+        }
+
+        std::string name;
+        bool named = false;
+        if (!j.contains("name")) {
+            error(Where{&file, nullptr, entryLabel(file, parent, list, index), "name"}, "an object needs a name");
+        } else if (!j["name"].is_string() || j["name"].get_ref<const std::string&>().empty()) {
+            error(Where{&file, nullptr, entryLabel(file, parent, list, index), "name"},
+                  "an object's name must be a non-empty string");
+        } else if (j["name"].get_ref<const std::string&>().find('/') != std::string::npos) {
+            error(Where{&file, nullptr, entryLabel(file, parent, list, index), "name"},
+                  "a name may not contain '/' (paths could not reach it)");
+        } else {
+            name = j["name"].get<std::string>();
+            named = true;
+        }
+        // Built even when unnamed, so the problems further in are found too.
+        GameObject* obj = parent.createChild(named ? name : std::string(list) + "[" + std::to_string(index) + "]");
+        if (file.prefab && !file.base) {
+            file.base = obj;
+            file.rootName = obj->name();
+        }
+        Where at{&file, obj, {}, {}};
+        for (auto& [k, v] : j.items()) {
+            if (isKey(k, {"name", "active", "position", "rotation", "scale", "dontDestroyOnLoad", "components",
+                          "children", "comment"}))
+                continue;
+            at.field = k;
+            error(at, "unknown key (an object has name, active, position, rotation, scale, dontDestroyOnLoad, "
+                      "components, children, comment)" +
+                          suggest(k, {"name", "active", "position", "rotation", "scale", "dontDestroyOnLoad",
+                                      "components", "children", "prefab"}));
+        }
+        placement(j, *obj, file, topLevel);
+
+        if (j.contains("components")) {
+            const json& comps = j["components"];
+            if (!comps.is_array()) {
+                at.field = "components";
+                error(at, "expected a list of components");
+            } else {
+                for (size_t i = 0; i < comps.size() && !stopped_; ++i) addComponent(comps[i], *obj, file, i);
+            }
+        }
+        buildChildren(j, *obj, file, depth);
+        return obj;
+    }
+
+    /// active, position, rotation, scale and dontDestroyOnLoad, shared by
+    /// objects and prefab placements.
+    void placement(const json& j, GameObject& obj, const File& file, bool topLevel) {
+        Where at{&file, &obj, {}, {}};
+        float v[3];
+        if (j.contains("active")) {
+            at.field = "active";
+            if (j["active"].is_boolean()) obj.activeSelf_ = j["active"].get<bool>();
+            else error(at, "expected true or false");
+        }
+        if (j.contains("position")) {
+            at.field = "position";
+            v[2] = obj.transform().localPosition().z;
+            if (readNumbers(j["position"], 2, 3, v)) obj.transform().setLocalPosition({v[0], v[1], v[2]});
+            else error(at, "expected [x, y] or [x, y, z]");
+        }
+        if (j.contains("rotation")) {
+            at.field = "rotation";
+            v[2] = obj.transform().localEulerAngles().z;
+            if (readNumbers(j["rotation"], 2, 3, v)) obj.transform().setLocalEulerAngles({v[0], v[1], v[2]});
+            else error(at, "expected [x, y, z] in degrees");
+        }
+        if (j.contains("scale")) {
+            at.field = "scale";
+            const json& s = j["scale"];
+            v[2] = 1;
+            const bool uniform = s.is_number() && std::isfinite(s.get<double>()) && std::fabs(s.get<double>()) <= kMaxMagnitude;
+            if (uniform) obj.transform().setLocalScale(static_cast<float>(s.get<double>()));
+            else if (readNumbers(s, 2, 3, v)) obj.transform().setLocalScale(Vec3{v[0], v[1], v[2]});
+            else error(at, "expected a number or [x, y, z]");
+        }
+        if (j.contains("dontDestroyOnLoad")) {
+            at.field = "dontDestroyOnLoad";
+            if (!j["dontDestroyOnLoad"].is_boolean()) {
+                error(at, "expected true or false");
+            } else if (j["dontDestroyOnLoad"].get<bool>()) {
+                if (!topLevel || file.prefab) error(at, "only top-level objects of a scene can survive loads");
+                else keepOnLoad(obj);
+            }
+        }
+    }
+
+    static void keepOnLoad(GameObject& obj) {
+        obj.keepOnLoad_ = true;
+        for (auto& c : obj.children_) keepOnLoad(*c);
+    }
+
+    void buildChildren(const json& j, GameObject& obj, File& file, int depth) {
+        if (!j.contains("children")) return;
+        const json& kids = j["children"];
+        if (!kids.is_array()) {
+            error(Where{&file, &obj, {}, "children"}, "expected a list of objects");
+            return;
+        }
+        for (size_t i = 0; i < kids.size() && !stopped_; ++i) buildEntry(kids[i], obj, file, depth + 1, "children", i, false);
+    }
+
+    void addComponent(const json& c, GameObject& obj, const File& file, size_t index) {
+        Where at{&file, &obj, {}, "components[" + std::to_string(index) + "]"};
+        if (!c.is_object()) {
+            error(at, "a component entry must be a JSON object");
+            return;
+        }
+        if (!c.contains("type") || !c["type"].is_string()) {
+            error(at, "a component needs a \"type\"");
+            return;
+        }
+        const std::string& typeName = c["type"].get_ref<const std::string&>();
+        const Registry& reg = Registry::instance();
+        const TypeInfo* t = reg.find(typeName);
+        if (!t) {
+            error(at, "unknown component type " + quote(typeName) + suggest(typeName, reg.typeNames()));
+            return;
+        }
+        auto made = reg.create(typeName);
+        if (!made) {
+            error(at, "component type " + typeName + " cannot be placed (it is abstract)");
+            return;
+        }
+        Component* comp = obj.addComponent(std::move(made));
+        if (c.contains("enabled")) {
+            if (c["enabled"].is_boolean()) comp->setEnabled(c["enabled"].get<bool>());
+            else error(Where{&file, &obj, {}, typeName + ".enabled"}, "expected true or false");
+        }
+        jobs_.push_back({comp, &c, nullptr, nullptr, Where{&file, &obj, {}, {}}});
+    }
+
+    GameObject* placePrefab(const json& j, GameObject& parent, File& file, int depth, const char* list, size_t index,
+                            bool topLevel) {
+        std::string label = entryLabel(file, parent, list, index);
+        if (j.contains("name") && j["name"].is_string() && !j["name"].get_ref<const std::string&>().empty())
+            label = (label.find('/') == std::string::npos ? std::string() : label.substr(0, label.rfind('/') + 1)) +
+                    j["name"].get<std::string>();
+        Where at{&file, nullptr, label, "prefab"};
+        for (auto& [k, v] : j.items()) {
+            if (isKey(k, {"prefab", "name", "active", "position", "rotation", "scale", "dontDestroyOnLoad", "set",
+                          "children", "comment"}))
+                continue;
+            error(Where{&file, nullptr, label, k},
+                  "unknown key (a prefab placement has prefab, name, active, position, rotation, scale, "
+                  "dontDestroyOnLoad, set, children, comment)");
+        }
+        if (!j["prefab"].is_string()) {
+            error(at, "expected a prefab name");
+            return nullptr;
+        }
+        const std::string name = j["prefab"].get<std::string>();
+        if (std::find(prefabStack_.begin(), prefabStack_.end(), name) != prefabStack_.end()) {
+            std::string chain;
+            for (auto& p : prefabStack_) chain += p + " -> ";
+            error(at, "prefab recursion: " + chain + name);
+            return nullptr;
+        }
+        if (static_cast<int>(prefabStack_.size()) >= kMaxPrefabDepth) {
+            error(at, "prefabs nested deeper than " + std::to_string(kMaxPrefabDepth) + " levels");
+            return nullptr;
+        }
+        PrefabDoc* doc = loadPrefab(name);
+        if (!doc) {
+            error(at, "unknown prefab " + quote(name) + suggest(name, assets_.prefabNames()));
+            return nullptr;
+        }
+        if (!doc->ok) return nullptr;  // its own problems are reported against its file
+
+        prefabStack_.push_back(name);
+        File& inner = newFile(doc->label, nullptr, true);
+        GameObject* root = buildEntry(doc->doc["objects"][0], parent, inner, depth, "objects", 0, false);
+        prefabStack_.pop_back();
+        if (!root) return nullptr;
+
+        if (j.contains("name")) {
+            if (j["name"].is_string() && !j["name"].get_ref<const std::string&>().empty() &&
+                j["name"].get_ref<const std::string&>().find('/') == std::string::npos)
+                root->setName(j["name"].get<std::string>());
+            else
+                error(Where{&file, nullptr, label, "name"}, "an object's name must be a non-empty string without '/'");
+        }
+        placement(j, *root, file, topLevel);
+        if (j.contains("set")) overrides(j["set"], *root, file, name);
+        buildChildren(j, *root, file, depth);
+        return root;
+    }
+
+    /// "set": {"Type.field": v, "Child/Path:Type.field": v}. Queued after the
+    /// prefab's own fields, so they win; values read paths from `file`.
+    void overrides(const json& set, GameObject& root, const File& file, const std::string& prefabName) {
+        if (!set.is_object()) {
+            error(Where{&file, &root, {}, "set"}, "expected an object of \"Path:Type.field\": value");
+            return;
+        }
+        const Registry& reg = Registry::instance();
+        for (auto& [key, value] : set.items()) {
+            Where at{&file, &root, {}, "set." + key};
+            std::string path, rest = key;
+            if (const auto colon = key.rfind(':'); colon != std::string::npos) {
+                path = key.substr(0, colon);
+                rest = key.substr(colon + 1);
+            }
+            const auto dot = rest.find('.');
+            if (dot == std::string::npos || dot == 0 || dot + 1 == rest.size()) {
+                error(at, "an override is \"Type.field\" or \"Child/Path:Type.field\"");
+                continue;
+            }
+            const std::string typeName = rest.substr(0, dot), fieldName = rest.substr(dot + 1);
+            GameObject* target = &root;
+            if (!path.empty()) {
+                std::string why;
+                target = resolve(&root, path, why);
+                if (!target) {
+                    error(at, why + " in prefab " + prefabName);
+                    continue;
+                }
+            }
+            const TypeInfo* t = reg.find(typeName);
+            if (!t) {
+                error(at, "unknown component type " + quote(typeName) + suggest(typeName, reg.typeNames()));
+                continue;
+            }
+            Component* comp = target->getComponentByTypeName(typeName);
+            if (!comp) {
+                error(at, quote(path.empty() ? root.name() : path) + " has no " + typeName);
+                continue;
+            }
+            if (fieldName == "enabled") {
+                if (value.is_boolean()) comp->setEnabled(value.get<bool>());
+                else error(at, "expected true or false");
+                continue;
+            }
+            const FieldInfo* f = reg.findField(*comp->typeInfo(), fieldName);
+            if (!f) {
+                error(at, "unknown field of " + comp->typeInfo()->name +
+                              suggest(fieldName, fieldNames(*comp->typeInfo())));
+                continue;
+            }
+            jobs_.push_back({comp, nullptr, &value, f, at});
+        }
+    }
+
+    // Pass two: fields --------------------------------------------------------
+    void setFields() {
+        const Registry& reg = Registry::instance();
+        for (size_t i = 0; i < jobs_.size() && !stopped_; ++i) {
+            FieldJob& job = jobs_[i];
+            if (job.value) {
+                readField(*job.comp, *job.field, *job.value, job.where);
+                continue;
+            }
+            const TypeInfo& t = *job.comp->typeInfo();
+            for (auto& [k, v] : job.entry->items()) {
+                if (k == "type" || k == "enabled") continue;
+                Where at = job.where;
+                at.field = t.name + "." + k;
+                const FieldInfo* f = reg.findField(t, k);
+                if (!f) {
+                    error(at, "unknown field" + suggest(k, fieldNames(t)));
+                    continue;
+                }
+                readField(*job.comp, *f, v, at);
+            }
+        }
+        jobs_.clear();
+    }
+
+    void readField(Component& c, const FieldInfo& f, const json& v, const Where& at) {
+        current_ = at;
+        std::string why;
+        if (!sane(v, 0, why)) {
+            error(at, why);
+            return;
+        }
+        if (f.kindName == "event" && v.is_array())
+            for (auto& call : v)
+                if (call.is_object())
+                    for (auto& [k, x] : call.items())
+                        if (!isKey(k, {"target", "call", "arg", "comment"}))
+                            error(at, "unknown key " + quote(k) + " in a call (a call has target, call, arg)");
+        const int before = failures_;
+        if (!f.read(c, v, *this) && failures_ == before) error(at, std::string("could not read a ") + f.kindName);
+    }
+
+    Assets& assets_;
+    std::vector<LoadError>& out_;
+    std::deque<File> files_;
+    std::map<std::string, PrefabDoc> prefabs_;
+    std::vector<std::string> prefabStack_;
+    std::vector<FieldJob> jobs_;
+    std::unordered_set<std::string> seen_;
+    Where current_;
+    int count_ = 0;
+    int failures_ = 0;
+    bool stopped_ = false;
+};
+
+// Assets entry points ---------------------------------------------------------
+
+bool Assets::buildScene(const std::string& name, Scene& scene, std::vector<LoadError>& errors) {
+    const std::string label = fileLabel(*this, "scenes", name);
+    std::string text;
+    if (!hasScene(name) || !readText(scenePath(name), text)) {
+        errors.push_back({label, {}, {}, "no such scene file"});
+        return false;
+    }
+    return buildSceneFromText(label, text, scene, errors);
+}
+
+bool Assets::buildSceneFromText(const std::string& label, const std::string& text, Scene& scene,
+                                std::vector<LoadError>& errors) {
+    SceneBuilder b(*this, errors);
+    return b.buildScene(label, text, scene);
+}
+
+GameObject* Assets::instantiatePrefab(const std::string& name, GameObject& parent, std::vector<LoadError>& errors) {
+    SceneBuilder b(*this, errors);
+    return b.instantiatePrefab(name, parent);
+}
+
+void moveSceneContents(Scene& from, Scene& to) { SceneBuilder::move(from, to); }
+
+}  // namespace cb
