@@ -2,11 +2,24 @@
 
 #include <cmath>
 
+#include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sorting.h"
 #include "engine/scene/World.h"
 
 namespace cb {
+
+Collider2D::~Collider2D() {
+    if (physics_) physics_->removeCollider(*this);
+}
+
+void Collider2D::OnEnable() { world().physics().addCollider(*this); }
+void Collider2D::OnDisable() {
+    if (physics_) physics_->removeCollider(*this);
+}
+void Collider2D::OnDestroy() {
+    if (physics_) physics_->removeCollider(*this);
+}
 
 bool Collider2D::overlapPoint(Vec2 world) const {
     const Affine inv = transform().worldToLocal();
@@ -49,6 +62,13 @@ std::vector<Vec2> CircleCollider2D::localOutline() const {
         const float a = static_cast<float>(i) * 2 * kPi / 16;
         out.push_back(offset + Vec2{std::cos(a) * radius, std::sin(a) * radius});
     }
+    return out;
+}
+
+std::vector<Vec2> PolygonCollider2D::localOutline() const {
+    std::vector<Vec2> out;
+    out.reserve(points.size());
+    for (Vec2 p : points) out.push_back(p + offset);
     return out;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // 2D colliders. Each is a pointer target (presses are routed by overlap with
-// the collider's shape in world space) and, when the object also has a
-// Rigidbody2D or is a trigger, a shape in the physics world.
+// the collider's shape in world space) and, while enabled on an active object,
+// a shape in the physics world: part of the nearest Rigidbody2D on its object
+// or above it, or a static body of its own when there is none. Shapes follow
+// the transform's world scale.
 #include <vector>
 
 #include "engine/input/PointerTarget.h"
@@ -9,9 +11,15 @@
 
 namespace cb {
 
+class Physics2D;
+struct PhysicsShape;
+
 class Collider2D : public Component, public PointerTarget {
 public:
+    ~Collider2D() override;
+
     Vec2 offset{};
+    /// A trigger reports OnTriggerEnter2D/Exit2D and pushes nothing.
     bool isTrigger = false;
 
     /// Point in world space inside the shape?
@@ -21,11 +29,21 @@ public:
     PickOrder pickOrder() const override;
     bool pressable() const override { return enabled(); }
 
-    /// The shape's outline in the object's local space (for physics and drawing).
+    /// The shape's outline in the object's local space, offset included (for
+    /// physics and drawing).
     virtual std::vector<Vec2> localOutline() const = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
 protected:
     virtual bool containsLocal(Vec2 local) const = 0;
+
+private:
+    friend class Physics2D;
+    Physics2D* physics_ = nullptr;  // set while registered
+    PhysicsShape* rec_ = nullptr;
 };
 
 class BoxCollider2D : public Collider2D {
@@ -48,8 +66,8 @@ protected:
 
 class PolygonCollider2D : public Collider2D {
 public:
-    std::vector<Vec2> points;  // one closed path, local space
-    std::vector<Vec2> localOutline() const override { return points; }
+    std::vector<Vec2> points;  // one closed path, local space, before the offset
+    std::vector<Vec2> localOutline() const override;
 
 protected:
     bool containsLocal(Vec2 p) const override;
