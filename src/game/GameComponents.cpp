@@ -7,12 +7,14 @@ void registerFlowComponents(cb::Registry& reg);
 void registerAudioComponents(cb::Registry& reg);
 void registerSettingsComponents(cb::Registry& reg);
 void registerOvenComponents(cb::Registry& reg);
+void registerHelperComponents(cb::Registry& reg);
 
 void registerGameComponents(cb::Registry& reg) {
     registerFlowComponents(reg);
     registerAudioComponents(reg);
     registerSettingsComponents(reg);
     registerOvenComponents(reg);
+    registerHelperComponents(reg);
 }
 
 void registerAllComponents() {

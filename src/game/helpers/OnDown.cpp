@@ -1,0 +1,13 @@
+#include "game/helpers/OnDown.h"
+
+void OnDown::OnPointerDown() {
+    held_ = true;
+    OnClick.Invoke();
+}
+
+void OnDown::OnPointerUp() {
+    // A relay added or enabled while the finger was already down saw no press.
+    if (!held_) return;
+    held_ = false;
+    OnUp.Invoke();
+}

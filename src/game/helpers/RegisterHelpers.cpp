@@ -1,0 +1,27 @@
+#include "engine/scene/Registry.h"
+#include "game/helpers/CreamKnifeDrag.h"
+#include "game/helpers/HintIndicators.h"
+#include "game/helpers/OnDown.h"
+
+void registerHelperComponents(cb::Registry& reg) {
+    reg.add<IndicationMov>("IndicationMov")
+        .field("MovementPos", &IndicationMov::MovementPos)
+        .field("Timer", &IndicationMov::Timer)
+        .field("Rot", &IndicationMov::Rot)
+        .field("Rotz", &IndicationMov::Rotz);
+    reg.add<IndiRot>("IndiRot")
+        .field("zPos", &IndiRot::zPos)
+        .field("Timer", &IndiRot::Timer)
+        .field("Yoyo", &IndiRot::Yoyo);
+    reg.add<DownArrowEffect1>("DownArrowEffect1").field("y_pos", &DownArrowEffect1::y_pos);
+    reg.add<DownArrowEffect>("DownArrowEffect");
+    reg.add<Z>("Z").field("speed", &Z::speed).field("multiple", &Z::multiple);
+    reg.add<ofpoly>("ofpoly").field("ob", &ofpoly::ob).method("polo", &ofpoly::polo);
+    reg.add<OnDown>("OnDown").field("OnClick", &OnDown::OnClick).field("OnUp", &OnDown::OnUp);
+    reg.add<bo>("bo");
+    reg.add<nextoffinger>("nextoffinger").method("hand", &nextoffinger::hand);
+    reg.add<ScreenRecorder>("ScreenRecorder").method("TakeScreenshot", &ScreenRecorder::TakeScreenshot);
+    // Added by the cream stations at run time, never placed in a scene; its
+    // fields are its own working state.
+    reg.add<CreamKnifeDrag>("CreamKnifeDrag").method("OnEnableFalse", &CreamKnifeDrag::OnEnableFalse);
+}
