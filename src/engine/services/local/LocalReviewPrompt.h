@@ -1,0 +1,46 @@
+#pragma once
+// The review prompt of the desktop program: a small dialog over the game
+// asking for a rating, with "Not now" and "Rate"; Rate opens the store page
+// through the World's UrlOpener. One dialog at a time; it closes by itself
+// after `autoCloseSeconds` so it never holds up play.
+#include <memory>
+#include <string>
+
+#include "engine/scene/Object.h"
+#include "engine/services/Services.h"
+
+namespace cb {
+
+class World;
+class GameObject;
+
+class LocalReviewPrompt : public ReviewPrompt {
+public:
+    struct Options {
+        std::string question = "Do you like baking cakes?";
+        std::string storePageUrl = "https://example.org/cakebake";
+        double autoCloseSeconds = 15;
+    };
+    LocalReviewPrompt();
+    explicit LocalReviewPrompt(Options opts);
+    ~LocalReviewPrompt() override;
+
+    void request() override;
+
+    bool onScreen() const;
+    /// "Not now" (false) or "Rate" (true), as the buttons do.
+    void answer(bool rate);
+    void update(double dt);
+    int requests() const { return requests_; }
+
+private:
+    void build(World& w);
+    Options opts_;
+    std::shared_ptr<bool> alive_;
+    Ref<GameObject> dialog_;
+    World* builtFor_ = nullptr;
+    double shownFor_ = 0;
+    int requests_ = 0;
+};
+
+}  // namespace cb
