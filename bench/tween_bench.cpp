@@ -1,0 +1,150 @@
+// Tween engine cost: one update over N live tweens (looping moves, one per
+// transform), heap allocations per frame and per created tween once the pool
+// has grown, and a frame where callbacks kill and replace tweens.
+// Reports tween_update_1k_us, tween_update_10k_us, tween_update_64k_us,
+// tween_allocs_per_frame, tween_allocs_per_create and tween_churn_frame_us.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "bench/AllocCounter.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/tween/TweenManager.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+struct Field {
+    cb::World world;
+    std::vector<cb::GameObject*> objects;
+    explicit Field(int n) {
+        cb::Scene& s = world.newEmptyScene("TweenBench");
+        objects.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) objects.push_back(s.root().createChild("o"));
+    }
+    cb::TweenManager& tw() { return world.tweens(); }
+};
+
+// Loops without end, as hint indicators and shaking tools do; a mix of
+// durations so boundaries fall in different frames.
+void startLoops(Field& f) {
+    const cb::LoopType types[] = {cb::LoopType::Yoyo, cb::LoopType::Restart, cb::LoopType::Incremental};
+    for (size_t i = 0; i < f.objects.size(); ++i) {
+        cb::Transform& t = f.objects[i]->transform();
+        const float d = 0.3f + 0.01f * static_cast<float>(i % 50);
+        f.tw().moveLocal(t, {1.0f + static_cast<float>(i % 7), 2, 0}, d).loops(-1, types[i % 3]);
+    }
+}
+
+void BM_TweenUpdate(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Field f(n);
+    startLoops(f);
+    for (int i = 0; i < 120; ++i) f.tw().update(kFrame);  // warm-up: every tween started
+    const long long allocs0 = cbAllocCount();
+    const auto t0 = std::chrono::steady_clock::now();
+    long long frames = 0;
+    for (auto _ : state) {
+        f.tw().update(kFrame);
+        ++frames;
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    const long long allocs = cbAllocCount() - allocs0;
+    const double us = std::chrono::duration<double, std::micro>(t1 - t0).count() / static_cast<double>(frames);
+    if (f.tw().size() != n) state.SkipWithError("tweens were lost");
+    const std::string name = n == 1000 ? "1k" : n == 10000 ? "10k" : n == 64000 ? "64k" : std::to_string(n);
+    state.counters["tween_update_" + name + "_us"] = us;
+    state.counters["ns_per_tween"] = us * 1000.0 / n;
+    state.counters["tween_allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+}
+BENCHMARK(BM_TweenUpdate)->Arg(1000)->Arg(10000)->Arg(64000)->Unit(benchmark::kMicrosecond);
+
+// Creating tweens once the pool has grown: a station's step starts a few, the
+// frame ends them; none of it should reach the heap.
+void BM_TweenCreate(benchmark::State& state) {
+    constexpr int kBatch = 1000;
+    Field f(kBatch);
+    auto batch = [&] {
+        for (int i = 0; i < kBatch; ++i) {
+            cb::GameObject* g = f.objects[static_cast<size_t>(i)];
+            cb::Transform& t = g->transform();
+            switch (i % 4) {
+                case 0: f.tw().jumpLocal(t, {1, 0, 0}, 1, 1, 0.5f).onComplete([g] { (void)g; }); break;
+                case 1: f.tw().scale(t, 0.4f, 0.5f).ease(cb::Ease::OutBounce).delay(0.1f); break;
+                case 2: f.tw().localMoveX(t, -0.7f, 0.3f).loops(-1, cb::LoopType::Yoyo); break;
+                default: f.tw().rotateLocal(t, {0, 0, 90}, 0.2f).speedBased(); break;
+            }
+        }
+    };
+    for (int i = 0; i < 3; ++i) {  // warm-up: the pool and its lists reach full size
+        batch();
+        f.tw().clear();
+        f.tw().update(kFrame);
+    }
+    long long allocs = 0, created = 0;
+    for (auto _ : state) {
+        const long long a0 = cbAllocCount();
+        batch();
+        allocs += cbAllocCount() - a0;
+        created += kBatch;
+        state.PauseTiming();
+        f.tw().clear();
+        f.tw().update(kFrame);
+        state.ResumeTiming();
+    }
+    state.counters["tween_allocs_per_create"] = static_cast<double>(allocs) / static_cast<double>(created);
+    state.SetItemsProcessed(created);
+}
+BENCHMARK(BM_TweenCreate)->Unit(benchmark::kMicrosecond);
+
+// Short tweens whose callbacks kill a sibling and start fresh tweens on both,
+// so every frame ends, kills and creates tweens from inside the update.
+struct Churn {
+    Field field;
+    std::vector<cb::Tween> handles;
+    long long completions = 0;
+    explicit Churn(int n) : field(n), handles(static_cast<size_t>(n)) {}
+
+    void start(size_t i) {
+        cb::Transform& t = field.objects[i]->transform();
+        const float d = 0.05f + 0.005f * static_cast<float>(i % 40);
+        handles[i] = field.tw().localMoveY(t, static_cast<float>(i % 3), d).onComplete([this, i] { done(i); });
+    }
+    void done(size_t i) {
+        ++completions;
+        const size_t sibling = (i + 1) % handles.size();
+        handles[sibling].kill(i % 5 == 0);  // now and then completed, which chains its callback
+        if (!handles[sibling].active()) start(sibling);
+        start(i);
+    }
+};
+
+void BM_TweenCallbackChurn(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Churn c(n);
+    for (size_t i = 0; i < static_cast<size_t>(n); ++i) c.start(i);
+    for (int i = 0; i < 120; ++i) c.field.tw().update(kFrame);
+    const long long allocs0 = cbAllocCount();
+    const long long done0 = c.completions;
+    const auto t0 = std::chrono::steady_clock::now();
+    long long frames = 0;
+    for (auto _ : state) {
+        c.field.tw().update(kFrame);
+        ++frames;
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    state.counters["tween_churn_frame_us"] =
+        std::chrono::duration<double, std::micro>(t1 - t0).count() / static_cast<double>(frames);
+    state.counters["completions_per_frame"] =
+        static_cast<double>(c.completions - done0) / static_cast<double>(frames);
+    state.counters["churn_allocs_per_frame"] =
+        static_cast<double>(cbAllocCount() - allocs0) / static_cast<double>(frames);
+    state.counters["live"] = c.field.tw().size();
+}
+BENCHMARK(BM_TweenCallbackChurn)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
