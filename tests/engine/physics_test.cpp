@@ -296,12 +296,28 @@ TEST_F(PhysicsTest, ObjectsDestroyedOrSwitchedOffMidContactAreSafe) {
     run(0.5);
     EXPECT_LT(pos(c).y, 0);
 
-    // Teardown in any order leaves no body behind.
+    // A position that is not a number is refused with a warning; the rest goes on.
+    log::Capture logged;
+    GameObject* lost = object("Lost", {0, 5});
+    box(lost, {1, 1});
+    body(lost)->setVelocity({NAN, 1});
+    lost->transform().setLocalPosition({NAN, 5, 0});
+    run(0.1);
+    EXPECT_TRUE(logged.contains("physics: Lost has no finite position; its body waits", LogLevel::Warning));
+    EXPECT_TRUE(std::isfinite(pos(c).y));
+
+    // Cleared, the world starts afresh: enabled components get new bodies at rest.
     GameObject* parent = object("P", {0, 5});
     body(parent);
     box(object("Child", {0, 5}, parent), {1, 1});
     run(0.1);
-    EXPECT_GT(w.physics().bodyCount(), 0);
+    w.physics().clear();
+    EXPECT_EQ(w.physics().bodyCount(), 0);
+    run(0.1);
+    EXPECT_EQ(w.physics().bodyCount(), 3) << "C, P (with its child's shape) and the zone";
+    EXPECT_GT(parent->GetComponent<Rigidbody2D>()->velocity().y, -1.1f) << "at rest when cleared, 0.1 s of fall since";
+
+    // Teardown in any order leaves no body behind.
     w.newEmptyScene("Next");
     EXPECT_EQ(w.physics().bodyCount(), 0);
 }

@@ -48,6 +48,8 @@ struct Pose {
 
 Pose worldPose(const Transform& t) { return {t.position().xy(), t.eulerAngles().z}; }
 
+bool finite(const Pose& p) { return std::isfinite(p.p.x) && std::isfinite(p.p.y) && std::isfinite(p.deg); }
+
 bool near(float a, float b, float eps) { return std::fabs(a - b) <= eps * (1 + std::fabs(a)); }
 
 bool differs(const Pose& now, Vec2 p, float deg) {
@@ -264,6 +266,7 @@ struct Physics2D::Impl final : b2ContactListener {
             target = owner->body;
         } else {
             const Pose pose = worldPose(c.transform());
+            if (!finite(pose)) return;  // keeps what it had; nothing is built from NaN
             if (!s.ownStatic) {
                 b2BodyDef d;
                 d.type = b2_staticBody;
@@ -299,6 +302,9 @@ struct Physics2D::Impl final : b2ContactListener {
         } else {
             for (Vec2 p : c.localOutline()) points.push_back(toBody(p));
         }
+        for (Vec2 p : points)
+            if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+        if (!std::isfinite(radius)) return;
         const bool sensor = c.isTrigger;
         if (s.built && s.builtOn == target && s.builtSensor == sensor && s.builtCircle == circle &&
             near(s.builtRadius, radius, kShapeEps) && s.builtPoints.size() == points.size()) {
@@ -320,6 +326,13 @@ struct Physics2D::Impl final : b2ContactListener {
     void syncBody(PhysicsBody& b) {
         Rigidbody2D& rb = *b.rb;
         const Pose pose = worldPose(rb.transform());
+        if (!finite(pose)) {
+            // Box2D would spread the NaN to everything it touches; hold the body where it was.
+            if (!b.warned) log::warning("physics: " + rb.gameObject().path() + " has no finite position; its body waits");
+            b.warned = true;
+            if (b.body) applyBodySettings(b);
+            return;
+        }
         if (!b.body) {
             b2BodyDef d;
             d.type = b2_dynamicBody;  // applyBodySettings sets the real type
@@ -438,6 +451,7 @@ struct Physics2D::Impl final : b2ContactListener {
         for (auto& b : bodies) syncBody(*b);
         for (auto& s : shapes) syncShape(*s);
         for (auto& b : bodies) {
+            if (!b->body) continue;
             if (b->massDirty) applyBodySettings(*b);
             applyPendingForces(*b);
         }

@@ -20,6 +20,7 @@ struct PhysicsBody {
     float syncedAngle = 0;                //   a difference means someone moved it
     float appliedMass = -1;
     bool massDirty = true;
+    bool warned = false;
 };
 
 /// Brings the body in line with its component's fields (type, drag, gravity,

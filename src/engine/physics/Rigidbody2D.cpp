@@ -1,6 +1,7 @@
 #include "engine/physics/Rigidbody2D.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsInternal.h"
@@ -9,6 +10,8 @@
 namespace cb {
 
 namespace {
+
+bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 b2BodyType b2Type(RigidbodyType2D t) {
     switch (t) {
@@ -89,6 +92,7 @@ Vec2 Rigidbody2D::position() const {
 Vec2 Rigidbody2D::velocity() const { return hasBody() ? fromB2(rec_->body->GetLinearVelocity()) : velocity_; }
 
 void Rigidbody2D::setVelocity(Vec2 v) {
+    if (!finite(v)) return;
     if (hasBody()) {
         applyBodySettings(*rec_);
         rec_->body->SetLinearVelocity(toB2(v));
@@ -102,6 +106,7 @@ float Rigidbody2D::angularVelocity() const {
 }
 
 void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
+    if (!std::isfinite(degreesPerSecond)) return;
     const float w = degreesPerSecond * kDegToRad;
     if (hasBody()) {
         applyBodySettings(*rec_);
@@ -112,7 +117,7 @@ void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
-    if (bodyType != RigidbodyType2D::Dynamic) return;
+    if (bodyType != RigidbodyType2D::Dynamic || !finite(force)) return;
     if (hasBody()) {
         applyBodySettings(*rec_);  // a type switch just before the push must count
         if (mode == ForceMode2D::Impulse) rec_->body->ApplyLinearImpulseToCenter(toB2(force), true);
@@ -125,7 +130,7 @@ void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
 }
 
 void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode2D mode) {
-    if (bodyType != RigidbodyType2D::Dynamic) return;
+    if (bodyType != RigidbodyType2D::Dynamic || !finite(force) || !finite(worldPoint)) return;
     if (hasBody()) {
         applyBodySettings(*rec_);
         if (mode == ForceMode2D::Impulse) rec_->body->ApplyLinearImpulse(toB2(force), toB2(worldPoint), true);
@@ -140,7 +145,7 @@ void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode2D mo
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
-    if (bodyType != RigidbodyType2D::Dynamic || freezeRotation) return;
+    if (bodyType != RigidbodyType2D::Dynamic || freezeRotation || !std::isfinite(torque)) return;
     if (hasBody()) {
         applyBodySettings(*rec_);
         if (mode == ForceMode2D::Impulse) rec_->body->ApplyAngularImpulse(torque, true);
