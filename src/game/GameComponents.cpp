@@ -7,6 +7,7 @@ void registerFlowComponents(cb::Registry& reg);
 void registerAudioComponents(cb::Registry& reg);
 void registerSettingsComponents(cb::Registry& reg);
 void registerOvenComponents(cb::Registry& reg);
+void registerBatterComponents(cb::Registry& reg);
 void registerHelperComponents(cb::Registry& reg);
 
 void registerGameComponents(cb::Registry& reg) {
@@ -14,6 +15,7 @@ void registerGameComponents(cb::Registry& reg) {
     registerAudioComponents(reg);
     registerSettingsComponents(reg);
     registerOvenComponents(reg);
+    registerBatterComponents(reg);
     registerHelperComponents(reg);
 }
 

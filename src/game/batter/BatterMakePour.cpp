@@ -1,0 +1,65 @@
+#include "game/batter/BatterMakePour.h"
+
+#include "engine/core/Log.h"
+#include "game/helpers/GameServices.h"
+#include "game/helpers/StationMotion.h"
+
+using namespace cb;
+using namespace game;
+
+namespace {
+bool moves(const BatterMakePour& p) {
+    return p.Mold && p.Batter_InMold && p.Bowl && p.Batter_InBowl && p.BowlPos && p.ExitPos;
+}
+}  // namespace
+
+void BatterMakePour::Start() {
+    if (!bindingsPresent(*this, {{"Mold", Mold}, {"Batter_InMold", Batter_InMold}, {"Bowl", Bowl},
+                                 {"Batter_InBowl", Batter_InBowl}, {"BowlPos", BowlPos}, {"ExitPos", ExitPos}}))
+        return;
+    if (SceneName.empty()) log::error("BatterMakePour on " + gameObject().path() + ": SceneName is empty");
+    StartRoutine(Entry());
+}
+
+Routine BatterMakePour::Entry() {
+    Tw().moveX(Mold->transform(), 0, 0.5f);
+    show(MakeProcess, false);
+    co_await Wait(0.3);
+
+    play(EnterSound);
+    hopToWorldOf(*Bowl, *BowlPos, 0.5f);
+    co_await Wait(0.5);
+
+    enable(Bowl->GetComponent<BoxCollider2D>(), true);
+}
+
+void BatterMakePour::OnBowlClick() {
+    if (!moves(*this)) return;
+    enable(BowlCol, false);
+    tipTo(*Bowl, 54, 0.5f, Ease::InBounce);
+    StartRoutine(OnWork());
+}
+
+Routine BatterMakePour::OnWork() {
+    co_await Wait(0.5);  // the bowl tips
+
+    show(PourPar, true);
+    play(PourSound);
+    Tw().scale(Batter_InBowl->transform(), 0.0f, 2.0f);
+    co_await Wait(0.5);
+
+    Tw().scale(Batter_InMold->transform(), 1.1f, 2.0f);
+    co_await Wait(2.3);
+
+    stop(PourSound);
+    tipTo(*Bowl, 0, 0.5f, Ease::InBounce);
+    co_await Wait(0.5);
+
+    hopToWorldOf(*Bowl, *ExitPos, 0.5f);
+    co_await Wait(0.4);
+
+    Tw().localMoveX(Mold->transform(), 10, 0.4f);
+    co_await Wait(0.4);
+
+    HandOverTo(SceneName);
+}

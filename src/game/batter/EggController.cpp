@@ -1,0 +1,62 @@
+#include "game/batter/EggController.h"
+
+#include "game/helpers/GameServices.h"
+#include "game/helpers/OnDown.h"
+#include "game/helpers/StationMotion.h"
+
+using namespace cb;
+using namespace game;
+
+void EggController::Start() {
+    if (!bindingsPresent(*this, {{"Egg", Egg}, {"StartPos", StartPos}, {"CrackPos", CrackPos},
+                                 {"OpenPos", OpenPos}, {"EggDown", EggDown}}))
+        return;
+    StartRoutine(Entry());
+}
+
+Routine EggController::Entry() {
+    hopTo(*Egg, *StartPos, 0.6f);
+    play(EnterSound);
+    co_await Wait(0.6);
+
+    show(EggIndi, true);
+}
+
+void EggController::EggWork() {
+    if (!Egg || !CrackPos || !OpenPos || !EggDown) return;
+    StartRoutine(EggWorking());
+    show(EggIndi, false);
+}
+
+Routine EggController::EggWorking() {
+    enable(EggCol, false);
+    Tw().localMove(Egg->transform(), CrackPos->transform().localPosition(), 0.6f).ease(Ease::OutBounce);
+    Vibrate(20);
+    play(EggClick);
+    // A hundredth longer than the knock, so the crack shows once the bounce is over.
+    co_await Wait(0.61);
+
+    if (EggSp && CrackeSp) EggSp->sprite = CrackeSp;
+    hopTo(*Egg, *OpenPos, 0.4f);
+    co_await Wait(0.4);
+
+    // Listening starts with the collider, so no press reaches the break before the crack is done.
+    EggDown->OnClick.AddListener([this] { EggClick2(); });
+    enable(EggCol, true);
+    show(EggIndi, true);
+}
+
+void EggController::EggClick2() {
+    enable(EggCol, false);
+    show(EggIndi, false);
+    StartRoutine(Egg_Break());
+}
+
+Routine EggController::Egg_Break() {
+    play(EggBreak);
+    show(EggAnim, true);
+    show(Egg, false);
+    co_await Wait(0.4);
+
+    OnComplete.Invoke();
+}

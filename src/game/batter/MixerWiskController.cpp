@@ -1,0 +1,110 @@
+#include "game/batter/MixerWiskController.h"
+
+#include "game/helpers/ContinuousBuzz.h"
+#include "game/helpers/GameServices.h"
+#include "game/helpers/StationMotion.h"
+
+using namespace cb;
+using namespace game;
+
+namespace {
+// Rocks a tool about its working place while it is held.
+void rock(GameObject& tool, float degrees) {
+    Transform& t = tool.transform();
+    Tw().rotateLocal(t, {0, 0, degrees}, 0.3f).loops(-1, LoopType::Yoyo);
+    Tw().localMoveX(t, t.localPosition().x + 0.55f, 0.3f).loops(-1, LoopType::Yoyo);
+}
+}  // namespace
+
+void MixerWiskController::Start() {
+    bindingsPresent(*this, {{"Mixer", Mixer}, {"Wisk", Wisk}, {"BatterSp", BatterSp}, {"ExitPos", ExitPos},
+                            {"Bowl", Bowl}});
+    show(Bar, true);
+}
+
+void MixerWiskController::OnBtnClick(const std::string& Name) {
+    ToolName = Name;
+    if (ToolName == "Mixer" && Mixer)
+        Tw().localMove(Mixer->transform(), Blender_Pos, 0.4f).ease(Ease::OutBounce);
+    else if (ToolName == "Wisk" && Wisk)
+        Tw().localMove(Wisk->transform(), Whisk_Pos, 0.4f).ease(Ease::OutBounce);
+    StartRoutine(BlendReady());
+}
+
+Routine MixerWiskController::BlendReady() {
+    co_await Wait(0.4);
+
+    show(Indi, true);
+    enable(WiskCol, true);
+    enable(MixerCol, true);
+}
+
+void MixerWiskController::OnToolDown() {
+    filling = true;
+    show(Indi, false);
+    if (BatterSp) Tw().fade(*BatterSp, 1.0f, 0.5f);
+
+    StopVibrate = false;
+    StartRoutine(waitVibra(StopVibrate));
+
+    if (ToolName == "Mixer" && Mixer) {
+        enable(MixerAnim, true);
+        show(GreenLight, true);
+        if (MixerOnOfBtn) MixerOnOfBtn->sprite = OnBtn;
+        rock(*Mixer, 26);
+        play(MixerSound);
+    }
+    if (ToolName == "Wisk" && Wisk) {
+        rock(*Wisk, 36);
+        play(WiskSound);
+    }
+    enable(Batter, true);
+}
+
+void MixerWiskController::Update() {
+    if (filling && fillbar) fillbar->fillAmount = clamp01(fillbar->fillAmount + 0.21052632f * world().deltaTime());
+}
+
+void MixerWiskController::OnToolUp() {
+    filling = false;
+    if (Mixer) Tw().kill(*Mixer);
+    if (Wisk) Tw().kill(*Wisk);
+    show(GreenLight, false);
+    if (MixerOnOfBtn) MixerOnOfBtn->sprite = OffBtn;
+    enable(Batter, false);
+    StopVibrate = true;
+    stop(WiskSound);
+    stop(MixerSound);
+    enable(MixerAnim, false);
+
+    // Both tools go back, whichever was used.
+    for (auto [tool, place] : {std::pair{Mixer, Blender_Pos}, std::pair{Wisk, Whisk_Pos}}) {
+        if (!tool) continue;
+        tool->transform().setLocalEulerAngles({0, 0, 0});
+        Tw().localMove(tool->transform(), place, 0.1f);
+    }
+
+    if (!BatterSp || BatterSp->spriteName() != kReadySprite) {
+        show(Indi, true);
+        return;
+    }
+    // Mixed. The tools take no more presses, or a press on one in flight would send the bowl off twice.
+    enable(MixerCol, false);
+    enable(WiskCol, false);
+    if (ExitPos)
+        for (GameObject* tool : {Wisk, Mixer})
+            if (tool) hopTo(*tool, *ExitPos, 0.3f, 3);
+    StartRoutine(BowlMove());
+}
+
+Routine MixerWiskController::BowlMove() {
+    for (GameObject* g : itemToFalse) show(g, false);
+    co_await Wait(0.5);
+
+    if (Bowl) Tw().localMoveX(Bowl->transform(), 10, 0.5f).ease(Ease::InBounce);
+    co_await Wait(0.5);
+
+    OnComplete.Invoke();
+}
+
+void MixerWiskController::Loopibration() { StartRoutine(waitVibra(StopVibrate)); }

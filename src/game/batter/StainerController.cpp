@@ -1,0 +1,84 @@
+#include "game/batter/StainerController.h"
+
+#include "engine/physics/Collider2D.h"
+#include "game/helpers/GameServices.h"
+#include "game/helpers/StationMotion.h"
+
+using namespace cb;
+using namespace game;
+
+void StainerController::Start() {
+    if (!bindingsPresent(*this, {{"Stainer", Stainer}, {"StainerFlour", StainerFlour}, {"BowlFlour", BowlFlour},
+                                 {"destPos", destPos}}))
+        return;
+    StartRoutine(Entry());
+}
+
+Routine StainerController::Entry() {
+    show(bar, true);
+    Tw().scale(Stainer->transform(), 0.51f, 0.3f).ease(Ease::OutBounce);
+    co_await Wait(0.3);
+
+    show(Indi, true);
+}
+
+bool StainerController::heapFull() const { return BowlFlour->transform().localScale().y >= kFull; }
+
+bool StainerController::working() const {
+    return Stainer && StainerFlour && BowlFlour && destPos && Stainer->GetComponent<BoxCollider2D>();
+}
+
+void StainerController::OnStainerDown() {
+    if (!working()) return;
+    if (heapFull()) {
+        onFalse();
+        return;
+    }
+    show(Indi, false);
+    Transform& sieve = Stainer->transform();
+    sieve.setLocalPosition({0.7f, 0, 0});
+    Tw().localMoveX(sieve, -0.7f, 0.3f).loops(-1, LoopType::Yoyo);
+    if (FlourPar) FlourPar->Play();
+    flouring = true;
+    play(StainerSound);
+}
+
+void StainerController::OnStainerUp() {
+    if (!working()) return;
+    if (heapFull()) {
+        onFalse();
+        return;
+    }
+    show(Indi, true);
+    flouring = false;
+    Tw().kill(Stainer->transform());
+    Tw().localMoveX(Stainer->transform(), 0, 0.1f);
+    if (FlourPar) FlourPar->Stop();
+    stop(StainerSound);
+}
+
+void StainerController::Update() {
+    if (!flouring || !BowlFlour || !StainerFlour || heapFull()) return;
+    const float dt = world().deltaTime();
+    Transform& inSieve = StainerFlour->transform();
+    Transform& heap = BowlFlour->transform();
+    Vec3 s = inSieve.localScale();
+    inSieve.setLocalScale({s.x, s.y - 0.19f * dt, s.z});
+    Vec3 h = heap.localScale();
+    heap.setLocalScale({h.x, h.y + 0.18f * dt, h.z});
+    if (fillBar) fillBar->fillAmount = clamp01(fillBar->fillAmount + dt / 3.3f);
+}
+
+void StainerController::onFalse() {
+    show(Indi, false);
+    flouring = false;
+    Transform& sieve = Stainer->transform();
+    Tw().kill(sieve);
+    Tw().localMoveX(sieve, 0, 0.1f);
+    if (FlourPar) FlourPar->Stop();
+    stop(StainerSound);
+    Destroy(Stainer->GetComponent<BoxCollider2D>());
+    hopTo(*Stainer, *destPos, 0.3f);
+    Vibrate(10);
+    OnComplete.Invoke();
+}

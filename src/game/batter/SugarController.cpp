@@ -1,0 +1,58 @@
+#include "game/batter/SugarController.h"
+
+#include "game/helpers/GameServices.h"
+#include "game/helpers/StationMotion.h"
+
+using namespace cb;
+using namespace game;
+
+namespace {
+bool moves(const SugarController& s) {
+    return s.SugarBox && s.SugarPos && s.ExiPos && s.BowlSugar;
+}
+}  // namespace
+
+void SugarController::Start() {
+    if (!bindingsPresent(*this, {{"SugarBox", SugarBox}, {"SugarPos", SugarPos}, {"ExiPos", ExiPos},
+                                 {"BowlSugar", BowlSugar}}))
+        return;
+    StartRoutine(Entry());
+}
+
+Routine SugarController::Entry() {
+    hopTo(*SugarBox, *SugarPos, 0.5f);
+    play(EnterSound);
+    co_await Wait(0.5);
+
+    enable(_SugarBox, true);
+    show(Indi, true);
+}
+
+void SugarController::OnSugarDown() {
+    if (moves(*this)) StartRoutine(SugarWorking());
+}
+
+Routine SugarController::SugarWorking() {
+    enable(_SugarBox, false);
+    show(Indi, false);
+    tipTo(*SugarBox, 110, 0.5f, Ease::InBounce);
+    co_await Wait(0.5);
+
+    play(DropSound);
+    if (SugarPar) SugarPar->Play();
+    co_await Wait(0.2);
+
+    Tw().scale(BowlSugar->transform(), 1.0f, 2.2f);
+    co_await Wait(2.2);
+
+    stop(DropSound);
+    if (SugarPar) SugarPar->Stop();
+    tipTo(*SugarBox, 0, 0.5f, Ease::OutBack);
+    co_await Wait(0.5);
+
+    hopTo(*SugarBox, *ExiPos, 0.5f);
+    co_await Wait(0.4);
+
+    Vibrate(10);
+    OnComplete.Invoke();
+}

@@ -1,0 +1,45 @@
+#include "game/helpers/StationMotion.h"
+
+#include "engine/core/Log.h"
+#include "game/helpers/GameServices.h"
+
+namespace game {
+
+cb::Tween hopTo(cb::GameObject& mover, const cb::GameObject& marker, float seconds, float height) {
+    return Tw().jumpLocal(mover.transform(), marker.transform().localPosition(), height, 1, seconds);
+}
+
+cb::Tween hopToWorldOf(cb::GameObject& mover, const cb::GameObject& marker, float seconds, float height) {
+    return Tw().jumpLocal(mover.transform(), marker.transform().position(), height, 1, seconds);
+}
+
+cb::Tween tipTo(cb::GameObject& obj, float degrees, float seconds, cb::Ease ease) {
+    return Tw().rotateLocal(obj.transform(), {0, 0, degrees}, seconds).ease(ease);
+}
+
+void play(cb::AudioSource* s) {
+    if (s) s->Play();
+}
+void stop(cb::AudioSource* s) {
+    if (s) s->Stop();
+}
+void show(cb::GameObject* g, bool on) {
+    if (g) g->SetActive(on);
+}
+void enable(cb::Component* c, bool on) {
+    if (c) c->setEnabled(on);
+}
+
+bool bindingsPresent(const cb::Component& station,
+                     std::initializer_list<std::pair<const char*, const void*>> bindings) {
+    bool all = true;
+    for (const auto& [field, value] : bindings) {
+        if (value) continue;
+        cb::log::error(std::string(station.typeName()) + " on " + station.gameObject().path() + ": " + field +
+                       " is not bound");
+        all = false;
+    }
+    return all;
+}
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+// What the stations share: a piece hopping in onto its marker and away again,
+// a container tipping to pour and righting itself, and the small null-safe
+// calls on scene bindings that every step table is made of.
+//
+//   hopTo(*SugarBox, *SugarPos, 0.5f);                 // entry hop, arc 1, one hop
+//   tipTo(*SugarBox, 110, 0.5f, cb::Ease::InBounce);   // tip over the bowl
+//   if (!bindingsPresent(*this, {{"Egg", Egg}, {"EggCol", EggCol}})) return;
+#include <initializer_list>
+#include <utility>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/scene/Component.h"
+#include "engine/tween/TweenManager.h"
+
+namespace game {
+
+/// Arc move of `mover` to the local position of `marker`: `height` world units
+/// high, one hop, never snapped. The marker's position is read now.
+cb::Tween hopTo(cb::GameObject& mover, const cb::GameObject& marker, float seconds, float height = 1);
+/// The same arc, aimed at the marker's world position taken as a local target
+/// (for a mover whose parent's space is the world's, such as the pouring bowl).
+cb::Tween hopToWorldOf(cb::GameObject& mover, const cb::GameObject& marker, float seconds, float height = 1);
+/// Turns `obj` about the screen's normal to `degrees` (to pour, or back at 0).
+cb::Tween tipTo(cb::GameObject& obj, float degrees, float seconds, cb::Ease ease);
+
+void play(cb::AudioSource* s);
+void stop(cb::AudioSource* s);
+void show(cb::GameObject* g, bool on);
+void enable(cb::Component* c, bool on);
+
+/// False, with one error line per missing binding naming the object and the
+/// field, when any of the given bindings is null; a station that lacks a
+/// binding it moves stays where it is instead of crashing.
+bool bindingsPresent(const cb::Component& station,
+                     std::initializer_list<std::pair<const char*, const void*>> bindings);
+
+}  // namespace game
