@@ -152,7 +152,54 @@ void SdlRenderer::triangles(const Sprite* sprite, const DrawVertex* v, int nv, c
     add(tex, v, nv, idx, ni);
 }
 
+bool SdlRenderer::copyQuad(SDL_Texture* tex, const DrawVertex* v) {
+    // A textured rectangle (any rotation, any flip, one colour) goes through
+    // SDL_RenderCopyExF: exact texel mapping, and the software renderer's blit
+    // instead of its triangle filler, which drifts on large pictures.
+    const Vec2 o = v[0].pos, e1 = v[1].pos - v[0].pos, e2 = v[3].pos - v[0].pos;
+    const float l1 = e1.length(), l2 = e2.length();
+    if (l1 < 1e-3f || l2 < 1e-3f) return true;  // nothing to see
+    const Vec2 far = o + e1 + e2;
+    const float tol = 0.02f;
+    if (std::fabs(e1.x * e2.x + e1.y * e2.y) > tol * l1 * l2) return false;  // sheared
+    if (std::fabs(far.x - v[2].pos.x) > 0.05f || std::fabs(far.y - v[2].pos.y) > 0.05f) return false;
+    for (int k = 1; k < 4; ++k)
+        if (!(v[k].color == v[0].color)) return false;
+    // The texture must run along the edges: u along e1, v along e2.
+    if (v[0].uv.y != v[1].uv.y || v[0].uv.x != v[3].uv.x || v[2].uv.x != v[1].uv.x || v[2].uv.y != v[3].uv.y) return false;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    const float u0 = std::min(v[0].uv.x, v[1].uv.x), u1 = std::max(v[0].uv.x, v[1].uv.x);
+    const float w0 = std::min(v[0].uv.y, v[3].uv.y), w1 = std::max(v[0].uv.y, v[3].uv.y);
+    SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(w0 * th)),
+                 static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((w1 - w0) * th))};
+    if (src.w <= 0 || src.h <= 0) return true;
+    // In SDL's y-down space, which way the edges run decides the flips.
+    const Vec2 a{e1.x, -e1.y}, b{-e2.x, e2.y};  // screen x-edge, and the edge from top to bottom
+    const bool uForward = v[1].uv.x > v[0].uv.x;   // along e1 the picture goes left to right
+    const bool vDownward = v[3].uv.y < v[0].uv.y;  // along e2 the picture goes bottom to top
+    const float cross = a.x * b.y - a.y * b.x;     // < 0: mirrored
+    int flip = SDL_FLIP_NONE;
+    if (!uForward) flip ^= SDL_FLIP_HORIZONTAL;
+    if (!vDownward) flip ^= SDL_FLIP_VERTICAL;
+    if (cross < 0) flip ^= SDL_FLIP_VERTICAL;
+    const double angle = std::atan2(a.y, a.x) * 180.0 / 3.14159265358979323846;
+    const Vec2 centre = o + (e1 + e2) * 0.5f;
+    const SDL_FRect dst{centre.x - l1 * 0.5f, static_cast<float>(outH_) - centre.y - l2 * 0.5f, l1, l2};
+    flush();
+    SDL_SetTextureColorMod(tex, byte(v[0].color.r), byte(v[0].color.g), byte(v[0].color.b));
+    SDL_SetTextureAlphaMod(tex, byte(v[0].color.a));
+    SDL_RenderCopyExF(r_, tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    ++stats_.drawCalls;
+    stats_.triangles += 2;
+    return true;
+}
+
 void SdlRenderer::add(SDL_Texture* tex, const DrawVertex* v, int nv, const int* idx, int ni) {
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    if (tex && nv == 4 && ni == 6 && std::equal(idx, idx + 6, kQuad) && copyQuad(tex, v)) return;
     if (tex != batchTex_) flush();
     batchTex_ = tex;
     const int base = static_cast<int>(batchVerts_.size());

@@ -48,6 +48,10 @@ public:
     void clear(Color c) override;
     void triangles(const Sprite* sprite, const DrawVertex* v, int nv, const int* idx, int ni) override;
     void text(const Text& t, const Affine& toScreen, Vec2 rectMin, Vec2 rectSize) override;
+    /// The picture with its alpha times the mask, kept in a streaming texture
+    /// per mask and updated over the changed cells only (SdlMaskedDraw.cpp).
+    void maskedTriangles(const Sprite* sprite, const PaintMask& mask, const DrawVertex* v, int nv, const int* idx,
+                         int ni) override;
 
 private:
     struct TextTex {
@@ -60,6 +64,7 @@ private:
     SDL_Texture* dotTexture();
     TTF_Font* font(const std::string& file, int px);
     void add(SDL_Texture* tex, const DrawVertex* v, int nv, const int* idx, int ni);
+    bool copyQuad(SDL_Texture* tex, const DrawVertex* v);
     void flush();
 
     SDL_Renderer* r_;
@@ -77,6 +82,8 @@ private:
     std::vector<int> batchIdx_;
     Stats stats_;
     bool ttfReady_ = false;
+    struct MaskCache;
+    std::shared_ptr<MaskCache> masks_;  // made (with its deleter) where the type is complete
 };
 
 }  // namespace cb

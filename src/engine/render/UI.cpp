@@ -253,7 +253,7 @@ bool UILayout::objectToScreen(const GameObject& obj, Affine& out, Canvas** rootO
 Canvas* RectTransform::canvas() const { return rootCanvasOf(gameObject()); }
 
 void RectTransform::canvasRect(Vec2& min, Vec2& size) const {
-    UILayout::ensure(world());
+    UILayout::ensure(world(), true);
     min = size = {};
     Canvas* root = canvas();
     if (!root) return;
@@ -283,7 +283,11 @@ void RectTransform::canvasRect(Vec2& min, Vec2& size) const {
 }
 
 void RectTransform::screenCorners(Vec2 out[4]) const {
-    UILayout::ensure(world());
+    UILayout::ensure(world(), true);
+    cornersOnScreen(out);
+}
+
+void RectTransform::cornersOnScreen(Vec2 out[4]) const {
     Affine m;
     if (!UILayout::objectToScreen(gameObject(), m)) {
         for (int i = 0; i < 4; ++i) out[i] = {};
@@ -306,8 +310,10 @@ bool Graphic::hitTest(Vec2 screen, World&) const {
     if (!rt) return false;
     Canvas* root = rt->canvas();
     if (!root || !root->enabled()) return false;
+    // One layout per frame serves every hit test of that frame.
+    UILayout::ensure(world());
     Vec2 q[4];
-    rt->screenCorners(q);
+    rt->cornersOnScreen(q);
     return insideQuad(q, screen);
 }
 

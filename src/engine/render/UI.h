@@ -87,6 +87,8 @@ public:
 
     /// The rect in its canvas's units: bottom-left corner and size, before the
     /// transform's own scale and rotation (origin at the canvas's bottom-left).
+    /// This and screenCorners lay the UI out first, so they see changes made
+    /// earlier in the frame.
     void canvasRect(Vec2& min, Vec2& size) const;
     /// The four corners on screen (pixels, origin bottom-left), scale and
     /// rotation applied: bottom-left, top-left, top-right, bottom-right.
@@ -99,7 +101,9 @@ public:
 
 private:
     friend class UILayout;
+    friend class Graphic;
     void prime();
+    void cornersOnScreen(Vec2 out[4]) const;  // as of the last layout
     Vec2 rectMin_{-50, -50}, rectSize_{100, 100};
     Vec2 lastLocal_{};     // local x/y the last layout wrote
     bool primed_ = false;  // lastLocal_ is meaningful

@@ -1,0 +1,166 @@
+// Whole-program figures: time from start to the first presented frame, next
+// to a bare SDL program that only opens a window and presents once; and per
+// scene, the cost of a frame's update and of its render, headless at
+// 1920x1080 on SDL's software renderer (the heaviest way to draw it).
+// Reports start_to_first_frame_ms, start_ratio_vs_bare_sdl,
+// frame_update_us_p50.SCENE, frame_update_us_p99.SCENE,
+// frame_render_us_p50.SCENE, frame_render_us_p99.SCENE.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Backend.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/scene/World.h"
+#include "game/GameComponents.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+double median(std::vector<double> v) {
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double quantile(std::vector<double>& sorted, double q) {
+    if (sorted.empty()) return 0;
+    return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * static_cast<double>(sorted.size())))];
+}
+
+/// Milliseconds from spawning `args` to `marker` showing on its stderr; -1 when it never does.
+double timeToMarker(const std::vector<std::string>& args, const std::string& marker) {
+    int fd[2];
+    if (pipe(fd) != 0) return -1;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, fd[1], 2);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", 0, 0);
+    posix_spawn_file_actions_addclose(&fa, fd[0]);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const auto t0 = Clock::now();
+    const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    close(fd[1]);
+    double found = -1;
+    if (rc == 0) {
+        std::string seen;
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(fd[0], buf, sizeof buf)) > 0) {
+            if (found >= 0) continue;  // drain the rest
+            seen.append(buf, static_cast<size_t>(n));
+            if (seen.find(marker) != std::string::npos) found = msSince(t0);
+            else if (seen.size() > 8192) seen.erase(0, seen.size() - 256);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    close(fd[0]);
+    return found;
+}
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+    // Without a display both programs draw into SDL's dummy video driver.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const std::string data = (std::filesystem::temp_directory_path() / ("cb-bench-start-" + std::to_string(getpid()))).string();
+    std::vector<double> game, bare;
+    for (auto _ : state) {
+        game.push_back(timeToMarker({CB_CAKEBAKE_EXE, "--seconds", "0", "--log-level", "debug", "--data-dir", data},
+                                    "first frame presented"));
+        bare.push_back(timeToMarker({CB_BARE_SDL_EXE}, "presented"));
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+    const double g = median(game), b = median(bare);
+    if (g < 0 || b <= 0) {
+        state.SkipWithError("a program did not present a frame (no window possible here?)");
+        return;
+    }
+    state.counters["start_to_first_frame_ms"] = g;
+    state.counters["bare_sdl_first_frame_ms"] = b;
+    state.counters["start_ratio_vs_bare_sdl"] = g / b;
+}
+BENCHMARK(BM_StartToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+/// Times the render step of each frame.
+class TimedRenderer : public cb::FrameRenderer {
+public:
+    explicit TimedRenderer(cb::FrameRenderer& inner) : inner_(inner) {}
+    void render(cb::World& w) override {
+        const auto t0 = Clock::now();
+        inner_.render(w);
+        lastUs = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    }
+    double lastUs = 0;
+
+private:
+    cb::FrameRenderer& inner_;
+};
+
+void BM_SceneFrames(benchmark::State& state) {
+    registerAllComponents();
+    cb::log::setLevel(cb::LogLevel::Error);
+    const std::vector<std::string> scenes = cb::Assets().sceneNames();
+    if (scenes.empty()) {
+        state.SkipWithError("no scenes");
+        return;
+    }
+    std::string why;
+    auto backend = cb::makeHeadlessBackend(1920, 1080, cb::Assets().font("Quicksand-Bold") ? cb::Assets().font("Quicksand-Bold")->file : "", why);
+    if (!backend) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        for (const std::string& name : scenes) {
+            cb::World::Options o;
+            o.screenWidth = 1920;
+            o.screenHeight = 1080;
+            cb::World w(o);
+            TimedRenderer timed(backend->renderer());
+            w.setRenderer(&timed);
+            if (!w.loadSceneNow(name)) continue;
+            for (int i = 0; i < 30; ++i) w.frame(1.0 / 60);  // warm caches (textures, texts)
+            std::vector<double> update, render;
+            for (int i = 0; i < 240 && w.activeSceneName() == name; ++i) {
+                const auto t0 = Clock::now();
+                w.frame(1.0 / 60);
+                const double total = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+                update.push_back(total - timed.lastUs);
+                render.push_back(timed.lastUs);
+            }
+            w.setRenderer(nullptr);
+            if (update.empty()) continue;
+            std::sort(update.begin(), update.end());
+            std::sort(render.begin(), render.end());
+            state.counters["frame_update_us_p50." + name] = quantile(update, 0.5);
+            state.counters["frame_update_us_p99." + name] = quantile(update, 0.99);
+            state.counters["frame_render_us_p50." + name] = quantile(render, 0.5);
+            state.counters["frame_render_us_p99." + name] = quantile(render, 0.99);
+        }
+    }
+    cb::log::setLevel(cb::LogLevel::Info);
+}
+BENCHMARK(BM_SceneFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
