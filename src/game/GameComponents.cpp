@@ -9,6 +9,8 @@ void registerSettingsComponents(cb::Registry& reg);
 void registerOvenComponents(cb::Registry& reg);
 void registerBatterComponents(cb::Registry& reg);
 void registerHelperComponents(cb::Registry& reg);
+void registerEmojiComponents(cb::Registry& reg);
+void registerScreenComponents(cb::Registry& reg);
 
 void registerGameComponents(cb::Registry& reg) {
     registerFlowComponents(reg);
@@ -17,6 +19,8 @@ void registerGameComponents(cb::Registry& reg) {
     registerOvenComponents(reg);
     registerBatterComponents(reg);
     registerHelperComponents(reg);
+    registerEmojiComponents(reg);
+    registerScreenComponents(reg);
 }
 
 void registerAllComponents() {

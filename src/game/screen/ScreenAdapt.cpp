@@ -1,0 +1,228 @@
+#include "game/screen/ScreenAdapt.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/services/Services.h"
+#include "game/helpers/GameServices.h"
+
+namespace game {
+
+float roundedAspect(int width, int height) {
+    if (height <= 0) return 0;
+    const double r = static_cast<double>(width) / static_cast<double>(height);
+    // nearbyint follows the default rounding mode: to nearest, halves to even.
+    return static_cast<float>(std::nearbyint(r * 100.0) / 100.0);
+}
+
+float roundedAspect() { return roundedAspect(W().screenWidth, W().screenHeight); }
+
+std::string aspectText(float r) {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, r);
+    return std::string(buf, res.ptr);
+}
+
+}  // namespace game
+
+namespace {
+
+void setMatch(cb::CanvasScaler* s, float m) {
+    if (s) s->matchWidthOrHeight = m;
+}
+void setScale(cb::GameObject* g, float s) {
+    if (g) g->transform().setLocalScale(s);
+}
+std::string vecText(cb::Vec3 v) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
+    return buf;
+}
+cb::Camera* mainCamera(cb::Camera* cam) { return cam && cam->alive() ? cam : cb::Camera::main(); }
+
+}  // namespace
+
+// MultiRez ----------------------------------------------------------------------
+
+void MultiRez::Awake() { _cam = cb::Camera::main(); }
+
+void MultiRez::setSize(float s) {
+    _cam = mainCamera(_cam);
+    if (_cam) _cam->orthographicSize = s;
+}
+
+void MultiRez::placeShareScreen(float scale) {
+    sharescreen->transform().setLocalScale(scale);
+    game::Tw().localMoveY(sharescreen->transform(), 0, 0);
+}
+
+void MultiRez::OnEnable() {
+    // Little hands rest on the glass for a long time without touching anything.
+    if (cb::DeviceInfo* d = world().services().device) d->setNeverSleep();
+    aspect = game::roundedAspect();
+    cb::log::debug(game::aspectText(aspect));
+    if (aspect >= 1.3f && aspect < 1.4f) {
+        setSize(4.8f);
+        setMatch(canvasObjScale, 0.5f);
+        setScale(Video_Popup, 0.88f);
+        setScale(Loading_Gameobject, 0.65f);
+    }
+}
+
+void MultiRez::Start() {
+    const float r = game::roundedAspect();
+    if (r < 1.3f) {
+        setSize(4.7f);
+        if (_cam) _cam->transform().setPosition({0.65f, 0, -10});
+    }
+    if (r >= 1.3f && r < 1.4f) {
+        setSize(4.7f);
+        if (sharescreen) placeShareScreen(0.6f);
+        cb::log::debug("2048");
+    }
+    if (r >= 1.4f && r <= 1.5f) setSize(4.2f);
+    if (r > 1.5f && r <= 1.6f) setSize(4);
+    if (r > 1.6f && r < 1.7f) {
+        setSize(3.8f);
+        setScale(Loading_Gameobject, 0.83f);
+    }
+    if (r >= 1.7f && r < 1.8f) {
+        setSize(3.6f);
+        if (sharescreen) placeShareScreen(1);
+        setScale(Loading_Gameobject, 0.9f);
+    }
+    if (r >= 1.8f && r < 1.9f) setSize(3.5f);
+    if (r >= 1.9f) {
+        if (notstreach) {
+            setSize(3.6f);
+            return;
+        }
+        if (sharescreen) {
+            placeShareScreen(0.6f);
+            cb::log::debug(vecText(sharescreen->transform().localScale()));
+            cb::log::debug("2.2");
+        }
+        if (r >= 2.0f && r < 2.18f && sharescreen) {
+            placeShareScreen(0.92f);
+            cb::log::debug("2.2");
+        }
+        setSize(3.6f);
+        setMatch(canvasObj1, 1);
+    }
+}
+
+// MultiRezMiniGame ----------------------------------------------------------------
+
+void MultiRezMiniGame::Awake() { _cam = cb::Camera::main(); }
+
+bool MultiRezMiniGame::need(const void* p, const char* field) const {
+    if (!p) cb::log::warning("MultiRezMiniGame on " + gameObject().path() + ": " + field + " is not set");
+    return p != nullptr;
+}
+
+void MultiRezMiniGame::Start() {
+    const float r = game::roundedAspect();
+    cb::log::debug(game::aspectText(r));
+    _cam = mainCamera(_cam);
+    if (!need(_cam, "_cam (main camera)")) return;
+    auto size = [&](float s) { _cam->orthographicSize = s; };
+    if (r < 1.3f) {
+        size(4.7f);
+    } else if (r < 1.4f) {
+        size(4.7f);
+        if (need(canvasObjScale, "canvasObjScale")) canvasObjScale->matchWidthOrHeight = 1;
+        if (need(charcter, "charcter")) charcter->transform().setLocalScale(1);
+        if (need(cakepack, "cakepack")) cakepack->transform().setPosition({4.3f, -0.3f, 0});
+        if (need(giftpack, "giftpack")) giftpack->transform().setPosition({-3.59f, -1.3f, 0});
+    } else if (r <= 1.5f) {
+        size(4.2f);
+    } else if (r <= 1.6f) {
+        size(4);
+    } else if (r < 1.7f) {
+        size(3.8f);
+        if (need(BgParent, "BgParent")) BgParent->transform().setLocalScale({1.01f, 1.05f, 1.07f});
+    } else if (r < 1.8f) {
+        size(3.6f);
+    } else if (r < 1.9f) {
+        size(3.5f);
+    } else {
+        size(3.6f);
+        if (need(BgParent, "BgParent")) BgParent->transform().setLocalScale({1.1f, 1.07f, 1.07f});
+    }
+}
+
+// TabletDetector ----------------------------------------------------------------
+
+float TabletDetector::diagonalInches(int width, int height, float dpi) {
+    if (!(dpi > 0)) return 0;  // unknown density: no size to speak of, not a tablet
+    const float w = static_cast<float>(width) / dpi;
+    const float h = static_cast<float>(height) / dpi;
+    return std::sqrt(w * w + h * h);
+}
+
+bool TabletDetector::isTablet(int width, int height, float dpi) {
+    const int longSide = std::max(width, height), shortSide = std::min(width, height);
+    if (shortSide <= 0) return false;
+    return diagonalInches(width, height, dpi) > 6.5f && longSide / shortSide < 2;
+}
+
+float TabletDetector::DeviceDiagonalSizeInInches() {
+    const cb::DeviceInfo* d = game::W().services().device;
+    return d ? diagonalInches(d->screenWidth(), d->screenHeight(), d->dpi()) : 0;
+}
+
+bool TabletDetector::IsTablet() {
+    const cb::DeviceInfo* d = game::W().services().device;
+    return d && isTablet(d->screenWidth(), d->screenHeight(), d->dpi());
+}
+
+// CameraToCanvas ------------------------------------------------------------------
+
+void CameraToCanvas::Awake() {
+    // A scene that opens again would keep one more copy of the same canvas
+    // each time; the one kept first stays and later copies go.
+    for (auto& kept : world().persistentRoot().children()) {
+        if (kept.get() == &gameObject() || kept->name() != gameObject().name() || kept->destroyPending()) continue;
+        if (kept->GetComponent<CameraToCanvas>()) {
+            Destroy(&gameObject());
+            return;
+        }
+    }
+    listener_ = world().onSceneLoaded([this](const std::string&) { AssignCameraToCanvas(); });
+    AssignCameraToCanvas();
+}
+
+// Moved out of the scene at Start rather than in Awake: Awake runs while the
+// scene's objects are being woken in order, and taking one out of that list
+// then would make the wake-up pass over its next sibling.
+void CameraToCanvas::Start() {
+    if (!gameObject().destroyPending()) world().DontDestroyOnLoad(gameObject());
+}
+
+void CameraToCanvas::OnDestroy() {
+    if (listener_) world().removeSceneLoaded(listener_);
+    listener_ = 0;
+}
+
+void CameraToCanvas::AssignCameraToCanvas() {
+    cb::Camera* cam = cb::Camera::main();
+    if (!cam || !canvas || !canvas->alive()) {
+        cb::log::error("No main camera or canvas found in the scene.");
+        return;
+    }
+    if (canvas->renderMode != cb::RenderMode::WorldSpace) canvas->renderMode = cb::RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = cam;
+}
+
+// GridPopup -----------------------------------------------------------------------
+
+void GridPopup::OnEnable() {
+    for (cb::GameObject* b : grid_Buttons) {
+        if (!b) continue;
+        b->transform().setLocalScale(0);
+        game::Tw().scale(b->transform(), Scale_value, kGrow).delay(kDelay);
+    }
+}

@@ -1,0 +1,103 @@
+#pragma once
+// Screen adaptation: the camera's orthographic size (half the visible height)
+// comes from the screen's aspect ratio, so a scene shows the same middle on
+// every phone and tablet from 4:3 to beyond 2:1; a few named objects and
+// canvas scalers are nudged for some ratios.
+//
+// The ratio is width / height rounded to two decimals, halves to even, and
+// compared with the band limits as single-precision values, so 1.5, 1.6 and
+// 1.7 land in the bands that start or end at them as written.
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Camera.h"
+#include "engine/render/UI.h"
+#include "engine/scene/Component.h"
+
+namespace game {
+/// The rounded aspect ratio of a screen (0 for a screen of no height).
+float roundedAspect(int width, int height);
+/// The rounded aspect ratio of the game's screen now.
+float roundedAspect();
+/// A ratio as the debug log writes it: shortest form ("1.33", "2.2").
+std::string aspectText(float r);
+}  // namespace game
+
+/// The adapter of the ordinary scenes.
+class MultiRez : public cb::Component {
+public:
+    cb::CanvasScaler* canvasObjScale = nullptr;
+    cb::GameObject* Video_Popup = nullptr;
+    cb::CanvasScaler* canvasObj1 = nullptr;
+    bool notstreach = false;  // very wide screens: camera size only
+    cb::GameObject* Loading_Gameobject = nullptr;
+    float aspect = 0;
+    cb::Camera* _cam = nullptr;
+    cb::GameObject* sharescreen = nullptr;
+
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+
+private:
+    void setSize(float s);
+    void placeShareScreen(float scale);
+};
+
+/// The adapter of a scene with a character, a cake pack and a gift pack.
+class MultiRezMiniGame : public cb::Component {
+public:
+    cb::CanvasScaler* canvasObjScale = nullptr;
+    cb::GameObject* BgParent = nullptr;
+    cb::GameObject* charcter = nullptr;
+    cb::GameObject* giftpack = nullptr;
+    cb::GameObject* cakepack = nullptr;
+    cb::Camera* _cam = nullptr;
+
+    void Awake() override;
+    void Start() override;
+
+private:
+    bool need(const void* p, const char* field) const;
+};
+
+/// Tablet test by physical screen size, for scenes that want it.
+class TabletDetector : public cb::Component {
+public:
+    /// The screen's diagonal in inches from its pixels and dots per inch; 0
+    /// when the device does not know its density.
+    static float DeviceDiagonalSizeInInches();
+    /// Diagonal above 6.5 inches, and the long side less than twice the short one.
+    static bool IsTablet();
+    /// The same tests for a given screen.
+    static float diagonalInches(int width, int height, float dpi);
+    static bool isTablet(int width, int height, float dpi);
+};
+
+/// Keeps one overlay canvas across scene loads and gives it each new scene's
+/// main camera.
+class CameraToCanvas : public cb::Component {
+public:
+    cb::Canvas* canvas = nullptr;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void AssignCameraToCanvas();
+
+private:
+    int listener_ = 0;
+};
+
+/// Pops a grid of buttons in, all together, every time it is shown.
+class GridPopup : public cb::Component {
+public:
+    cb::Vec3 Scale_value{1, 1, 1};
+    std::vector<cb::GameObject*> grid_Buttons;
+
+    static constexpr float kGrow = 0.3f;
+    static constexpr float kDelay = 0.15f;
+
+    void OnEnable() override;
+};

@@ -1,0 +1,247 @@
+// Screen adaptation over a table of screens, the tablet test, the kept canvas
+// and the grid pop-in.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/render/Camera.h"
+#include "engine/render/UI.h"
+#include "engine/services/Services.h"
+#include "game/screen/ScreenAdapt.h"
+#include "support/Harness.h"
+
+using cb::Vec3;
+
+namespace {
+
+std::string multiRezScene(bool notstreach) {
+    return std::string(R"({"objects": [
+      {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler", "matchWidthOrHeight": 0.25}]},
+      {"name": "Popups", "components": [{"type": "Canvas"}, {"type": "CanvasScaler", "matchWidthOrHeight": 0.25}]},
+      {"name": "Video"}, {"name": "Loading"}, {"name": "Share", "position": [3, 2, 0]},
+      {"name": "Adapter", "components": [{"type": "MultiRez", "canvasObjScale": "Canvas", "Video_Popup": "Video",
+         "canvasObj1": "Popups", "Loading_Gameobject": "Loading", "sharescreen": "Share", "notstreach": )") +
+           (notstreach ? "true" : "false") + "}]}]}";
+}
+
+float scaleOf(Harness& h, const char* path) { return h.find(path)->transform().localScale().x; }
+
+}  // namespace
+
+TEST(ScreenAspect, RoundsToTwoDecimalsHalvesToEven) {
+    struct Case { int w, h; float want; const char* text; };
+    const Case cases[] = {
+        {1024, 768, 1.33f, "1.33"}, {2340, 1080, 2.17f, "2.17"}, {2400, 1080, 2.22f, "2.22"},
+        {1620, 1080, 1.5f, "1.5"},  {9, 8, 1.12f, "1.12"},        {11, 8, 1.38f, "1.38"},
+        {1920, 1080, 1.78f, "1.78"}, {100, 0, 0, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        EXPECT_EQ(game::roundedAspect(c.w, c.h), c.want);
+        EXPECT_EQ(game::aspectText(game::roundedAspect(c.w, c.h)), c.text);
+    }
+}
+
+TEST(MultiRez, BandsOfTheOrdinaryScenes) {
+    struct Case {
+        int w, h;
+        bool notstreach;
+        float size, share, loading, video, match, match1;
+        std::vector<std::string> logs;  // after the ratio itself
+    };
+    const Case cases[] = {
+        {1000, 800, false, 4.7f, 1, 1, 1, 0.25f, 0.25f, {}},                             // 1.25
+        {1024, 768, false, 4.7f, 0.6f, 0.65f, 0.88f, 0.5f, 0.25f, {"2048"}},             // 1.33
+        {1620, 1080, false, 4.2f, 1, 1, 1, 0.25f, 0.25f, {}},                            // 1.5
+        {1728, 1080, false, 4, 1, 1, 1, 0.25f, 0.25f, {}},                               // 1.6
+        {1782, 1080, false, 3.8f, 1, 0.83f, 1, 0.25f, 0.25f, {}},                        // 1.65
+        {1836, 1080, false, 3.6f, 1, 0.9f, 1, 0.25f, 0.25f, {}},                         // 1.7
+        {2000, 1080, false, 3.5f, 1, 1, 1, 0.25f, 0.25f, {}},                            // 1.85
+        {2340, 1080, false, 3.6f, 0.92f, 1, 1, 0.25f, 1, {"(0.60, 0.60, 0.60)", "2.2", "2.2"}},  // 2.17
+        {2340, 1080, true, 3.6f, 1, 1, 1, 0.25f, 0.25f, {}},
+        {2400, 1080, false, 3.6f, 0.6f, 1, 1, 0.25f, 1, {"(0.60, 0.60, 0.60)", "2.2"}},  // 2.22
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.notstreach ? " notstreach" : ""));
+        Harness h = Harness::fromJson(multiRezScene(c.notstreach), {.screenWidth = c.w, .screenHeight = c.h});
+        h.runFrames(2);
+        EXPECT_FLOAT_EQ(cb::Camera::main()->orthographicSize, c.size);
+        EXPECT_FLOAT_EQ(scaleOf(h, "Share"), c.share);
+        EXPECT_FLOAT_EQ(scaleOf(h, "Loading"), c.loading);
+        EXPECT_FLOAT_EQ(scaleOf(h, "Video"), c.video);
+        EXPECT_FLOAT_EQ(h.get<cb::CanvasScaler>("Canvas")->matchWidthOrHeight, c.match);
+        EXPECT_FLOAT_EQ(h.get<cb::CanvasScaler>("Popups")->matchWidthOrHeight, c.match1);
+        // A band that places the share screen also brings it to y = 0.
+        EXPECT_FLOAT_EQ(h.find("Share")->transform().localPosition().y, c.share != 1 || c.w == 1836 ? 0 : 2);
+        const Vec3 cam = cb::Camera::main()->transform().position();
+        EXPECT_FLOAT_EQ(cam.x, c.w == 1000 ? 0.65f : 0);
+        EXPECT_FLOAT_EQ(cam.z, -10);
+        std::vector<std::string> want{game::aspectText(game::roundedAspect(c.w, c.h))};
+        want.insert(want.end(), c.logs.begin(), c.logs.end());
+        EXPECT_EQ(h.log().texts(cb::LogLevel::Debug), want);
+        EXPECT_EQ(h.services().device.sleepTimeout(), cb::DeviceInfo::kNeverSleep);
+    }
+}
+
+TEST(MultiRez, EnablingAgainOnAFourThreeScreenSetsItsEnablingSize) {
+    Harness h = Harness::fromJson(multiRezScene(false), {.screenWidth = 2048, .screenHeight = 1536});
+    h.runFrames(1);
+    EXPECT_FLOAT_EQ(cb::Camera::main()->orthographicSize, 4.7f);
+    h.find("Loading")->transform().setLocalScale(1);
+    auto* rez = h.get<MultiRez>("Adapter");
+    rez->setEnabled(false);
+    rez->setEnabled(true);
+    EXPECT_FLOAT_EQ(cb::Camera::main()->orthographicSize, 4.8f);
+    EXPECT_FLOAT_EQ(scaleOf(h, "Loading"), 0.65f);
+    EXPECT_FLOAT_EQ(rez->aspect, 1.33f);
+}
+
+TEST(MultiRez, WithoutItsOptionalObjectsOnlyTheCameraChanges) {
+    for (int w : {1024, 1836, 2340, 2400}) {
+        SCOPED_TRACE(w);
+        Harness h = Harness::fromJson(R"({"objects": [
+            {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+            {"name": "Adapter", "components": [{"type": "MultiRez"}]}]})",
+                                      {.screenWidth = w, .screenHeight = w == 1024 ? 768 : 1080});
+        h.runFrames(2);
+        EXPECT_FLOAT_EQ(cb::Camera::main()->orthographicSize, w == 1024 ? 4.7f : 3.6f);
+    }
+}
+
+TEST(MultiRezMiniGame, Bands) {
+    struct Case { int w, h; float size; Vec3 bg; bool fourThree; };
+    const Case cases[] = {
+        {1024, 768, 4.7f, {1, 1, 1}, true},           {1620, 1080, 4.2f, {1, 1, 1}, false},
+        {1782, 1080, 3.8f, {1.01f, 1.05f, 1.07f}, false}, {1920, 1080, 3.6f, {1, 1, 1}, false},
+        {2000, 1080, 3.5f, {1, 1, 1}, false},         {2400, 1080, 3.6f, {1.1f, 1.07f, 1.07f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        Harness h = Harness::fromJson(R"({"objects": [
+            {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+            {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}]},
+            {"name": "Bg"}, {"name": "Girl", "scale": 0.9}, {"name": "Gift", "position": [-3, -1, 0]},
+            {"name": "Cake", "position": [4, 0, 0]},
+            {"name": "Adapter", "components": [{"type": "MultiRezMiniGame", "canvasObjScale": "Canvas",
+               "BgParent": "Bg", "charcter": "Girl", "giftpack": "Gift", "cakepack": "Cake"}]}]})",
+                                      {.screenWidth = c.w, .screenHeight = c.h});
+        h.runFrames(1);
+        EXPECT_FLOAT_EQ(cb::Camera::main()->orthographicSize, c.size);
+        const Vec3 bg = h.find("Bg")->transform().localScale();
+        EXPECT_FLOAT_EQ(bg.x, c.bg.x);
+        EXPECT_FLOAT_EQ(bg.y, c.bg.y);
+        EXPECT_FLOAT_EQ(bg.z, c.bg.z);
+        const Vec3 cake = h.find("Cake")->transform().position(), gift = h.find("Gift")->transform().position();
+        EXPECT_FLOAT_EQ(cake.x, c.fourThree ? 4.3f : 4);
+        EXPECT_FLOAT_EQ(cake.y, c.fourThree ? -0.3f : 0);
+        EXPECT_FLOAT_EQ(gift.x, c.fourThree ? -3.59f : -3);
+        EXPECT_FLOAT_EQ(gift.y, c.fourThree ? -1.3f : -1);
+        EXPECT_FLOAT_EQ(scaleOf(h, "Girl"), c.fourThree ? 1 : 0.9f);
+        EXPECT_FLOAT_EQ(h.get<cb::CanvasScaler>("Canvas")->matchWidthOrHeight, c.fourThree ? 1 : 0);
+        EXPECT_TRUE(h.log().contains(game::aspectText(game::roundedAspect(c.w, c.h)), cb::LogLevel::Debug));
+    }
+}
+
+TEST(TabletDetector, DiagonalAndShape) {
+    struct Case { int w, h; float inches; bool tablet; };
+    const Case cases[] = {
+        {1920, 1200, 10.1f, true},   // a 16:10 tablet
+        {2400, 1080, 6.7f, false},   // 2400 / 1080 truncates to 2
+        {2048, 1536, 9.7f, true},
+        {1280, 800, 6.0f, false},    // the shape of a tablet, the size of a phone
+        {1080, 2400, 6.7f, false},   // held upright: the same phone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " " << c.inches << "in");
+        Harness h;
+        const float dpi = std::sqrt(float(c.w) * c.w + float(c.h) * c.h) / c.inches;
+        h.services().device.width = c.w;
+        h.services().device.height = c.h;
+        h.services().device.dotsPerInch = dpi;
+        EXPECT_NEAR(TabletDetector::DeviceDiagonalSizeInInches(), c.inches, 1e-3f);
+        EXPECT_EQ(TabletDetector::IsTablet(), c.tablet);
+    }
+    EXPECT_EQ(TabletDetector::diagonalInches(1920, 1200, 0), 0) << "unknown density";
+    EXPECT_FALSE(TabletDetector::isTablet(1920, 1200, 0));
+    EXPECT_FALSE(TabletDetector::isTablet(0, 0, 300));
+}
+
+// The kept canvas ---------------------------------------------------------------
+
+namespace {
+constexpr const char* kKept = R"({"objects": [
+    {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+    {"name": "KeptCanvas", "components": [{"type": "Canvas"}, {"type": "CameraToCanvas", "canvas": "KeptCanvas"}]}]})";
+}
+
+TEST(CameraToCanvas, FollowsTheMainCameraAcrossLoads) {
+    Harness h = Harness::fromJson(kKept);
+    auto* canvas = h.get<cb::Canvas>("KeptCanvas");
+    EXPECT_EQ(canvas->renderMode, cb::RenderMode::ScreenSpaceCamera);
+    EXPECT_EQ(canvas->worldCamera, cb::Camera::main());
+    h.runFrames(1);
+    ASSERT_TRUE(h.world().loadSceneNow("OvenBake"));
+    ASSERT_TRUE(canvas->alive()) << "kept across the load";
+    EXPECT_EQ(canvas->worldCamera, cb::Camera::main());
+    EXPECT_EQ(canvas->gameObject().scene(), &h.world().persistentScene());
+}
+
+TEST(CameraToCanvas, WithoutAMainCameraLogsItsLineAndTheGameGoesOn) {
+    Harness h = Harness::fromJson(R"({"objects": [
+        {"name": "KeptCanvas", "components": [{"type": "Canvas", "renderMode": "WorldSpace"},
+                                              {"type": "CameraToCanvas", "canvas": "KeptCanvas"}]},
+        {"name": "Lost", "components": [{"type": "CameraToCanvas"}]}]})");
+    EXPECT_EQ(h.log().count("No main camera or canvas found in the scene."), 2);
+    EXPECT_TRUE(h.log().contains("No main camera or canvas found in the scene.", cb::LogLevel::Error));
+    auto* canvas = h.get<cb::Canvas>("KeptCanvas");
+    EXPECT_EQ(canvas->worldCamera, nullptr);
+    h.runFor(0.5);
+    // A camera turning up later is taken at the next call; world space stays world space.
+    cb::GameObject* cam = h.world().activeScene()->root().createChild("Main Camera");
+    cam->AddComponent<cb::Camera>();
+    h.get<CameraToCanvas>("KeptCanvas")->AssignCameraToCanvas();
+    EXPECT_EQ(canvas->worldCamera, cb::Camera::main());
+    EXPECT_EQ(canvas->renderMode, cb::RenderMode::WorldSpace);
+}
+
+TEST(CameraToCanvas, ASceneOpenedAgainKeepsOneCanvas) {
+    Harness h = Harness::fromJson(kKept);
+    h.runFrames(1);
+    for (int again = 0; again < 2; ++again) {
+        cb::Scene& s = h.world().newEmptyScene("Again");
+        cb::GameObject* dup = s.root().createChild("KeptCanvas");
+        dup->AddComponent<cb::Canvas>();
+        dup->AddComponent<CameraToCanvas>()->canvas = dup->GetComponent<cb::Canvas>();
+        h.runFrames(1);
+    }
+    int kept = 0;
+    for (auto& g : h.world().persistentRoot().children()) kept += g->name() == "KeptCanvas";
+    EXPECT_EQ(kept, 1);
+}
+
+// Grid pop-in ----------------------------------------------------------------------
+
+TEST(GridPopup, ButtonsGrowTogetherEveryTimeItShows) {
+    Harness h = Harness::fromJson(R"({"objects": [
+        {"name": "Grid", "active": false,
+         "components": [{"type": "GridPopup", "Scale_value": [1.2, 1.1, 1], "grid_Buttons": ["Grid/A", "Grid/B"]}],
+         "children": [{"name": "A"}, {"name": "B", "scale": 3}]}]})");
+    h.setFps(50);
+    for (int showing = 0; showing < 2; ++showing) {
+        SCOPED_TRACE(showing);
+        h.find("Grid")->SetActive(true);
+        h.runFor(0.14);
+        for (const char* b : {"Grid/A", "Grid/B"}) EXPECT_FLOAT_EQ(scaleOf(h, b), 0) << b;
+        h.runFor(0.32);
+        for (const char* b : {"Grid/A", "Grid/B"}) {
+            const Vec3 s = h.find(b)->transform().localScale();
+            EXPECT_FLOAT_EQ(s.x, 1.2f);
+            EXPECT_FLOAT_EQ(s.y, 1.1f);
+            EXPECT_FLOAT_EQ(s.z, 1);
+        }
+        h.find("Grid")->SetActive(false);
+    }
+}
