@@ -20,12 +20,6 @@ namespace cb::test {
 
 namespace {
 
-LogLevel debugLevelReturningOld() {
-    const LogLevel old = log::level();
-    log::setLevel(LogLevel::Debug);
-    return old;
-}
-
 World::Options worldOptions(const HarnessOptions& o, TestServices& s) {
     registerAllComponents();
     s.device.width = o.screenWidth;
@@ -47,17 +41,17 @@ std::string errorLines(const log::Capture& cap) {
 }  // namespace
 
 Harness::Harness(HarnessOptions opts)
-    : previousLevel_(debugLevelReturningOld()), world_(worldOptions(opts, services_)) {
+    : world_(worldOptions(opts, services_)) {
     world_.newEmptyScene("Empty");
 }
 
 Harness::Harness(const std::string& scene, HarnessOptions opts, Where at)
-    : previousLevel_(debugLevelReturningOld()), world_(worldOptions(opts, services_)) {
+    : world_(worldOptions(opts, services_)) {
     if (!world_.loadSceneNow(scene)) stop(at, "scene \"" + scene + "\" did not load:" + errorLines(log_));
 }
 
 Harness::Harness(JsonTag, std::string_view text, HarnessOptions opts, std::string name, Where at)
-    : previousLevel_(debugLevelReturningOld()), world_(worldOptions(opts, services_)) {
+    : world_(worldOptions(opts, services_)) {
     // Built apart and then moved in, as a scene load does: nothing wakes half made.
     Scene built(name);
     std::vector<LoadError> errors;
@@ -74,8 +68,6 @@ Harness::Harness(JsonTag, std::string_view text, HarnessOptions opts, std::strin
 Harness Harness::fromJson(std::string_view text, HarnessOptions opts, std::string name, Where at) {
     return Harness(JsonTag{}, text, std::move(opts), std::move(name), at);
 }
-
-Harness::~Harness() { log::setLevel(previousLevel_); }
 
 void Harness::stop(Where at, const std::string& message) const {
     ADD_FAILURE_AT(at.file_name(), static_cast<int>(at.line())) << message;

@@ -47,7 +47,7 @@ public:
     /// A fixture scene from scene-format text, opened as scene `name`.
     static Harness fromJson(std::string_view text, HarnessOptions opts = {}, std::string name = "Fixture",
                             Where at = Where::current());
-    ~Harness();
+    ~Harness() = default;
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
 
@@ -109,8 +109,17 @@ private:
     [[noreturn]] void stop(Where at, const std::string& message) const;
     static std::string typeLabel(const std::type_info& t);
 
+    // Debug lines are kept for the test's life, and the level is put back even
+    // when a constructor stops the test.
+    struct DebugLevel {
+        LogLevel previous = log::level();
+        DebugLevel() { log::setLevel(LogLevel::Debug); }
+        ~DebugLevel() { log::setLevel(previous); }
+        DebugLevel(const DebugLevel&) = delete;
+        DebugLevel& operator=(const DebugLevel&) = delete;
+    };
+    DebugLevel level_;
     log::Capture log_;
-    LogLevel previousLevel_;
     TestServices services_;
     World world_;
     int fps_ = 60;

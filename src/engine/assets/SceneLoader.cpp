@@ -123,53 +123,90 @@ bool readNumbers(const json& v, int minN, int maxN, float* out) {
     return true;
 }
 
-/// Tracks where the parser is, so a key written twice in one object (the
-/// parser would silently keep the last) can be reported with its place.
-class DuplicateKeys {
+/// Builds the document as nlohmann's own DOM parser does, and notes every
+/// key written twice in one object (the parser would silently keep the last).
+class DomBuilder final : public json::json_sax_t {
 public:
-    std::vector<std::string> found;
+    explicit DomBuilder(json& root) : root_(root) {}
+    std::vector<std::string> duplicates;
+    size_t errorByte = 0;
+    std::string errorText;
 
-    bool event(json::parse_event_t ev, const json& parsed) {
-        switch (ev) {
-            case json::parse_event_t::object_start: frames_.push_back({false, {}, 0, {}}); break;
-            case json::parse_event_t::array_start: frames_.push_back({true, {}, 0, {}}); break;
-            case json::parse_event_t::key: {
-                Frame& f = frames_.back();
-                f.key = parsed.get<std::string>();
-                if (std::find(f.keys.begin(), f.keys.end(), f.key) != f.keys.end()) {
-                    if (found.size() < 20) found.push_back("duplicate key " + quote(f.key) + " at " + pointer());
-                } else {
-                    f.keys.push_back(f.key);
-                }
-                break;
-            }
-            case json::parse_event_t::object_end:
-            case json::parse_event_t::array_end:
-                frames_.pop_back();
-                elementDone();
-                break;
-            case json::parse_event_t::value: elementDone(); break;
-        }
+    bool null() override { return value(nullptr); }
+    bool boolean(bool v) override { return value(v); }
+    bool number_integer(number_integer_t v) override { return value(v); }
+    bool number_unsigned(number_unsigned_t v) override { return value(v); }
+    bool number_float(number_float_t v, const string_t&) override { return value(v); }
+    bool string(string_t& v) override { return value(std::move(v)); }
+    bool binary(binary_t& v) override { return value(std::move(v)); }
+    bool start_object(std::size_t) override {
+        stack_.push_back(place(json::value_t::object));
         return true;
+    }
+    bool key(string_t& k) override {
+        auto& obj = stack_.back()->get_ref<json::object_t&>();
+        auto [it, fresh] = obj.emplace(std::move(k), nullptr);
+        if (!fresh && duplicates.size() < 20) duplicates.push_back("duplicate key " + quote(it->first) + " at " + pointer());
+        slot_ = &it->second;
+        return true;
+    }
+    bool end_object() override {
+        stack_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        stack_.push_back(place(json::value_t::array));
+        return true;
+    }
+    bool end_array() override {
+        stack_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t byte, const std::string&, const json::exception& e) override {
+        errorByte = byte;
+        errorText = e.what();
+        return false;
     }
 
 private:
-    struct Frame {
-        bool array;
-        std::string key;  // objects: the key being read
-        size_t index;     // arrays: the element being read
-        std::vector<std::string> keys;
-    };
-    void elementDone() {
-        if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+    template <class V>
+    bool value(V&& v) {
+        place(std::forward<V>(v));
+        return true;
     }
+    template <class V>
+    json* place(V&& v) {
+        if (stack_.empty()) {
+            root_ = json(std::forward<V>(v));
+            return &root_;
+        }
+        json& top = *stack_.back();
+        if (top.is_array()) {
+            auto& arr = top.get_ref<json::array_t&>();
+            arr.emplace_back(std::forward<V>(v));
+            return &arr.back();
+        }
+        *slot_ = json(std::forward<V>(v));
+        return slot_;
+    }
+    // "/objects/3/components/0": where the object being read sits.
     std::string pointer() const {
         std::string p;
-        for (size_t i = 0; i + 1 < frames_.size(); ++i)
-            p += "/" + (frames_[i].array ? std::to_string(frames_[i].index) : frames_[i].key);
+        for (size_t i = 1; i < stack_.size(); ++i) {
+            const json& parent = *stack_[i - 1];
+            if (parent.is_array()) {
+                const auto& arr = parent.get_ref<const json::array_t&>();
+                p += "/" + std::to_string(static_cast<size_t>(stack_[i] - arr.data()));
+            } else {
+                for (auto& [k, v] : parent.items())
+                    if (&v == stack_[i]) p += "/" + k;
+            }
+        }
         return p.empty() ? "the top level" : p;
     }
-    std::vector<Frame> frames_;
+    json& root_;
+    std::vector<json*> stack_;
+    json* slot_ = nullptr;
 };
 
 std::string fileLabel(const Assets& assets, const char* folder, const std::string& name) {
@@ -258,7 +295,7 @@ public:
 
     // FieldReader ------------------------------------------------------------
     GameObject* object(const std::string& path) override {
-        const File& f = *current_.file;
+        const File& f = *current_->file;
         if (path.empty()) {
             if (f.prefab && f.base) return f.base;
             fail("empty object path (use null for none)");
@@ -315,7 +352,7 @@ public:
     }
     void fail(const std::string& message) override {
         ++failures_;
-        error(current_, message);
+        error(*current_, message);
     }
 
 private:
@@ -337,6 +374,9 @@ private:
         GameObject* obj = nullptr;
         std::string label;
         std::string field;
+        // A component field, named "Type.field" only if a message needs it.
+        const std::string* type = nullptr;
+        std::string_view key;
     };
     struct FieldJob {
         Component* comp;
@@ -369,7 +409,8 @@ private:
 
     void error(const Where& w, std::string message) {
         if (stopped_) return;
-        LoadError e{w.file ? w.file->label : std::string(), display(w), w.field, std::move(message)};
+        std::string field = w.type ? *w.type + "." + std::string(w.key) : w.field;
+        LoadError e{w.file ? w.file->label : std::string(), display(w), std::move(field), std::move(message)};
         if (!seen_.insert(e.text()).second) return;
         if (++count_ > kMaxLoadErrors) {
             out_.push_back({e.file, {}, {}, "too many problems; the rest was not read"});
@@ -416,12 +457,10 @@ private:
 
     // Reading files ---------------------------------------------------------
     bool parse(const File& file, const std::string& text, json& doc) {
-        DuplicateKeys dups;
-        try {
-            doc = json::parse(text, [&](int, json::parse_event_t ev, json& parsed) { return dups.event(ev, parsed); });
-        } catch (const json::parse_error& e) {
+        DomBuilder builder(doc);
+        if (!json::sax_parse(text, &builder)) {
             // Line and column of the byte where the parser gave up.
-            const size_t at = std::min<size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
+            const size_t at = std::min<size_t>(builder.errorByte == 0 ? 0 : builder.errorByte - 1, text.size());
             size_t line = 1, col = 1;
             for (size_t i = 0; i < at; ++i) {
                 if (text[i] == '\n') {
@@ -431,15 +470,16 @@ private:
                     ++col;
                 }
             }
-            std::string what = e.what();
+            std::string what = builder.errorText;
             if (auto c = what.find("column "); c != std::string::npos)
                 if (auto sep = what.find(": ", c); sep != std::string::npos) what = what.substr(sep + 2);
             error(Where{&file}, "bad JSON at line " + std::to_string(line) + ", column " + std::to_string(col) + ": " +
                                     what);
+            doc = json();
             return false;
         }
-        for (auto& d : dups.found) error(Where{&file}, d + " (one of the values would be lost)");
-        return dups.found.empty();
+        for (auto& d : builder.duplicates) error(Where{&file}, d + " (one of the values would be lost)");
+        return builder.duplicates.empty();
     }
 
     bool checkTop(const File& file, const json& doc, bool prefab) {
@@ -768,7 +808,8 @@ private:
             for (auto& [k, v] : job.entry->items()) {
                 if (k == "type" || k == "enabled") continue;
                 Where at = job.where;
-                at.field = t.name + "." + k;
+                at.type = &t.name;
+                at.key = k;
                 const FieldInfo* f = reg.findField(t, k);
                 if (!f) {
                     error(at, "unknown field" + suggest(k, fieldNames(t)));
@@ -781,7 +822,7 @@ private:
     }
 
     void readField(Component& c, const FieldInfo& f, const json& v, const Where& at) {
-        current_ = at;
+        current_ = &at;
         std::string why;
         if (!sane(v, 0, why)) {
             error(at, why);
@@ -804,7 +845,7 @@ private:
     std::vector<std::string> prefabStack_;
     std::vector<FieldJob> jobs_;
     std::unordered_set<std::string> seen_;
-    Where current_;
+    const Where* current_ = nullptr;
     int count_ = 0;
     int failures_ = 0;
     bool stopped_ = false;
