@@ -7,7 +7,10 @@
 
 namespace cb {
 
-void Event::addCall(EventCall call) { calls_.push_back(std::move(call)); }
+void Event::addCall(EventCall call) {
+    call.targetLife = call.target ? call.target->liveness() : nullptr;
+    calls_.push_back(std::move(call));
+}
 
 Event::ListenerId Event::AddListener(std::function<void()> fn) {
     const ListenerId id = nextId_++;
@@ -27,8 +30,8 @@ void Event::Invoke() {
     const auto listeners = listeners_;
     const Registry& reg = Registry::instance();
     for (const EventCall& c : calls) {
+        if (!c.targetLife || !c.targetLife->alive) continue;
         GameObject* target = c.target;
-        if (!target || !target->alive()) continue;
         if (!c.info) continue;
         if (c.type == "GameObject") {
             reg.callObjectMethod(*target, *c.info, c.arg);
@@ -144,7 +147,7 @@ Event FieldTraits<Event>::copy(const Event& v, const Remap& m) {
     for (EventCall c : v.calls_) {
         c.target = m.map(c.target);
         if (c.arg.kind == ArgKind::Object) c.arg.obj = m.map(c.arg.obj);
-        out.calls_.push_back(std::move(c));
+        out.addCall(std::move(c));
     }
     return out;  // run-time listeners belong to the original, not the copy
 }

@@ -20,6 +20,7 @@ struct EventCall {
     std::string method;
     Arg arg;
     const MethodInfo* info = nullptr;  // resolved at load
+    std::shared_ptr<Liveness> targetLife;  // set by addCall: a destroyed target is skipped, never read
 };
 
 class Event {
