@@ -6,6 +6,7 @@
 #include "game/flow/SplashObj.h"
 #include "game/flow/BgHandler.h"
 #include "game/flow/HomeBtn.h"
+#include "game/flow/ListScroller.h"
 #include "game/flow/NextBtnDelay.h"
 #include "game/flow/PanelPopIn.h"
 #include "game/flow/PermanentRewardedAdAdapter.h"
@@ -70,4 +71,7 @@ void registerFlowComponents(cb::Registry& reg) {
         .field("StartScale", &PanelPopIn::StartScale)
         .field("EndScale", &PanelPopIn::EndScale)
         .field("OnShown", &PanelPopIn::OnShown);
+    reg.add<ListScroller>("ListScroller")
+        .field("Content", &ListScroller::Content)
+        .field("TapSlop", &ListScroller::TapSlop);
 }
