@@ -1,5 +1,6 @@
 // Every engine component type that scene files may name, with its fields.
 #include "engine/audio/AudioSource.h"
+#include "engine/paint/PaintMask.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Animator.h"
@@ -130,6 +131,8 @@ void registerEngineComponents(Registry& reg) {
         .method("Play", &AudioSource::Play)
         .method("Stop", &AudioSource::Stop)
         .method("setVolume", &AudioSource::setVolume);
+
+    registerPaintComponents(reg);
 }
 
 }  // namespace cb

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/assets/AssetTypes.h"
+#include "engine/paint/PaintMask.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -96,11 +97,21 @@ bool offScreen(const std::vector<DrawVertex>& v, size_t from, const World& w) {
     return x1 < 0 || y1 < 0 || x0 > static_cast<float>(w.screenWidth) || y0 > static_cast<float>(w.screenHeight);
 }
 
-void emit(DrawSink& sink, const Sprite* s, Buffers& b, const World& w) {
-    if (!b.verts.empty() && !offScreen(b.verts, 0, w))
-        sink.triangles(s, b.verts.data(), static_cast<int>(b.verts.size()), b.idx.data(), static_cast<int>(b.idx.size()));
+void emit(DrawSink& sink, const Sprite* s, Buffers& b, const World& w, const PaintMask* mask = nullptr) {
+    if (!b.verts.empty() && !offScreen(b.verts, 0, w)) {
+        const int nv = static_cast<int>(b.verts.size()), ni = static_cast<int>(b.idx.size());
+        if (mask) sink.maskedTriangles(s, *mask, b.verts.data(), nv, b.idx.data(), ni);
+        else sink.triangles(s, b.verts.data(), nv, b.idx.data(), ni);
+    }
     b.verts.clear();
     b.idx.clear();
+}
+
+// The enabled paint mask over this renderer's picture, if any.
+const PaintMask* maskOf(const SpriteRenderer& r) {
+    if (PaintMask::liveCount() == 0) return nullptr;
+    const PaintMask* m = r.gameObject().GetComponent<PaintMask>();
+    return m && m->enabled() ? m : nullptr;
 }
 
 void drawSprite(const SpriteRenderer& r, const Affine& w2s, DrawSink& sink, Buffers& b, const World& w) {
@@ -118,7 +129,7 @@ void drawSprite(const SpriteRenderer& r, const Affine& w2s, DrawSink& sink, Buff
         hi.y = -hi.y;
     }
     quad(b.verts, b.idx, w2s * r.transform().localToWorld(), lo, hi, uvLo, uvHi, r.color);
-    emit(sink, r.sprite, b, w);
+    emit(sink, r.sprite, b, w, maskOf(r));
 }
 
 void drawSkinned(const SkinnedSprite& r, const Affine& w2s, DrawSink& sink, Buffers& b, const World& w) {
@@ -135,7 +146,7 @@ void drawSkinned(const SkinnedSprite& r, const Affine& w2s, DrawSink& sink, Buff
             const int i0 = y * (cols + 1) + x, i1 = i0 + 1, i2 = i0 + cols + 1, i3 = i2 + 1;
             for (int k : {i0, i1, i3, i0, i3, i2}) b.idx.push_back(k);
         }
-    emit(sink, r.sprite, b, w);
+    emit(sink, r.sprite, b, w, maskOf(r));
 }
 
 void drawParticles(const ParticleSystem& ps, const Affine& w2s, DrawSink& sink, Buffers& b, const World& w) {

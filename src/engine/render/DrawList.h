@@ -14,6 +14,7 @@ class World;
 class Component;
 class Canvas;
 class Text;
+class PaintMask;
 struct Sprite;
 
 /// Screen pixels with the origin at the bottom-left; uv (0,0) is the picture's top-left.
@@ -33,6 +34,12 @@ public:
     /// A text element: `toScreen` maps its local space (origin at its pivot)
     /// to screen pixels; its rect is [rectMin, rectMin + rectSize].
     virtual void text(const Text& t, const Affine& toScreen, Vec2 rectMin, Vec2 rectSize) = 0;
+    /// Like triangles(), with the picture's alpha multiplied by a paint mask
+    /// stretched over it. A sink that cannot mask draws the picture whole.
+    virtual void maskedTriangles(const Sprite* sprite, const PaintMask& mask, const DrawVertex* v, int nv,
+                                 const int* idx, int ni) {
+        triangles(sprite, v, nv, idx, ni);
+    }
 };
 
 /// The stand-in picture of particles that have no sprite.
