@@ -9,6 +9,8 @@ void registerSettingsComponents(cb::Registry& reg);
 void registerOvenComponents(cb::Registry& reg);
 void registerBatterComponents(cb::Registry& reg);
 void registerHelperComponents(cb::Registry& reg);
+void registerPaintGameComponents(cb::Registry& reg);
+void registerPackingComponents(cb::Registry& reg);
 void registerEmojiComponents(cb::Registry& reg);
 void registerScreenComponents(cb::Registry& reg);
 
@@ -19,6 +21,8 @@ void registerGameComponents(cb::Registry& reg) {
     registerOvenComponents(reg);
     registerBatterComponents(reg);
     registerHelperComponents(reg);
+    registerPaintGameComponents(reg);
+    registerPackingComponents(reg);
     registerEmojiComponents(reg);
     registerScreenComponents(reg);
 }

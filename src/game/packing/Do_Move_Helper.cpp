@@ -1,0 +1,10 @@
+#include "game/packing/Do_Move_Helper.h"
+
+#include "game/helpers/GameServices.h"
+
+using namespace cb;
+
+void Do_Move_Helper::Start() {
+    Tween t = game::Tw().moveLocal(transform(), Item_Move, time).delay(Delay);
+    if (Ping_Pong) t.ease(Ease::Linear).loops(-1, LoopType::Yoyo);
+}

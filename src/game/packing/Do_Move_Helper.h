@@ -1,0 +1,14 @@
+#pragma once
+// Gives its object a delayed move to a local position, or an endless
+// back-and-forth drift between where it starts and that position.
+#include "engine/scene/Component.h"
+
+class Do_Move_Helper : public cb::Component {
+public:
+    float Delay = 0;
+    cb::Vec3 Item_Move{};
+    float time = 1;
+    bool Ping_Pong = false;
+
+    void Start() override;
+};
