@@ -1,0 +1,310 @@
+// The flow screens in their real scene files: first-run values, the level
+// counters and their events, the selection screen's unlock rule and locks,
+// the loading screen's decision, the splash and the scene fallback.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/render/UI.h"
+#include "game/flow/HomeBtn.h"
+#include "game/flow/LevelMenager.h"
+#include "game/flow/ListScroller.h"
+#include "game/flow/LoadingHandler.h"
+#include "game/flow/SceneFallback.h"
+#include "game/flow/SelectionObj.h"
+#include "game/flow/SplashObj.h"
+#include "support/Harness.h"
+
+using Events = std::vector<std::vector<std::string>>;
+
+namespace {
+
+std::vector<std::string> progression(int level, const std::string& action) {
+    return {"Progression", "Level_" + std::to_string(level), action};
+}
+
+const char* kList = "UI/ListView/CakeParent/Cake";
+
+std::string cake(int i, const char* part) { return std::string(kList) + std::to_string(i) + "/" + part; }
+
+/// A scene with nothing but a home button, as every station has.
+void openStation(Harness& h) {
+    cb::GameObject* g = h.world().newEmptyScene("BatterMake").root().createChild("Home");
+    g->AddComponent<HomeBtn>();
+}
+
+}  // namespace
+
+TEST(Flow, FirstRunValuesAndSoundSetting) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, int>> stored;
+        int visible, levels, vib, sound;
+        float master;
+    };
+    const Case cases[] = {
+        {"fresh install", {}, 1, 0, 1, 1, 1},
+        {"counters kept, Levels absent", {{"VisibleLevels", 4}, {"Vib", 1}, {"Sound", 1}}, 4, 0, 1, 1, 1},
+        {"sound off", {{"VisibleLevels", 2}, {"Levels", 1}, {"Vib", 0}, {"Sound", 0}}, 2, 1, 0, 0, 0},
+        {"sound from the switch buttons", {{"VisibleLevels", 3}, {"Levels", 2}, {"Vib", 1}, {"Sound", 2}}, 3, 2, 1, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h("Mainmenu");
+        for (auto& [k, v] : c.stored) h.services().store.SetInt(k, v);
+        h.world().audio().setMasterVolume(0.5f);
+        h.runFrames(2);
+        auto& s = h.services().store;
+        EXPECT_EQ(s.GetInt("VisibleLevels"), c.visible);
+        EXPECT_EQ(s.GetInt("Levels"), c.levels);
+        EXPECT_EQ(s.GetInt("Vib"), c.vib);
+        EXPECT_EQ(s.GetInt("Sound"), c.sound);
+        EXPECT_FLOAT_EQ(h.world().audio().masterVolume(), c.master);
+        EXPECT_EQ(h.get<cb::Text>("UI/Level/Number")->text, std::to_string(c.visible));
+    }
+}
+
+TEST(Flow, LevelIncreaseCountsOnAndWrapsTheIndex) {
+    struct Case { int visible, levels; bool fromSelection; int visibleAfter, levelsAfter, reported; };
+    const Case cases[] = {
+        {1, 0, false, 2, 1, 1},
+        {5, 4, false, 6, 5, 5},
+        {6, 5, false, 7, 0, 6},   // the index wraps, the shown number goes on
+        {9, 2, true, 10, 3, 3},   // a cake chosen on the selection screen reports "Levels" + 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.visible << "/" << c.levels << (c.fromSelection ? " selection" : ""));
+        Harness h("Mainmenu");
+        h.services().store.SetInt("VisibleLevels", c.visible);
+        h.services().store.SetInt("Levels", c.levels);
+        h.runFrames(2);
+        LevelMenager* lm = LevelMenager::Instance;
+        ASSERT_NE(lm, nullptr);
+        lm->isLevelSelectFormSelection = c.fromSelection;
+        lm->LevelIncrease();
+        EXPECT_EQ(h.services().store.GetInt("VisibleLevels"), c.visibleAfter);
+        EXPECT_EQ(h.services().store.GetInt("Levels"), c.levelsAfter);
+        EXPECT_EQ(h.services().analytics.events, Events{progression(c.reported, "Complete")});
+        EXPECT_EQ(h.get<cb::Text>("UI/Level/Number")->text, std::to_string(c.visibleAfter));
+    }
+}
+
+TEST(Flow, PlayStartsTheLevelAndNextPlaysTheFollowingOne) {
+    Harness h("Mainmenu");
+    h.services().store.SetInt("VisibleLevels", 3);
+    h.services().store.SetInt("Levels", 2);
+    h.runFrames(2);
+    h.tap("UI/Play");
+    EXPECT_EQ(SplashObj::LoadScene, "1.StrawberryCut");
+    EXPECT_EQ(LevelMenager::AfterBakeScene, "3.StrawberryDecor");
+    EXPECT_TRUE(h.log().contains(" level is2"));
+    h.runFrames(1);
+    EXPECT_EQ(h.scene(), "LoadingScene");
+
+    // Next on a decoration station: Complete for the old level, Start for the new one.
+    LevelMenager* lm = LevelMenager::Instance;
+    ASSERT_NE(lm, nullptr) << "the manager is kept across scenes";
+    lm->LevelIncrease();
+    lm->PlayBtn();
+    EXPECT_EQ(SplashObj::LoadScene, "1.Dollpondant");
+    EXPECT_EQ(SplashObj::DollCake_Num, 2);
+    EXPECT_EQ(h.services().analytics.events,
+              (Events{progression(3, "Start"), progression(3, "Complete"), progression(4, "Start")}));
+}
+
+TEST(Flow, EventsOfALevelChosenOnTheSelectionScreen) {
+    // "Levels" = 2: Complete, Retry and Home all say level 3, whatever cake was chosen.
+    SplashObj::Cont_Pos = 0;
+    SplashObj::DollCake_Num = 0;
+    Harness h("Mainmenu");
+    h.services().store.SetInt("VisibleLevels", 6);
+    h.services().store.SetInt("Levels", 2);
+    h.runFrames(2);
+    h.tap("UI/SelectionBtn");
+    h.runFrames(2);
+    ASSERT_EQ(h.scene(), "Selection");
+    // The yellow doll is in the last row: swipe the list up to reach it.
+    h.pressAt({0, -3});
+    h.dragTo({0, 3.5f}, 0, 12);
+    h.release();
+    h.runFor(1.5);
+    EXPECT_GT(h.get<cb::RectTransform>("UI/ListView/CakeParent")->anchoredPosition.y, 600);
+    h.tap(cake(4, "Bright"));
+    EXPECT_EQ(SplashObj::LoadScene, "1.Dollpondant");
+    EXPECT_EQ(SplashObj::DollCake_Num, 1);
+    EXPECT_EQ(LevelMenager::AfterBakeScene, "2.DollCakeCream");
+    h.runFrames(2);
+    ASSERT_EQ(h.scene(), "LoadingScene");
+
+    openStation(h);
+    h.runFrames(1);
+    ASSERT_NE(LevelMenager::Instance, nullptr);
+    EXPECT_TRUE(LevelMenager::Instance->isLevelSelectFormSelection);
+    h.get<HomeBtn>("Home")->SceneGo("Mainmenu");
+    LevelMenager::Instance->ReplayGameAnalytic();
+    LevelMenager::Instance->LevelIncrease();
+    EXPECT_EQ(h.services().analytics.events, (Events{progression(5, "Start"), progression(3, "Home"),
+                                                     progression(3, "Start"), progression(3, "Complete")}));
+    EXPECT_EQ(h.services().store.GetInt("Levels"), 3);
+}
+
+TEST(Flow, HomeEventDependsOnTheScene) {
+    struct Case { const char* where; bool expectEvent; };
+    for (const Case& c : {Case{"station", true}, Case{"Selection", false}}) {
+        SCOPED_TRACE(c.where);
+        Harness h("Mainmenu");
+        h.services().store.SetInt("VisibleLevels", 4);
+        h.services().store.SetInt("Levels", 3);
+        h.runFrames(2);
+        LevelMenager::Instance->PlayBtn();
+        h.runFrames(1);
+        h.services().analytics.events.clear();
+        if (c.expectEvent) {
+            openStation(h);
+            h.runFrames(1);
+            h.get<HomeBtn>("Home")->SceneGo("Mainmenu");
+        } else {
+            ASSERT_TRUE(h.world().loadSceneNow("Selection"));
+            h.runFrames(2);
+            h.tap("UI/HomeBtn");
+        }
+        EXPECT_EQ(h.services().analytics.events,
+                  c.expectEvent ? Events{progression(4, "Home")} : Events{});
+        EXPECT_EQ(SplashObj::LoadScene, "Mainmenu");
+        h.runFrames(1);
+        EXPECT_EQ(h.scene(), "LoadingScene");
+    }
+}
+
+TEST(Selection, UnlockRuleOpensEarnedCakes) {
+    struct Case { int visible, levels; int open; };
+    const Case cases[] = {{0, 0, 1}, {5, 4, 5}, {8, 1, 6}, {6, 0, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.visible << "/" << c.levels);
+        Harness h("Selection");
+        if (c.visible) {
+            h.services().store.SetInt("VisibleLevels", c.visible);
+            h.services().store.SetInt("Levels", c.levels);
+        }
+        h.runFrames(2);
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(h.find(cake(i, "Bright"))->activeSelf(), i < c.open);
+            EXPECT_EQ(h.find(cake(i, "Dark"))->activeSelf(), i >= c.open);
+        }
+        EXPECT_EQ(h.services().ads.calls.front(), "showBanner");
+    }
+}
+
+TEST(Selection, ListSlidesToThePositionTheLastCakeLeft) {
+    struct Case { float contPos; bool toTheEnd; };
+    // The list never slides past its end, wherever a station asks it to go.
+    for (const Case& c : {Case{0, false}, Case{423.83f, false}, Case{1831.6f, true}}) {
+        SCOPED_TRACE(c.contPos);
+        SplashObj::Cont_Pos = c.contPos;
+        Harness h("Selection");
+        h.runFor(1);
+        const float y = h.get<cb::RectTransform>("UI/ListView/CakeParent")->anchoredPosition.y;
+        const float end = h.get<ListScroller>("UI/ListView/TouchArea")->maxScroll();
+        ASSERT_GT(end, 423.83f);
+        EXPECT_NEAR(y, c.toTheEnd ? end : c.contPos, 0.5f);
+    }
+    SplashObj::Cont_Pos = 0;
+}
+
+TEST(Selection, RewardedLockOpensForGoodOnlyWhenWatched) {
+    const std::string lock = cake(1, "Dark/PinkDollLock");
+    for (bool watched : {true, false}) {
+        SCOPED_TRACE(watched ? "watched" : "skipped");
+        Harness h("Selection");
+        h.runFrames(2);
+        h.tap(lock);
+        h.tap(lock);  // a second tap while the ad is up asks for nothing more
+        ASSERT_EQ(h.services().ads.pendingRewarded(), 1u);
+        EXPECT_EQ(h.services().ads.pendingPlacement(), "PinkDollLock");
+        h.services().ads.finishRewarded(watched);
+        EXPECT_EQ(h.services().store.GetInt("PinkDollLock"), watched ? 1 : 0);
+        EXPECT_EQ(h.find(cake(1, "Bright"))->activeSelf(), watched);
+        EXPECT_EQ(h.find(cake(1, "Dark"))->activeSelf(), !watched);
+
+        // Next visit: an open lock opens its cake at start, with no ad.
+        ASSERT_TRUE(h.world().loadSceneNow("Selection"));
+        h.runFrames(2);
+        EXPECT_EQ(h.find(cake(1, "Bright"))->activeSelf(), watched);
+        EXPECT_EQ(h.services().ads.pendingRewarded(), 0u);
+    }
+}
+
+TEST(Loading, DecisionAndTiming) {
+    struct Case {
+        const char* what;
+        int firsttime;
+        bool ready;
+        bool noDots;
+        bool panel;
+        double opensAfter;  // seconds after the scene starts, or after LoadAd with the panel
+    };
+    const Case cases[] = {
+        {"first passage since launch", 0, true, false, false, 1.1 + 0.05 * 7},
+        {"nothing ready", 1, false, false, false, 1.1 + 0.05 * 7},
+        {"no cream dots", 0, true, true, false, 1.1},
+        {"interstitial", 1, true, false, true, 1.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SplashObj::LoadScene = "Mainmenu";
+        Harness h("LoadingScene");
+        h.services().store.SetInt("firsttime", c.firsttime);
+        h.services().ads.interstitialReady = c.ready;
+        if (c.noDots) h.get<LoadingHandler>("Loading")->AllCream.clear();
+        cb::Ref<cb::GameObject> panel(h.find("UI/LoadingAdPanel"));
+        bool panelSeen = false;
+        double adAt = -1;
+        const bool opened = h.runUntil([&] {
+            if (h.scene() == "Mainmenu") return true;
+            panelSeen = panelSeen || (panel && panel->activeSelf());
+            const auto& ads = h.services().ads.calls;
+            if (adAt < 0 && !ads.empty() && ads.back() == "showInterstitial:SceneComplete") adAt = h.world().time();
+            return false;
+        }, 6);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(panelSeen, c.panel);
+        EXPECT_EQ(adAt >= 0, c.panel);
+        const double from = c.panel ? adAt : 0;
+        EXPECT_NEAR(h.world().time() - from, c.opensAfter, 1.5 / 60);
+    }
+}
+
+TEST(Splash, FrameRateBannerAndMenu) {
+    struct Case { int memoryMb, fps; };
+    for (const Case& c : {Case{3000, 30}, Case{3001, 60}}) {
+        SCOPED_TRACE(c.memoryMb);
+        SplashObj::Cont_Pos = 5;
+        Harness h("Splash");
+        h.services().device.memoryMb = c.memoryMb;
+        h.services().store.SetInt("firsttime", 1);
+        auto* fill = h.get<cb::Image>("UI/LoadingBar/Fill");
+        h.runFrames(1);
+        EXPECT_EQ(h.world().targetFrameRate, c.fps);
+        EXPECT_EQ(h.services().store.GetInt("firsttime"), 0);
+        EXPECT_EQ(SplashObj::Cont_Pos, 0);
+        h.runFor(3.9);
+        EXPECT_EQ(h.scene(), "Splash");
+        EXPECT_GT(fill->fillAmount, 0.99f);
+        EXPECT_TRUE(h.services().ads.calls.empty());
+        h.runFor(0.2);
+        EXPECT_EQ(h.scene(), "Mainmenu");
+        EXPECT_EQ(h.services().ads.calls, std::vector<std::string>{"showBanner"});
+    }
+}
+
+TEST(Flow, PassageToAMissingSceneGoesBackToTheMenu) {
+    SplashObj::LoadScene = "NoSuchScene";
+    Harness h("LoadingScene");
+    installSceneFallback(h.world());
+    h.runFor(2);
+    EXPECT_EQ(h.scene(), "Mainmenu");
+    EXPECT_TRUE(h.log().contains("scene \"NoSuchScene\" could not be opened; back to \"Mainmenu\""));
+}
