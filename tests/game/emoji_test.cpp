@@ -7,6 +7,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/input/Input.h"
+#include "engine/input/PointerRouter.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/UI.h"
 #include "game/emoji/EmojieHandler.h"
@@ -314,4 +315,28 @@ TEST(EmojiCarousel, ExactlyOneShownAndCarriesOnWhenShownAgain) {
     h.runFor(2.6);
     EXPECT_EQ(shownCount(), 1);
     EXPECT_TRUE(h.log().texts(cb::LogLevel::Warning).empty());
+}
+
+// The prefab the scenes place ----------------------------------------------------
+
+TEST(EmojiBurstPrefab, CheersWithoutTakingPressesAndCleansUp) {
+    Harness h = Harness::fromJson(R"({"objects": [
+        {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera", "orthographicSize": 4}]},
+        {"name": "Egg", "components": [{"type": "BoxCollider2D", "size": [20, 20]}, {"type": "OnDown"}]},
+        {"prefab": "EmojiBurst"}]})");
+    h.setFps(64);
+    auto* handler = h.get<EmojieHandler>("EmojiBurst");
+    cb::GameObject* canvas = h.find("EmojiBurst");
+    const size_t before = canvas->children().size();
+    handler->ShowHappy(3);
+    h.runFor(0.5);
+    ASSERT_EQ(canvas->children().size(), before + 3);
+    for (size_t k = before; k < canvas->children().size(); ++k) {
+        const Vec3 p = canvas->children()[k]->transform().position();
+        EXPECT_LE(std::abs(p.x), 2.2f + 1e-3f);
+        EXPECT_LE(std::abs(p.y), 2.2f + 1e-3f);
+        EXPECT_EQ(h.world().pointer().pick(h.toScreen({p.x, p.y})), h.find("Egg")) << "the faces take no press";
+    }
+    h.runFor(3);
+    EXPECT_EQ(canvas->children().size(), before) << "every face goes once it has played";
 }
