@@ -32,7 +32,8 @@ namespace {
 // Names from a file go into messages; a fuzzed file may hold megabytes of them.
 std::string quote(std::string_view s) {
     std::string out = "\"";
-    const size_t n = std::min<size_t>(s.size(), 80);
+    size_t n = std::min<size_t>(s.size(), 80);
+    while (n < s.size() && n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;  // whole UTF-8 characters
     for (size_t i = 0; i < n; ++i) {
         const unsigned char ch = static_cast<unsigned char>(s[i]);
         out += ch < 0x20 || ch == 0x7f ? '?' : static_cast<char>(ch);
@@ -275,6 +276,7 @@ public:
         } catch (const std::exception& e) {
             error(Where{&caller}, std::string("could not be read: ") + e.what());
         }
+        if (!root && out_.size() == before) out_.push_back({caller.label, {}, {}, "prefab could not be placed"});
         if (!root || out_.size() != before) return nullptr;
         auto owned = holder.detachChild(root);
         parent.attachChild(std::move(owned));
