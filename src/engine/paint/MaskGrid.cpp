@@ -63,14 +63,20 @@ void MaskGrid::applySpan(int j, int i0, int i1, uint8_t to) {
     const size_t row = static_cast<size_t>(j) * w_;
     uint8_t* c = cells_.data() + row;
     const uint8_t* counted = counted_.empty() ? nullptr : counted_.data() + row;
+    // Count first, then set the whole span: both loops are branch-free.
     int changed = 0, changedCounted = 0;
-    for (int i = i0; i <= i1; ++i) {
-        if (c[i] == to) continue;
-        c[i] = to;
-        ++changed;
-        if (!counted || counted[i]) ++changedCounted;
+    if (counted) {
+        for (int i = i0; i <= i1; ++i) {
+            const int d = c[i] != to;
+            changed += d;
+            changedCounted += d & (counted[i] != 0);
+        }
+    } else {
+        for (int i = i0; i <= i1; ++i) changed += c[i] != to;
+        changedCounted = changed;
     }
     if (changed == 0) return;
+    std::memset(c + i0, to, static_cast<size_t>(i1 - i0 + 1));
     erasedCounted_ += to == kErased ? changedCounted : -changedCounted;
     ++version_;
     dirty_.add(i0, j, i1 + 1, j + 1);
