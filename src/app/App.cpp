@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/AutoPlayer.h"
 #include "app/Options.h"
 #include "engine/assets/AssetCheck.h"
 #include "engine/assets/Assets.h"
@@ -22,7 +23,9 @@
 #include "engine/services/PrefsStore.h"
 #include "engine/services/RecordingServices.h"
 #include "engine/services/Services.h"
+#include "engine/services/local/LocalAds.h"
 #include "game/GameComponents.h"
+#include "game/flow/SceneFallback.h"
 
 namespace cb {
 
@@ -30,6 +33,7 @@ namespace {
 
 constexpr int kExitBadOption = 2;
 constexpr int kExitNoDisplay = 3;
+constexpr int kExitAutoplayStuck = 4;
 
 int fail(const std::string& message, int code = 1) {
     std::fprintf(stderr, "cakebake: %s\n", message.c_str());
@@ -45,8 +49,21 @@ std::string defaultDataDir() {
     return dir;
 }
 
+// What a child does with the test ads and the review dialog: close them.
+void addGlobalAutoplayRules(AutoPlayer& p) {
+    AutoPlayer::Rule close;
+    close.when = "TestAds/Interstitial/Close";
+    close.target = close.when;
+    close.delay = 1.0f;
+    p.addGlobalRule(close);
+    AutoPlayer::Rule later;
+    later.when = "ReviewPrompt/Dialog";
+    later.target = "ReviewPrompt/Dialog/NotNow";
+    p.addGlobalRule(later);
+}
+
 // The ad provider, in one place so a real one replaces it with one line.
-std::unique_ptr<Ads> makeAds() { return std::make_unique<RecordingAds>(); }
+std::unique_ptr<Ads> makeAds() { return std::make_unique<LocalAds>(); }
 
 }  // namespace
 
@@ -151,6 +168,7 @@ int runApp(const std::vector<std::string>& args) {
     wo.screenWidth = w;
     wo.screenHeight = h;
     World world(wo);
+    installSceneFallback(world);
     device.attach(world);
     backend->pumpEvents(world);  // the real window size before the first scene wakes
 
@@ -173,6 +191,21 @@ int runApp(const std::vector<std::string>& args) {
         if (recordingAds)
             while (recordingAds->pendingRewarded() > 0) recordingAds->finishRewarded(true);
     });
+    std::unique_ptr<AutoPlayer> player;
+    if (opt.autoplay) {
+        player = std::make_unique<AutoPlayer>(opt.cakes);
+        addGlobalAutoplayRules(*player);
+        loop.beforeFrame.push_back([&player, &loop](World& w) {
+            player->beforeFrame(w);
+            if (player->finished()) {
+                log::info("autoplay: " + std::to_string(player->cakesDone()) + " cakes finished");
+                loop.requestExit(0);
+            } else if (player->stuck()) {
+                log::error("autoplay stuck: " + player->stuckReason());
+                loop.requestExit(kExitAutoplayStuck);
+            }
+        });
+    }
     const int code = loop.run();
     log::debug("frames: " + std::to_string(loop.framesPresented()));
     return code;

@@ -45,12 +45,16 @@ const char* usageText() {
            "  --data-dir DIR        folder of progress.db (default: the user's data folder)\n"
            "  --log-level L         debug, info, warning, error or off\n"
            "  --seconds S           stop after S seconds of game time\n"
+           "  --autoplay            play by following the hints; exit 0 when the cakes are done,\n"
+           "                        non-zero (naming the scene) when play gets stuck\n"
+           "  --cakes N             with --autoplay: how many cakes to finish (default 1)\n"
            "  --check-assets        load and validate every scene and prefab, print each problem\n"
            "  --help                this text\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, AppOptions& o, std::string& error) {
     bool everyGiven = false;
+    bool cakesGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string opt = args[i];
         std::string value;
@@ -81,6 +85,18 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
         if (opt == "--headless") {
             if (!flag()) return false;
             o.headless = true;
+        } else if (opt == "--autoplay") {
+            if (!flag()) return false;
+            o.autoplay = true;
+        } else if (opt == "--cakes") {
+            if (!take("a number of cakes")) return false;
+            double n = 0;
+            if (!toDouble(value, 1, 1000, n) || n != static_cast<int>(n)) {
+                error = "--cakes " + value + ": expected a whole number from 1";
+                return false;
+            }
+            o.cakes = static_cast<int>(n);
+            cakesGiven = true;
         } else if (opt == "--check-assets") {
             if (!flag()) return false;
             o.checkAssets = true;
@@ -169,6 +185,10 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
             error = "unknown option " + args[i];
             return false;
         }
+    }
+    if (cakesGiven && !o.autoplay) {
+        error = "--cakes needs --autoplay";
+        return false;
     }
     if (everyGiven && o.screenshotDir.empty()) {
         error = "--every needs --screenshot DIR";

@@ -20,6 +20,8 @@ struct AppOptions {
     std::string logLevel;          // empty: info
     double seconds = -1;
     bool checkAssets = false;
+    bool autoplay = false;
+    int cakes = 1;
     bool help = false;
 };
 

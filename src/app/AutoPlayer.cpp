@@ -1,0 +1,253 @@
+#include "app/AutoPlayer.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/PointerTarget.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/UI.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/World.h"
+#include "engine/services/PrefsStore.h"
+#include "engine/services/Services.h"
+
+using namespace cb;
+
+namespace {
+constexpr int kFinger = 0;
+
+bool showing(World& w, const std::string& path) {
+    GameObject* g = w.find(path);
+    return g && g->activeInHierarchy();
+}
+
+// The centre of what the pointer would hit on this object.
+bool centreOf(World& w, GameObject& g, Vec2& screen) {
+    for (auto& c : g.components()) {
+        if (auto* col = dynamic_cast<Collider2D*>(c.get())) {
+            const Camera* cam = Camera::main();
+            if (!cam) return false;
+            const Vec3 p = g.transform().transformPoint(Vec3(col->offset, 0));
+            screen = cam->worldToScreen(p);
+            return true;
+        }
+        if (auto* rt = dynamic_cast<RectTransform*>(c.get())) {
+            Vec2 corners[4];
+            rt->screenCorners(corners);
+            screen = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool takesPresses(GameObject& g) {
+    if (!g.activeInHierarchy()) return false;
+    for (auto& c : g.components())
+        if (auto* t = dynamic_cast<PointerTarget*>(c.get()); t && c->enabled() && t->pressable()) return true;
+    return false;
+}
+}  // namespace
+
+AutoPlayer::AutoPlayer(int cakes) : cakes_(cakes) {}
+
+bool AutoPlayer::parseRules(const nlohmann::json& table, std::vector<Rule>& out, std::string& error) {
+    out.clear();
+    if (table.is_null()) return true;
+    if (!table.is_object() || !table.contains("rules") || !table["rules"].is_array()) {
+        error = "autoplay: expected {\"rules\": [...]}";
+        return false;
+    }
+    for (const auto& j : table["rules"]) {
+        Rule r;
+        if (!j.is_object() || !j.contains("when") || !j["when"].is_string()) {
+            error = "autoplay: every rule needs \"when\"";
+            return false;
+        }
+        r.when = j["when"].get<std::string>();
+        if (j.contains("tap")) {
+            r.action = Rule::Action::Tap;
+            r.target = j["tap"].get<std::string>();
+        } else if (j.contains("hold")) {
+            r.action = Rule::Action::Hold;
+            r.target = j["hold"].get<std::string>();
+        } else if (j.contains("drag")) {
+            r.action = Rule::Action::Drag;
+            r.target = j["drag"].get<std::string>();
+            r.over = j.value("over", "");
+        } else if (j.contains("holdAt") && j["holdAt"].is_array() && j["holdAt"].size() == 2) {
+            r.action = Rule::Action::HoldAt;
+            r.at = {j["holdAt"][0].get<float>(), j["holdAt"][1].get<float>()};
+        } else {
+            error = "autoplay: rule for " + r.when + " needs tap, hold, drag or holdAt";
+            return false;
+        }
+        r.until = j.value("until", r.action == Rule::Action::Tap ? "" : "hintBack");
+        r.delay = j.value("delay", r.delay);
+        r.maxSeconds = j.value("maxSeconds", r.maxSeconds);
+        out.push_back(std::move(r));
+    }
+    return true;
+}
+
+void AutoPlayer::progress(World& w) { lastProgress_ = w.time(); }
+
+void AutoPlayer::loadSceneRules(World& w) {
+    sceneName_ = w.activeSceneName();
+    sceneSince_ = w.time();
+    std::string error;
+    if (!parseRules(w.activeScene()->autoplay(), sceneRules_, error)) log::error(sceneName_ + ": " + error);
+    state_ = State::Idle;
+    current_.reset();
+    down_ = false;
+    progress(w);
+}
+
+const AutoPlayer::Rule* AutoPlayer::pickRule(World& w) const {
+    for (const auto* list : {&global_, &sceneRules_})
+        for (const Rule& r : *list) {
+            if (!showing(w, r.when)) continue;
+            if (r.action != Rule::Action::HoldAt) {
+                GameObject* t = w.find(r.target);
+                if (!t || !takesPresses(*t)) continue;
+            }
+            return &r;
+        }
+    return nullptr;
+}
+
+bool AutoPlayer::targetPoint(World& w, const std::string& path, Vec2& screen) const {
+    GameObject* g = w.find(path);
+    return g && centreOf(w, *g, screen);
+}
+
+bool AutoPlayer::holdDone(World& w) const {
+    const Rule& r = *current_;
+    const double held = w.time() - stateSince_;
+    if (held > r.maxSeconds) return true;
+    if (r.until.rfind("seconds:", 0) == 0) return held >= std::stod(r.until.substr(8));
+    if (r.until == "hidden") return !showing(w, r.when);
+    if (r.until == "hintBack") return hintWentAway_ && showing(w, r.when);
+    if (r.until == "colliderOff") {
+        GameObject* t = w.find(r.target);
+        return !t || !takesPresses(*t);
+    }
+    return true;
+}
+
+void AutoPlayer::press(World& w, Vec2 s) {
+    w.input().fingerDown(kFinger, s);
+    down_ = true;
+    lastScreen_ = s;
+}
+void AutoPlayer::move(World& w, Vec2 s) {
+    w.input().fingerMove(kFinger, s);
+    lastScreen_ = s;
+}
+void AutoPlayer::release(World& w, Vec2 s) {
+    w.input().fingerUp(kFinger, s);
+    down_ = false;
+}
+
+void AutoPlayer::beforeFrame(World& w) {
+    if (finished_ || stuck_ || !w.activeScene()) return;
+    PrefsStore& store = *w.services().store;
+    const int level = store.GetInt("VisibleLevels");
+    if (startLevel_ < 0 && store.HasKey("VisibleLevels")) startLevel_ = level;
+    if (startLevel_ >= 0 && level > startLevel_ + cakesDone_) {
+        cakesDone_ = level - startLevel_;
+        progress(w);
+        if (cakesDone_ >= cakes_) {
+            finished_ = true;
+            if (down_) release(w, lastScreen_);
+            return;
+        }
+    }
+    if (w.activeSceneName() != sceneName_) loadSceneRules(w);
+
+    const double now = w.time();
+    switch (state_) {
+        case State::Idle: {
+            if (const Rule* r = pickRule(w)) {
+                current_ = *r;
+                state_ = State::Waiting;
+                stateSince_ = now;
+            }
+            break;
+        }
+        case State::Waiting: {
+            if (now - stateSince_ < current_->delay) break;
+            if (!showing(w, current_->when)) {  // the moment passed
+                state_ = State::Idle;
+                break;
+            }
+            Vec2 s;
+            if (current_->action == Rule::Action::HoldAt) {
+                const Camera* cam = Camera::main();
+                if (!cam) {
+                    state_ = State::Idle;
+                    break;
+                }
+                s = cam->worldToScreen(Vec3(current_->at, 0));
+            } else if (!targetPoint(w, current_->target, s)) {
+                state_ = State::Idle;
+                break;
+            }
+            press(w, s);
+            progress(w);
+            stateSince_ = now;
+            hintWentAway_ = false;
+            dragPhase_ = 0;
+            if (current_->action == Rule::Action::Tap) {
+                state_ = State::Holding;  // released next frame
+            } else {
+                state_ = current_->action == Rule::Action::Drag ? State::Dragging : State::Holding;
+            }
+            break;
+        }
+        case State::Holding: {
+            if (!showing(w, current_->when)) hintWentAway_ = true;
+            const bool tap = current_->action == Rule::Action::Tap;
+            if (tap || holdDone(w)) {
+                release(w, lastScreen_);
+                progress(w);
+                state_ = State::Idle;
+                current_.reset();
+            }
+            break;
+        }
+        case State::Dragging: {
+            if (!showing(w, current_->when)) hintWentAway_ = true;
+            if (holdDone(w)) {
+                release(w, lastScreen_);
+                progress(w);
+                state_ = State::Idle;
+                current_.reset();
+                break;
+            }
+            // Sweep the area's picture in a zigzag, a stroke every second or so.
+            GameObject* area = w.find(current_->over);
+            const Camera* cam = Camera::main();
+            SpriteRenderer* sr = area ? area->GetComponentInChildren<SpriteRenderer>() : nullptr;
+            if (!sr || !cam) break;
+            Vec2 mn, mx;
+            sr->worldBounds(mn, mx);
+            dragPhase_ += static_cast<float>(w.clock().dt());
+            const float u = 0.5f + 0.45f * std::sin(dragPhase_ * 5.0f);
+            const float v = 0.5f + 0.45f * std::sin(dragPhase_ * 0.7f);
+            const Vec2 p{mn.x + (mx.x - mn.x) * u, mn.y + (mx.y - mn.y) * v};
+            move(w, cam->worldToScreen(Vec3(p, 0)));
+            break;
+        }
+    }
+
+    if (now - lastProgress_ > stuckAfter || now - sceneSince_ > sceneLimit) {
+        stuck_ = true;
+        std::string waiting = "no hint of its table is showing";
+        if (current_) waiting = "waiting on \"" + current_->when + "\"";
+        stuckReason_ = "scene " + sceneName_ + ": " + waiting;
+    }
+}

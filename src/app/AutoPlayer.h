@@ -1,0 +1,93 @@
+#pragma once
+// A player that plays as a child would: it looks at what the scene shows and
+// follows the hints. Each scene file carries a small table ("autoplay") of
+// which visible hint means which touch:
+//
+//   "autoplay": { "rules": [
+//     { "when": "MakeProcess/EggStation/EggIndi", "tap": "MakeProcess/EggStation/Egg" },
+//     { "when": "Flour/StainerIndi", "hold": "Flour/Stainer", "until": "hintBack" },
+//     { "when": "Cream/KnifeIndi", "drag": "Cream/Knife", "over": "Cream/Surface", "until": "colliderOff" },
+//     { "when": "Blend/HandIndi", "holdAt": [0, 2], "until": "hidden" },
+//     { "when": "Canvas/Next", "tap": "Canvas/Next", "delay": 0.5 }
+//   ] }
+//
+// "when" names an object that must be showing (active in the hierarchy); the
+// first rule that applies is played. A tap presses and releases on the target's
+// collider or UI rect. A hold keeps pressing until: "hintBack" (the hint hid and
+// came back), "hidden" (the hint hid), "colliderOff" (the target stops taking
+// presses) or "seconds:N". A drag presses on the tool and sweeps over the area's
+// picture in strokes until its condition. Everything goes through the engine's
+// input queue, exactly like a finger.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Math.h"
+
+namespace cb {
+class World;
+class GameObject;
+}  // namespace cb
+
+class AutoPlayer {
+public:
+    struct Rule {
+        std::string when;
+        enum class Action { Tap, Hold, Drag, HoldAt } action = Action::Tap;
+        std::string target;  // tap/hold/drag: the object pressed
+        std::string over;    // drag: the area swept
+        cb::Vec2 at{};       // holdAt: world point
+        std::string until = "hintBack";
+        float delay = 0.25f;  // a child's reaction time before acting
+        float maxSeconds = 30;
+    };
+
+    /// cakes: how many cakes to finish (counted by "VisibleLevels" rising).
+    explicit AutoPlayer(int cakes = 1);
+
+    /// Rules that apply in every scene (e.g. closing a test ad).
+    void addGlobalRule(Rule r) { global_.push_back(std::move(r)); }
+    /// Parses a scene's table; false with a reason on a malformed one.
+    static bool parseRules(const nlohmann::json& table, std::vector<Rule>& out, std::string& error);
+
+    /// Called once before every frame.
+    void beforeFrame(cb::World& w);
+
+    bool finished() const { return finished_; }
+    bool stuck() const { return stuck_; }
+    /// What the player waited for when it got stuck ("scene X: no hint showing").
+    const std::string& stuckReason() const { return stuckReason_; }
+    int cakesDone() const { return cakesDone_; }
+    /// Game seconds without a touch or a scene change after which play counts as stuck.
+    double stuckAfter = 60;
+    /// No scene of the game takes a child this long; presses that lead nowhere end here.
+    double sceneLimit = 600;
+
+private:
+    enum class State { Idle, Waiting, Holding, Dragging };
+    void loadSceneRules(cb::World& w);
+    const Rule* pickRule(cb::World& w) const;
+    bool targetPoint(cb::World& w, const std::string& path, cb::Vec2& screen) const;
+    bool holdDone(cb::World& w) const;
+    void press(cb::World& w, cb::Vec2 screen);
+    void move(cb::World& w, cb::Vec2 screen);
+    void release(cb::World& w, cb::Vec2 screen);
+    void progress(cb::World& w);
+
+    int cakes_;
+    int cakesDone_ = 0;
+    int startLevel_ = -1;
+    bool finished_ = false, stuck_ = false;
+    std::string stuckReason_;
+    std::string sceneName_;
+    std::vector<Rule> sceneRules_, global_;
+    State state_ = State::Idle;
+    std::optional<Rule> current_;
+    double stateSince_ = 0, lastProgress_ = 0, sceneSince_ = 0;
+    bool hintWentAway_ = false;
+    bool down_ = false;
+    cb::Vec2 lastScreen_{};
+    float dragPhase_ = 0;
+};
