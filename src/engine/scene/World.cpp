@@ -92,6 +92,12 @@ bool World::applySceneLoad(const std::string& name) {
     tweens_->clear();
     scene_ = std::move(next);
     log::info("scene: " + name);
+    // Objects the file marks to survive loads move to the persistent scene first.
+    for (size_t i = 0; i < scene_->root().children().size();) {
+        GameObject* top = scene_->root().children()[i].get();
+        if (top->keepOnLoad_) DontDestroyOnLoad(*top);
+        else ++i;
+    }
     activate(scene_->root());
     const auto listeners = sceneLoaded_;
     for (auto& [id, fn] : listeners) fn(name);
@@ -108,6 +114,7 @@ std::string World::activeSceneName() const { return scene_ ? scene_->name() : st
 
 void World::DontDestroyOnLoad(GameObject& obj) {
     if (obj.scene() == persistentScene_.get()) return;
+    const bool wasLive = isLiveScene(obj.scene()) && obj.activeInHierarchy();
     GameObject* top = &obj;
     while (top->parent() && top->parent()->parent()) top = top->parent();  // Only whole top-level objects move.
     const Vec3 wp = top->transform().position();
@@ -119,6 +126,9 @@ void World::DontDestroyOnLoad(GameObject& obj) {
         for (auto& c : g.children()) mark(*c);
     };
     mark(*top);
+    // Moving a not-yet-woken object (from a scene being built) into the live
+    // persistent scene wakes it like any other object of a loaded scene.
+    if (!wasLive && top->activeInHierarchy()) activate(*top);
 }
 
 int World::onSceneLoaded(std::function<void(const std::string&)> fn) {
