@@ -20,6 +20,12 @@ std::unique_ptr<MixerAudio> MixerAudio::open(std::string& whyNot) {
         whyNot = SDL_GetError();
         return nullptr;
     }
+    if (SDL_GetNumAudioDevices(0) == 0) {
+        // Listed and none there: opening the default would only fail noisily.
+        whyNot = std::string("no audio output device (") + (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?") + ")";
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         whyNot = Mix_GetError();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/render/DrawList.h"
 #include "engine/input/PointerRouter.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
@@ -20,17 +21,6 @@ Affine scaleTranslate(float s, Vec3 t) {
     a.m[0][0] = a.m[1][1] = a.m[2][2] = s;
     a.t = t;
     return a;
-}
-
-/// World to screen pixels (origin bottom-left) through an orthographic camera.
-bool worldToScreenAffine(Affine& out) {
-    const Camera* cam = Camera::main();
-    if (!cam) return false;
-    const World& w = cam->world();
-    const float ppu = cam->pixelsPerUnit();
-    const Vec3 c = cam->transform().position();
-    out = scaleTranslate(ppu, {w.screenWidth * 0.5f - c.x * ppu, w.screenHeight * 0.5f - c.y * ppu, 0});
-    return true;
 }
 
 Canvas* canvasOn(const GameObject& g) {
@@ -210,22 +200,29 @@ void UILayout::layoutCanvas(World& world, Canvas& c) {
 }
 
 void UILayout::ensure(World& world, bool force) {
-    static const World* lastWorld = nullptr;
-    static long long lastFrame = -1;
     const long long frame = world.clock().frame();
-    if (!force && lastWorld == &world && lastFrame == frame) return;
-    lastWorld = &world;
-    lastFrame = frame;
     std::vector<Canvas*> canvases;
     if (Scene* s = world.activeScene()) findCanvases(s->root(), canvases);
     findCanvases(world.persistentRoot(), canvases);
-    for (Canvas* c : canvases) layoutCanvas(world, *c);
+    for (Canvas* c : canvases)
+        if (force || c->layoutFrame_ != frame) {
+            c->layoutFrame_ = frame;
+            layoutCanvas(world, *c);
+        }
+}
+
+void UILayout::ensure(Canvas& root) {
+    World& world = root.world();
+    const long long frame = world.clock().frame();
+    if (root.layoutFrame_ == frame) return;
+    root.layoutFrame_ = frame;
+    layoutCanvas(world, root);
 }
 
 bool UILayout::canvasToScreen(const Canvas& root, Affine& out) {
     if (root.renderMode == RenderMode::WorldSpace) {
         Affine w2s;
-        if (!worldToScreenAffine(w2s)) return false;
+        if (!worldToScreen(root.world(), w2s)) return false;
         out = w2s * root.transform().localToWorld();
         return true;
     }
@@ -311,7 +308,7 @@ bool Graphic::hitTest(Vec2 screen, World&) const {
     Canvas* root = rt->canvas();
     if (!root || !root->enabled()) return false;
     // One layout per frame serves every hit test of that frame.
-    UILayout::ensure(world());
+    UILayout::ensure(*root);
     Vec2 q[4];
     rt->cornersOnScreen(q);
     return insideQuad(q, screen);

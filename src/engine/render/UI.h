@@ -57,8 +57,10 @@ public:
     int drawRank() const;
 
 private:
+    friend class UILayout;
     mutable Camera* seenCamera_ = nullptr;
     mutable Ref<Camera> cameraRef_;
+    long long layoutFrame_ = -1;  // frame of its last layout
 };
 
 enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
@@ -181,6 +183,8 @@ public:
     /// Lays out once per frame (or always with `force`, as the renderer does
     /// after the frame's tweens have moved things).
     static void ensure(World& world, bool force = false);
+    /// Lays out one root canvas unless that was done this frame.
+    static void ensure(Canvas& root);
     /// Canvas-local units to screen pixels for a root canvas (origin bottom-left).
     static bool canvasToScreen(const Canvas& root, Affine& out);
     /// The object's local space to screen pixels, through its root canvas.

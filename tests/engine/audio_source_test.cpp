@@ -1,0 +1,96 @@
+// Audio sources over the silent backend (what headless runs and tests use),
+// and the SDL_mixer backend on SDL's dummy sound device.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/MixerAudio.h"
+#include "engine/scene/World.h"
+#include "render_test_util.h"
+
+using namespace cb;
+using cbtest::addComp;
+
+TEST(AudioSourceTest, PlayStopOneShotsAndSilenceWhenHidden) {
+    SilentAudio audio;
+    World::Options o;
+    o.audio = &audio;
+    World w(o);
+    AudioClip hum{"mixer_hum", "", "effect", 2.0f, false, {}};
+    AudioClip pop{"pop", "", "effect", 0.3f, false, {}};
+    GameObject* g = w.newEmptyScene("Audio").root().createChild("Mixer");
+    auto* src = addComp<AudioSource>(g, "AudioSource");
+    src->clip = &hum;
+    src->loop = true;
+    src->volume = 0.5f;
+    src->Play();
+    src->PlayOneShot(&pop, 0.5f);
+    ASSERT_EQ(audio.voices().size(), 2u);
+    EXPECT_TRUE(audio.voices()[0].loop);
+    EXPECT_FALSE(audio.voices()[1].loop) << "one-shots never loop";
+    EXPECT_FLOAT_EQ(audio.voices()[1].volume, 0.25f);
+    for (int i = 0; i < 60; ++i) w.frame(1.0 / 60);
+    EXPECT_TRUE(src->isPlaying()) << "a looping clip outlasts its length";
+    EXPECT_EQ(audio.voices().size(), 1u) << "the one-shot ended";
+
+    src->volume = 0.2f;  // set straight on the field, as scene code does
+    w.frame(1.0 / 60);
+    EXPECT_FLOAT_EQ(audio.voices()[0].volume, 0.2f);
+
+    g->SetActive(false);
+    EXPECT_TRUE(audio.voices().empty()) << "hiding the object silences it";
+    EXPECT_FALSE(src->isPlaying());
+
+    src->playOnAwake = true;
+    g->SetActive(true);
+    EXPECT_TRUE(src->isPlaying()) << "playOnAwake plays on each enabling";
+    src->Stop();
+    EXPECT_FALSE(src->isPlaying());
+    src->Play();
+    Component::Destroy(g);
+    w.frame(1.0 / 60);
+    EXPECT_TRUE(audio.voices().empty()) << "destroying the object silences it";
+}
+
+TEST(MixerAudioTest, VoicesOnTheDummyDevice) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string why;
+    auto audio = MixerAudio::open(why);
+    ASSERT_TRUE(audio) << why;
+    cbtest::TempDir dir;
+    // A second of silence as a 16-bit mono WAV.
+    const std::string file = (dir.path / "quiet.wav").string();
+    {
+        const int rate = 22050, n = rate;
+        std::ofstream out(file, std::ios::binary);
+        auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+        auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+        out.write("RIFF", 4); u32(36 + n * 2); out.write("WAVEfmt ", 8); u32(16); u16(1); u16(1);
+        u32(rate); u32(rate * 2); u16(2); u16(16); out.write("data", 4); u32(n * 2);
+        for (int i = 0; i < n; ++i) u16(0);
+    }
+    AudioClip clip{"quiet", file, "effect", 1.0f, false, {}};
+    AudioClip missing{"missing", (dir.path / "nope.wav").string(), "effect", 1.0f, false, {}};
+    EXPECT_EQ(audio->play(missing, 1, false), 0) << "a clip that cannot load does not play";
+
+    const VoiceId a = audio->play(clip, 0.5f, true);
+    ASSERT_NE(a, 0);
+    EXPECT_TRUE(audio->isPlaying(a));
+    audio->setMasterVolume(0.5f);
+    bool found = false;  // its channel plays at voice volume x master volume
+    for (int ch = 0; ch < audio->channels(); ++ch) found |= Mix_Playing(ch) && Mix_Volume(ch, -1) == 32;
+    EXPECT_TRUE(found);
+    audio->stop(a);
+    EXPECT_FALSE(audio->isPlaying(a));
+    const VoiceId b = audio->play(clip, 1, false);
+    EXPECT_NE(b, a);
+    EXPECT_FALSE(audio->isPlaying(a)) << "a stopped voice stays stopped when its channel is reused";
+    EXPECT_TRUE(audio->isPlaying(b));
+    audio->stopAll();
+    EXPECT_FALSE(audio->isPlaying(b));
+}
