@@ -24,6 +24,7 @@
 #include "engine/services/RecordingServices.h"
 #include "engine/services/Services.h"
 #include "engine/services/local/LocalAds.h"
+#include "engine/services/local/LocalReviewPrompt.h"
 #include "game/GameComponents.h"
 #include "game/flow/SceneFallback.h"
 
@@ -147,7 +148,7 @@ int runApp(const std::vector<std::string>& args) {
     if (dataDir.empty()) log::warning("no data folder: progress is kept for this run only");
     LocalAnalytics analytics(*store);
     std::unique_ptr<Ads> ads = makeAds();
-    LogReviewPrompt review;
+    LocalReviewPrompt review;
     SdlVibration vibration(!opt.headless);
     SdlUrlOpener url(!opt.headless);
     SdlDeviceInfo device(opt.dpi, opt.memoryMb, !opt.headless);

@@ -96,7 +96,7 @@ TEST(Flow, PlayStartsTheLevelAndNextPlaysTheFollowingOne) {
     h.services().store.SetInt("VisibleLevels", 3);
     h.services().store.SetInt("Levels", 2);
     h.runFrames(2);
-    h.tap("UI/Play");
+    h.tap("UI/Play/Button");
     EXPECT_EQ(SplashObj::LoadScene, "1.StrawberryCut");
     EXPECT_EQ(LevelMenager::AfterBakeScene, "3.StrawberryDecor");
     EXPECT_TRUE(h.log().contains(" level is2"));

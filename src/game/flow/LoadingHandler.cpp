@@ -1,6 +1,7 @@
 #include "game/flow/LoadingHandler.h"
 
 #include "engine/tween/Ease.h"
+#include "game/flow/SceneFallback.h"
 #include "game/flow/SplashObj.h"
 #include "game/helpers/GameServices.h"
 
@@ -12,6 +13,9 @@ LoadingHandler* LoadingHandler::instance = nullptr;
 // Starts when the handler is created, so the decision time counts from the load.
 void LoadingHandler::Awake() {
     instance = this;
+    // Every passage comes through here: one to a scene that will not open
+    // must bring the child back to the menu, whoever started the game.
+    if (!W().onSceneLoadFailed) installSceneFallback(W());
     StartRoutine(AdStart());
 }
 

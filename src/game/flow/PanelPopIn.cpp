@@ -8,5 +8,9 @@ using namespace game;
 void PanelPopIn::OnEnable() {
     Tw().kill(transform());
     transform().setLocalScale(StartScale);
-    Tw().scale(transform(), EndScale, Duration).ease(Ease::OutBack).onComplete([this] { OnShown.Invoke(); });
+    Tw().scale(transform(), EndScale, Duration).ease(Ease::OutBack).onComplete([this] {
+        OnShown.Invoke();
+        if (Breathe > 0)
+            Tw().scale(transform(), EndScale * (1 + Breathe), 0.7f).ease(Ease::InOutSine).loops(-1, LoopType::Yoyo);
+    });
 }

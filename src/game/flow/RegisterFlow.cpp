@@ -70,6 +70,7 @@ void registerFlowComponents(cb::Registry& reg) {
         .field("Duration", &PanelPopIn::Duration)
         .field("StartScale", &PanelPopIn::StartScale)
         .field("EndScale", &PanelPopIn::EndScale)
+        .field("Breathe", &PanelPopIn::Breathe)
         .field("OnShown", &PanelPopIn::OnShown);
     reg.add<ListScroller>("ListScroller")
         .field("Content", &ListScroller::Content)
