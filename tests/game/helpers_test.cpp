@@ -323,3 +323,19 @@ TEST(HandHintPrefab, FingertipOnThePlacedPointAndBobbingAway) {
     h.runFor(0.5);
     expectNear(h.find("EggIndi/Hand")->transform().localPosition(), {0.47f, -0.61f, 0});
 }
+
+TEST(CreamKnife, AddedUnderAHoldingFingerTakesHoldWithoutAJump) {
+    KnifeRig r(true);
+    cb::Component::Destroy(r.drag);
+    r.h.runFrames(1);
+    r.h.pressAt({3.5f, -1});  // already held when the station adds the tool
+    r.drag = r.knife->AddComponent<CreamKnifeDrag>();
+    r.h.dragTo({3.5f, -1});  // the first drag message takes hold here
+    r.h.dragTo({3.5f, 0}, 0, 2);
+    expectNear(r.knife->transform().position(), {3, 0, 0.5f}, 0.02f);
+    EXPECT_EQ(r.blade->order, 50);
+    r.h.release();
+    r.h.runFor(0.35);
+    expectNear(r.knife->transform().localPosition(), {3, -1, 0.5f}, 0);
+    EXPECT_EQ(r.cream->order, 8);
+}

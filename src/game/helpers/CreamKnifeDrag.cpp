@@ -29,6 +29,7 @@ bool CreamKnifeDrag::pointerWorld(cb::Vec3& out) {
 void CreamKnifeDrag::OnPointerDown() {
     if (!live()) return;
     startUp();
+    held_ = true;
     // Caught mid-hop: the finger wins over the way home.
     hop_.kill();
     cb::Vec3 p;
@@ -39,6 +40,9 @@ void CreamKnifeDrag::OnPointerDown() {
 
 void CreamKnifeDrag::OnPointerDrag() {
     if (!live()) return;
+    // Added while the finger was already on the knife: take hold where the
+    // finger is now, so the knife does not jump to centre itself on it.
+    if (!held_) OnPointerDown();
     cb::Vec3 p;
     if (pointerWorld(p)) transform().setPosition(p + offset);
 }
@@ -46,6 +50,7 @@ void CreamKnifeDrag::OnPointerDrag() {
 void CreamKnifeDrag::OnPointerUp() {
     if (!live()) return;
     startUp();
+    held_ = false;
     // The hop's ending holds what it needs by value: it still lands and puts
     // the orders back if a station removes the tool during the hop.
     cb::Transform* t = &transform();

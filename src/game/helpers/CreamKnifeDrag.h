@@ -43,5 +43,6 @@ private:
     bool live() const { return isActiveAndEnabled(); }
 
     bool started_ = false;
+    bool held_ = false;
     cb::Tween hop_;
 };
