@@ -127,7 +127,9 @@ void BM_TweenCallbackChurn(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Churn c(n);
     for (size_t i = 0; i < static_cast<size_t>(n); ++i) c.start(i);
-    for (int i = 0; i < 120; ++i) c.field.tw().update(kFrame);
+    // Killed tweens hold their slots until the next update, so the pool keeps
+    // growing for a while before it settles.
+    for (int i = 0; i < 1000; ++i) c.field.tw().update(kFrame);
     const long long allocs0 = cbAllocCount();
     const long long done0 = c.completions;
     const auto t0 = std::chrono::steady_clock::now();

@@ -72,6 +72,9 @@ CB_EASE_INLINE float easeAt(Ease e, float t) {
     // reaches 0, Elastic's sine) leaves a tween short of its end value.
     if (!(t > 0)) return 0;
     if (t >= 1) return 1;
+    // The default and the plainest curve skip the jump table: most tweens use them.
+    if (e == Ease::OutQuad) return 1 - (1 - t) * (1 - t);
+    if (e == Ease::Linear) return t;
     switch (e) {
         case Ease::Linear: return t;
         case Ease::InSine: return 1 - std::cos(t * kHalfPi);

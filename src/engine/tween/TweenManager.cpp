@@ -29,18 +29,15 @@ constexpr uint32_t kChunkShift = 10;
 constexpr uint32_t kChunkSize = 1u << kChunkShift;
 constexpr uint32_t kChunkMask = kChunkSize - 1;
 
-// How many tweens ahead the update fetches slots, and then their targets.
-constexpr size_t kSlotAhead = 16;
+// How many tweens ahead the update fetches targets.
 constexpr size_t kTargetAhead = 8;
 
 #if defined(__GNUC__)
 #define CB_HOT_INLINE [[gnu::always_inline]] inline
 #define CB_PREFETCH(p) __builtin_prefetch(p)
-#define CB_PREFETCH_W(p) __builtin_prefetch(p, 1)
 #else
 #define CB_HOT_INLINE inline
 #define CB_PREFETCH(p) ((void)(p))
-#define CB_PREFETCH_W(p) ((void)(p))
 #endif
 
 float get(Vec3 v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
@@ -56,6 +53,9 @@ float hopArc(float x) {
     return 4 * f * (1 - f);
 }
 
+// Unlinked tweens point here, so the update reads every tween's liveness the same way.
+Liveness gAlwaysAlive;
+
 bool finite(const float* v, int n) {
     for (int k = 0; k < n; ++k)
         if (!std::isfinite(v[k])) return false;
@@ -68,7 +68,7 @@ bool finite(const float* v, int n) {
 // 4 MB of it, read once a frame.
 struct alignas(64) TweenManager::Slot {
     void* target = nullptr;     // Transform, ColorTweenTarget, FillTweenTarget or AnchoredTweenTarget
-    Liveness* live = nullptr;   // the target's, kept alive by Cold::life; null: tied to nothing
+    Liveness* live = nullptr;   // the target's, kept alive by Cold::life (gAlwaysAlive when tied to nothing)
     float from[3] = {};
     float to[3] = {};
     float elapsed = 0;          // into the current cycle
@@ -82,7 +82,10 @@ struct alignas(64) TweenManager::Slot {
     LoopType loopType = LoopType::Restart;
     uint8_t axis = 0;
     uint8_t dims = 1;
-    uint8_t odd = 0;            // the cycle is odd (a yoyo runs back)
+    uint8_t back = 0;           // a yoyo on an odd cycle: runs from the end to the start
+    uint8_t plain = 0;          // running, not paused, no activity check: the update's fast path
+
+    void refresh() { plain = phase == Phase::Running && !(flags & (kPaused | kKillWhenInactive)); }
 };
 
 // The rest: control, ownership, callbacks, and a colour's alpha.
@@ -144,7 +147,8 @@ void TweenManager::release(uint32_t i) {
     Slot& s = slot(i);
     Cold& c = cold(i);
     s.phase = Phase::Dead;
-    s.live = nullptr;
+    s.plain = 0;
+    s.live = &gAlwaysAlive;
     ++c.gen;
     c.life.reset();
     c.done = nullptr;
@@ -197,7 +201,7 @@ Tween TweenManager::create(Prop prop, void* target, const void* key, const GameO
     s = Slot{};
     for (int k = 0; k < std::min(dims, 3); ++k) s.to[k] = to[k];
     s.target = target;
-    s.live = life.get();
+    s.live = life ? life.get() : &gAlwaysAlive;
     s.duration = duration;
     s.power = power;
     s.hops = static_cast<uint16_t>(std::min(hops, 65535));
@@ -214,7 +218,7 @@ Tween TweenManager::create(Prop prop, void* target, const void* key, const GameO
     c.delay = 0;
     c.loops = 1;
     c.cycle = 0;
-    order_.push_back(i);
+    order_.push_back({target, s.live, i});
     ++live_;
     return Tween(this, i, c.gen);
 }
@@ -409,6 +413,7 @@ void TweenManager::begin(uint32_t i) {
     Slot& s = slot(i);
     Cold& c = cold(i);
     s.phase = Phase::Running;
+    s.refresh();
     c.delay = 0;
     if (!(s.flags & kHasFrom)) {
         float cur[4] = {};
@@ -436,7 +441,7 @@ void TweenManager::begin(uint32_t i) {
 }
 
 CB_HOT_INLINE void TweenManager::apply(Slot& s, uint32_t i, float u) {
-    const float p = (s.loopType == LoopType::Yoyo && s.odd) ? 1 - u : u;
+    const float p = s.back ? 1 - u : u;
     const float e = easeAt(s.ease, p);
     // a(1-e) + be lands exactly on a at e = 0 and on b at e = 1.
     float v[4];
@@ -448,6 +453,45 @@ CB_HOT_INLINE void TweenManager::apply(Slot& s, uint32_t i, float u) {
         v[1] += s.power * hopArc(e * static_cast<float>(s.hops));
     }
     write(s, i, v);
+}
+
+namespace {
+CB_HOT_INLINE Vec3 mix3(const float* a, const float* b, float e) {
+    return {a[0] * (1 - e) + b[0] * e, a[1] * (1 - e) + b[1] * e, a[2] * (1 - e) + b[2] * e};
+}
+}  // namespace
+
+// The in-cycle step of the local transform tweens, which are most tweens,
+// without going through the general apply; false for every other kind.
+CB_HOT_INLINE bool TweenManager::stepTransform(Slot& s, float u) {
+    auto* tr = static_cast<Transform*>(s.target);
+    const float p = s.back ? 1 - u : u;
+    if (s.prop == Prop::LocalPos) {  // the most common by far; no jump table
+        tr->setLocalPosition(mix3(s.from, s.to, easeAt(s.ease, p)));
+        return true;
+    }
+    switch (s.prop) {
+        case Prop::LocalRot: tr->setLocalEulerAngles(mix3(s.from, s.to, easeAt(s.ease, p))); return true;
+        case Prop::Scale: tr->setLocalScale(mix3(s.from, s.to, easeAt(s.ease, p))); return true;
+        case Prop::LocalAxis: {
+            const float e = easeAt(s.ease, p);
+            tr->setLocalPosition(with(tr->localPosition(), s.axis, s.from[0] * (1 - e) + s.to[0] * e));
+            return true;
+        }
+        case Prop::ScaleAxis: {
+            const float e = easeAt(s.ease, p);
+            tr->setLocalScale(with(tr->localScale(), s.axis, s.from[0] * (1 - e) + s.to[0] * e));
+            return true;
+        }
+        case Prop::LocalJump: {
+            const float e = easeAt(s.ease, p);
+            Vec3 v = mix3(s.from, s.to, e);
+            v.y += s.power * hopArc(e * static_cast<float>(s.hops));
+            tr->setLocalPosition(v);
+            return true;
+        }
+        default: return false;
+    }
 }
 
 // Moves a tween on by k whole cycles without applying anything.
@@ -469,7 +513,7 @@ void TweenManager::skipCycles(uint32_t i, double k) {
     }
     if (c.loops < 0) c.cycle = (c.cycle + (k == 1 ? 1 : static_cast<int>(std::fmod(k, 2.0)))) & 1;
     else c.cycle += static_cast<int32_t>(k);
-    s.odd = static_cast<uint8_t>(c.cycle & 1);
+    s.back = s.loopType == LoopType::Yoyo && (c.cycle & 1);
 }
 
 // Everything but the plain in-cycle step: the delay, the start, cycle
@@ -544,6 +588,38 @@ void TweenManager::finishNow(uint32_t i) {
     if (s.phase == Phase::Running) finish(i);
 }
 
+// One tween's update off the plain path; false when it has ended. May run
+// user code: callbacks, float setters, components' colour and fill setters.
+bool TweenManager::slowStep(uint32_t i, size_t r, size_t w, float dt) {
+    skipFrom_ = w;
+    skipTo_ = r;
+    Slot& s = slot(i);
+    if (s.phase == Phase::Dead) {
+        recycle(i);
+        return false;
+    }
+    if (!s.live->alive) {
+        release(i);
+        recycle(i);
+        return false;
+    }
+    if (s.flags & kKillWhenInactive) {
+        const GameObject* owner = cold(i).owner;
+        if (owner && !owner->activeInHierarchy()) {
+            release(i);
+            recycle(i);
+            return false;
+        }
+    }
+    if (s.flags & kPaused) return true;
+    advance(i, dt);
+    if (s.phase == Phase::Dead) {
+        recycle(i);
+        return false;
+    }
+    return true;
+}
+
 void TweenManager::update(float dt) {
     if (updating_) {
         log::warning("tween: update called from inside a tween callback; ignored");
@@ -554,55 +630,37 @@ void TweenManager::update(float dt) {
     ++busy_;
     const size_t n = order_.size();
     size_t w = 0;
+    // Cached for the plain step, which runs no code but ours; re-read after
+    // anything that may run a callback (it can grow the list and the pool).
+    Entry* ord = order_.data();
+    const std::unique_ptr<Chunk>* chunks = chunks_.data();
     for (size_t r = 0; r < n; ++r) {
         // Bound by memory: each tween reaches its slot, its target's liveness
-        // and the target itself, all in different places.
-        if (r + kSlotAhead < n) CB_PREFETCH_W(&slot(order_[r + kSlotAhead]));
+        // and the target itself, all in different places. The list carries
+        // their addresses so they can be fetched ahead without a detour.
         if (r + kTargetAhead < n) {
-            const Slot& p = slot(order_[r + kTargetAhead]);
-            CB_PREFETCH_W(p.target);
-            CB_PREFETCH(p.live);
+            CB_PREFETCH(ord[r + kTargetAhead].target);
+            CB_PREFETCH(ord[r + kTargetAhead].live);
         }
-        skipFrom_ = w;
-        skipTo_ = r;
-        const uint32_t i = order_[r];
-        Slot& s = slot(i);
-        // Most tweens, most frames: running, inside a cycle.
-        if (s.phase == Phase::Running && !(s.flags & (kPaused | kKillWhenInactive)) && (!s.live || s.live->alive)) {
-            const float e = s.elapsed + dt;
-            if (e < s.duration) {
-                s.elapsed = e;
-                apply(s, i, e / s.duration);
-                if (s.phase == Phase::Running) order_[w++] = i;
-                else recycle(i);  // a setter ended it
+        const Entry entry = ord[r];
+        Slot& s = chunks[entry.slot >> kChunkShift]->slots[entry.slot & kChunkMask];
+        // Most tweens, most frames: a local transform tween inside a cycle.
+        if (s.plain && s.live->alive) {
+            const float t = s.elapsed + dt;
+            if (t < s.duration && stepTransform(s, t / s.duration)) {
+                s.elapsed = t;
+                if (w != r) ord[w] = entry;  // the list shifts only after a tween has gone
+                ++w;
                 continue;
             }
         }
-        if (s.phase == Phase::Dead) {
-            recycle(i);
-            continue;
+        const bool keep = slowStep(entry.slot, r, w, dt);
+        ord = order_.data();
+        chunks = chunks_.data();
+        if (keep) {
+            if (w != r) ord[w] = entry;
+            ++w;
         }
-        if (s.live && !s.live->alive) {
-            release(i);
-            recycle(i);
-            continue;
-        }
-        if (s.flags & kKillWhenInactive) {
-            const GameObject* owner = cold(i).owner;
-            if (owner && !owner->activeInHierarchy()) {
-                release(i);
-                recycle(i);
-                continue;
-            }
-        }
-        if (!(s.flags & kPaused)) {
-            advance(i, dt);
-            if (s.phase == Phase::Dead) {
-                recycle(i);
-                continue;
-            }
-        }
-        order_[w++] = i;
     }
     // Tweens created by callbacks during this update wait for the next one.
     for (size_t r = n; r < order_.size(); ++r) order_[w++] = order_[r];
@@ -618,8 +676,8 @@ void TweenManager::clear() {
         if (p == Phase::Waiting || p == Phase::Running) release(i);
     }
     if (busy_ > 0) return;  // recycled by the next update: a getter or setter may be running
-    for (uint32_t i : order_)
-        if (slot(i).phase == Phase::Dead) recycle(i);
+    for (const Entry& e : order_)
+        if (slot(e.slot).phase == Phase::Dead) recycle(e.slot);
     order_.clear();
 }
 
@@ -634,7 +692,7 @@ void TweenManager::forEachEntry(F&& f) const {
     for (size_t j = 0; j < end; ++j) {
         if (j == skipFrom && skipTo_ > j) j = skipTo_;
         if (j >= end) break;
-        if (!f(order_[j])) return;
+        if (!f(order_[j].slot)) return;
     }
 }
 
@@ -651,7 +709,7 @@ int TweenManager::forEachMatch(Match m, F&& f) {
     forEachEntry([&](uint32_t i) {
         if (!matches(i, m)) return true;
         // The address may belong to a new object now; the old target is gone.
-        if (const Liveness* l = slot(i).live; l && !l->alive) {
+        if (!slot(i).live->alive) {
             release(i);
             return true;
         }
@@ -676,14 +734,14 @@ int TweenManager::setPaused(Match m, bool paused) {
     return forEachMatch(m, [&](uint32_t i) {
         Slot& s = slot(i);
         s.flags = paused ? (s.flags | kPaused) : (s.flags & ~kPaused);
+        s.refresh();
     });
 }
 
 bool TweenManager::anyMatching(Match m) const {
     bool found = false;
     forEachEntry([&](uint32_t i) {
-        const Liveness* l = slot(i).live;
-        found = matches(i, m) && !(l && !l->alive);
+        found = matches(i, m) && slot(i).live->alive;
         return !found;
     });
     return found;
@@ -744,7 +802,7 @@ Tween Tween::loops(int count, LoopType type) const {
         s->loopType = type;
         if (c.loops < 0) c.cycle &= 1;
         else if (c.cycle >= c.loops) c.cycle = c.loops - 1;
-        s->odd = static_cast<uint8_t>(c.cycle & 1);
+        s->back = type == LoopType::Yoyo && (c.cycle & 1);
     }
     return *this;
 }
@@ -783,24 +841,33 @@ Tween Tween::from(Color v) const {
 }
 
 Tween Tween::killWhenInactive() const {
-    if (auto* s = m_ ? m_->resolve(*this) : nullptr) s->flags |= kKillWhenInactive;
+    if (auto* s = m_ ? m_->resolve(*this) : nullptr) {
+        s->flags |= kKillWhenInactive;
+        s->refresh();
+    }
     return *this;
 }
 
 Tween Tween::pause() const {
-    if (auto* s = m_ ? m_->resolve(*this) : nullptr) s->flags |= kPaused;
+    if (auto* s = m_ ? m_->resolve(*this) : nullptr) {
+        s->flags |= kPaused;
+        s->refresh();
+    }
     return *this;
 }
 
 Tween Tween::play() const {
-    if (auto* s = m_ ? m_->resolve(*this) : nullptr) s->flags &= static_cast<uint8_t>(~kPaused);
+    if (auto* s = m_ ? m_->resolve(*this) : nullptr) {
+        s->flags &= static_cast<uint8_t>(~kPaused);
+        s->refresh();
+    }
     return *this;
 }
 
 void Tween::kill(bool complete) const {
     auto* s = m_ ? m_->resolve(*this) : nullptr;
     if (!s) return;
-    if (!complete || (s->live && !s->live->alive)) {
+    if (!complete || !s->live->alive) {
         m_->release(index_);
         return;
     }
@@ -811,7 +878,7 @@ void Tween::kill(bool complete) const {
 
 bool Tween::active() const {
     auto* s = m_ ? m_->resolve(*this) : nullptr;
-    return s && !(s->live && !s->live->alive);
+    return s && s->live->alive;
 }
 
 bool Tween::playing() const {

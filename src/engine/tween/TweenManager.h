@@ -259,7 +259,9 @@ private:
     void recycle(uint32_t i);
     void begin(uint32_t i);
     void advance(uint32_t i, float dt);
+    bool slowStep(uint32_t i, size_t r, size_t w, float dt);
     void apply(Slot& s, uint32_t i, float u);
+    bool stepTransform(Slot& s, float u);
     void read(uint32_t i, float out[4]);
     void skipCycles(uint32_t i, double k);
     void write(Slot& s, uint32_t i, const float v[4]);
@@ -278,7 +280,12 @@ private:
 
     std::vector<std::unique_ptr<Chunk>> chunks_;
     std::vector<uint32_t> free_;
-    std::vector<uint32_t> order_;  // creation order; the order tweens are applied in
+    struct Entry {
+        const void* target;  // where the update will reach: fetched ahead
+        const void* live;
+        uint32_t slot;
+    };
+    std::vector<Entry> order_;  // creation order; the order tweens are applied in
     // While update() runs, order_[skipFrom_, skipTo_) holds stale entries that
     // scans from callbacks must not visit.
     size_t skipFrom_ = 0, skipTo_ = 0;
