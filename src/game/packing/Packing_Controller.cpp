@@ -1,5 +1,6 @@
 #include "game/packing/Packing_Controller.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -21,13 +22,12 @@ void showRenderer(SpriteRenderer* r, const Sprite* s) {
     r->gameObject().SetActive(true);
 }
 
-// Choice a (from 1) of a list, or null with an error naming the wiring fault.
-template <class T>
-const T* pick(const std::vector<T>& list, int a, const char* what) {
-    if (a >= 1 && a <= static_cast<int>(list.size())) return &list[static_cast<size_t>(a - 1)];
+// Whether choice a (from 1) is one of the n the lists hold; an error names the wiring fault if not.
+bool valid(int a, size_t n, const char* what) {
+    if (a >= 1 && static_cast<size_t>(a) <= n) return true;
     log::error("Packing_Controller: " + std::string(what) + " choice " + std::to_string(a) + " is not one of 1.." +
-               std::to_string(list.size()));
-    return nullptr;
+               std::to_string(n));
+    return false;
 }
 
 }  // namespace
@@ -37,9 +37,8 @@ void Packing_Controller::Start() { Invoke("ShowGrid", 0.8f); }
 void Packing_Controller::ShowGrid() { show(cakeBoxGrid, true); }
 
 void Packing_Controller::OnClickBoxSelection(int a) {
-    const Sprite* const* lid = pick(boxes_SelectionUpper, a, "box");
-    const Sprite* const* tray = pick(boxes_SelectionTray, a, "box tray");
-    if (!lid || !tray) return;
+    if (!valid(a, std::min(boxes_SelectionUpper.size(), boxes_SelectionTray.size()), "box")) return;
+    const size_t k = static_cast<size_t>(a - 1);
     if (ButtonSound) ButtonSound->Play();
     currentStep = 0;
     if (CakeObj) {
@@ -47,29 +46,26 @@ void Packing_Controller::OnClickBoxSelection(int a) {
         Tw().moveLocal(CakeObj->transform(), CakePosition, 0.4f);
         Tw().scale(CakeObj->transform(), CakeScale, 0.4f);
     }
-    showRenderer(box, *lid);
-    showRenderer(boxtray, *tray);
+    showRenderer(box, boxes_SelectionUpper[k]);
+    showRenderer(boxtray, boxes_SelectionTray[k]);
     show(NextButton, true);
 }
 
 void Packing_Controller::OnClickRibbonSelection(int a) {
-    const Sprite* const* ribbon = pick(Ribbon_Selection, a, "ribbon");
-    if (!ribbon) return;
+    if (!valid(a, std::min(Ribbon_Selection.size(), ribbonPosition.size()), "ribbon")) return;
+    const size_t k = static_cast<size_t>(a - 1);
     if (ButtonSound) ButtonSound->Play();
     currentStep = 1;
-    showRenderer(Ribbon, *ribbon);
-    if (Ribbon) {
-        if (const Vec3* at = pick(ribbonPosition, a, "ribbon position")) Ribbon->transform().setLocalPosition(*at);
-    }
+    showRenderer(Ribbon, Ribbon_Selection[k]);
+    if (Ribbon) Ribbon->transform().setLocalPosition(ribbonPosition[k]);
     show(NextButton, true);
 }
 
 void Packing_Controller::OnClickCardsSelection(int a) {
-    const Sprite* const* card = pick(Cards_Selection, a, "card");
-    if (!card) return;
+    if (!valid(a, Cards_Selection.size(), "card")) return;
     if (ButtonSound) ButtonSound->Play();
     currentStep = 2;
-    showRenderer(Cards, *card);
+    showRenderer(Cards, Cards_Selection[static_cast<size_t>(a - 1)]);
     show(NextButton, true);
 }
 
