@@ -27,7 +27,9 @@
 //   still clear would report "nothing erased" before its owner has prepared it.
 //   fill() and clear() themselves report nothing.
 // - The renderer draws the picture with its alpha multiplied by alpha(),
-//   uploading the changed cells (takeDirty) when version() moves.
+//   uploading the changed cells (takeDirty) when version() moves. On a
+//   SkinnedSprite the mask bends with the picture, but strokes land where the
+//   unbent picture would be.
 #include <cstdint>
 #include <functional>
 #include <vector>
