@@ -170,9 +170,14 @@ void World::activate(GameObject& obj) {
         }
         if (!keep || !obj.activeInHierarchy()) return;
     }
-    for (size_t i = 0; i < obj.children_.size(); ++i) {
-        GameObject* ch = obj.children_[i].get();
-        if (ch->activeSelf_ && !ch->destroyPending_) activate(*ch);
+    // A child's Awake may move it (or a sibling) elsewhere; walk a snapshot and
+    // wake only those still ours.
+    std::vector<Ref<GameObject>> kids;
+    kids.reserve(obj.children_.size());
+    for (auto& ch : obj.children_) kids.emplace_back(ch.get());
+    for (auto& ref : kids) {
+        GameObject* ch = ref.get();
+        if (ch && ch->parent_ == &obj && ch->activeSelf_ && !ch->destroyPending_) activate(*ch);
         if (!keep || !obj.activeInHierarchy()) return;
     }
 }
