@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -47,6 +48,13 @@ void MainLoop::screenshot(const char* why) {
     SDL_FreeSurface(s);
 }
 
+bool MainLoop::shotDue(double dt) const {
+    const double t = world_.clock().unscaledTime() + dt;
+    if (opts_.every > 0) return t + 1e-9 >= nextEvery_;
+    // A load during the frame only makes this a frame drawn for nothing.
+    return !sceneShot_ && sceneShown_ + dt + 1e-9 >= kSceneShotDelay;
+}
+
 int MainLoop::run() {
     world_.setRenderer(&backend_.renderer());
     const auto start = std::chrono::steady_clock::now();
@@ -56,6 +64,9 @@ int MainLoop::run() {
         const double dt = backend_.nextFrameDt(world_);
         for (auto& hook : beforeFrame) hook(world_);
         if (exit_) break;
+        // Headless, nobody sees a frame that is not saved: draw only those.
+        const bool draw = !backend_.headless() || (shots && shotDue(std::min(dt, GameClock::kMaxFrameDt)));
+        world_.setRenderer(draw ? &backend_.renderer() : nullptr);
         world_.frame(dt);
         const double t = world_.clock().unscaledTime();
         if (shots) {

@@ -3,7 +3,8 @@
 //   events -> beforeFrame hook -> World::frame (which renders) -> screenshots
 //   -> present -> frame-rate pacing
 // until the window closes, a stop signal arrives, --seconds of game time have
-// run, or a hook asks to stop.
+// run, or a hook asks to stop. Headless, only frames that become screenshots
+// are drawn: the game itself does not depend on drawing.
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,6 +47,7 @@ public:
 
 private:
     void screenshot(const char* why);
+    bool shotDue(double dt) const;
     World& world_;
     Backend& backend_;
     LoopOptions opts_;

@@ -95,6 +95,10 @@ Camera* Canvas::camera() const {
     return Camera::main();
 }
 
+void Canvas::AnimationUpdate(float) {
+    if (isRoot()) UILayout::ensure(*this);
+}
+
 int Canvas::drawRank() const {
     constexpr int kOverlayRank = 1 << 20;
     return (renderMode == RenderMode::ScreenSpaceOverlay ? kOverlayRank : 0) + order;

@@ -15,8 +15,9 @@
 // at the pivot point its anchors and anchoredPosition give. So world
 // positions of UI elements line up with the world under the camera, and a
 // move of the Transform (a tween, a clone placed at a world position) is
-// taken back into anchoredPosition at the next layout. Layout runs before
-// each render and before the first hit test of a frame.
+// taken back into anchoredPosition at the next layout. Layout runs every
+// frame after the tweens (drawn or not), before each render and before the
+// first hit test of a frame.
 //
 // A RectTransform's rect comes from its parent rect, anchors (0..1 of the
 // parent), pivot and anchoredPosition/sizeDelta; the object's Transform adds
@@ -55,6 +56,9 @@ public:
     /// Drawing and picking rank among canvases: overlay canvases above the
     /// others, then by sortingOrder.
     int drawRank() const;
+    /// A root canvas lays itself out every frame after the tweens, so UI
+    /// transforms are current whether or not anything is drawn.
+    void AnimationUpdate(float dt) override;
 
 private:
     friend class UILayout;
