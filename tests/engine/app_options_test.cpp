@@ -10,7 +10,7 @@ TEST(AppOptionsTest, ParsesAProfile) {
     AppOptions o;
     std::string err;
     ASSERT_TRUE(parseOptions({"--headless", "--scene", "Mainmenu", "--screen", "2340x1080", "--dpi=420", "--memory", "3000",
-                              "--screenshot", "/tmp/x", "--every", "0.5", "--seed", "9", "--seconds", "12.5",
+                              "--screenshot", "shots", "--every", "0.5", "--seed", "9", "--seconds", "12.5",
                               "--log-level", "debug", "--data-dir", "d"},
                              o, err))
         << err;
