@@ -6,12 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Assets.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/UI.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/flow/BgHandler.h"
 #include "game/flow/HomeBtn.h"
 #include "game/flow/LevelMenager.h"
 #include "game/flow/ListScroller.h"
 #include "game/flow/LoadingHandler.h"
+#include "game/flow/NextBtnDelay.h"
 #include "game/flow/SceneFallback.h"
 #include "game/flow/SelectionObj.h"
 #include "game/flow/SplashObj.h"
@@ -307,4 +311,60 @@ TEST(Flow, PassageToAMissingSceneGoesBackToTheMenu) {
     h.runFor(2);
     EXPECT_EQ(h.scene(), "Mainmenu");
     EXPECT_TRUE(h.log().contains("scene \"NoSuchScene\" could not be opened; back to \"Mainmenu\""));
+}
+
+TEST(Flow, NextButtonPopsInAfterEachActivation) {
+    Harness h;
+    cb::GameObject* next = h.world().activeScene()->root().createChild("Next");
+    next->AddComponent<NextBtnDelay>();
+    for (int activation = 0; activation < 2; ++activation) {
+        SCOPED_TRACE(activation);
+        EXPECT_EQ(next->transform().localScale().x, 0.0f);
+        h.runFor(1.45);
+        EXPECT_EQ(next->transform().localScale().x, 0.0f);
+        h.runFor(0.35);
+        const cb::Vec3 s = next->transform().localScale();
+        EXPECT_NEAR(s.x, 0.8f, 1e-4f);
+        EXPECT_NEAR(s.z, 0.6f, 1e-4f);
+        next->SetActive(false);
+        next->SetActive(true);
+    }
+    // Hidden halfway through the pop-in: the next showing still starts from nothing.
+    h.runFor(1.6);
+    next->SetActive(false);
+    next->SetActive(true);
+    h.runFor(0.2);
+    EXPECT_EQ(next->transform().localScale().x, 0.0f);
+}
+
+TEST(Flow, BackgroundDresserFollowsTheCakeLine) {
+    struct Case { const char* afterBake; const char* table; const char* bg; };
+    const Case cases[] = {
+        {"3.CaramelCreamCake", "table_top_alt", "kitchen_bg_alt"},
+        {"2.DollCakeCream", "table_top", "kitchen_bg"},
+        {"3.StrawberryDecor", "shadow", "white_pixel"},  // the scene's own pictures stay
+        {"", "shadow", "white_pixel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.afterBake);
+        LevelMenager::AfterBakeScene = c.afterBake;
+        Harness h;
+        cb::Assets& a = h.world().assets();
+        cb::GameObject* root = h.world().activeScene()->root().createChild("Kitchen");
+        auto* table = root->createChild("Table")->AddComponent<cb::SpriteRenderer>();
+        auto* bg = root->createChild("Bg")->AddComponent<cb::SpriteRenderer>();
+        table->sprite = a.sprite("common/shadow");
+        bg->sprite = a.sprite("common/white_pixel");
+        auto* d = root->AddComponent<BgHandler>();
+        d->Tables = {table};
+        d->Bgs = {bg};
+        d->Caramel_tableSp = a.sprite("common/table_top_alt");
+        d->Caramel_bgSp = a.sprite("common/kitchen_bg_alt");
+        d->Doll_tableSp = a.sprite("common/table_top");
+        d->Doll_bgSp = a.sprite("common/kitchen_bg");
+        h.runFrames(1);
+        EXPECT_EQ(table->spriteName(), c.table);
+        EXPECT_EQ(bg->spriteName(), c.bg);
+    }
+    LevelMenager::AfterBakeScene.clear();
 }
