@@ -88,6 +88,7 @@ bool AutoPlayer::parseRules(const nlohmann::json& table, std::vector<Rule>& out,
         r.until = j.value("until", r.action == Rule::Action::Tap ? "" : "hintBack");
         r.delay = j.value("delay", r.delay);
         r.maxSeconds = j.value("maxSeconds", r.maxSeconds);
+        r.stroke = j.value("stroke", r.stroke);
         out.push_back(std::move(r));
     }
     return true;
@@ -199,6 +200,7 @@ void AutoPlayer::beforeFrame(World& w) {
             press(w, s);
             progress(w);
             stateSince_ = now;
+            strokeSince_ = now;
             hintWentAway_ = false;
             dragPhase_ = 0;
             if (current_->action == Rule::Action::Tap) {
@@ -222,11 +224,34 @@ void AutoPlayer::beforeFrame(World& w) {
         case State::Dragging: {
             if (!showing(w, current_->when)) hintWentAway_ = true;
             if (holdDone(w)) {
-                release(w, lastScreen_);
+                if (down_) release(w, lastScreen_);
                 progress(w);
                 state_ = State::Idle;
                 current_.reset();
                 break;
+            }
+            if (current_->stroke > 0) {
+                // Lift at the end of a stroke; a moment later grab the tool again where it is.
+                constexpr double kSettle = 0.4;
+                if (down_ && now - strokeSince_ >= current_->stroke) {
+                    release(w, lastScreen_);
+                    strokeSince_ = now;
+                    progress(w);
+                    break;
+                }
+                if (!down_) {
+                    if (now - strokeSince_ < kSettle) break;
+                    Vec2 s;
+                    if (!targetPoint(w, current_->target, s)) {
+                        state_ = State::Idle;
+                        current_.reset();
+                        break;
+                    }
+                    press(w, s);
+                    strokeSince_ = now;
+                    progress(w);
+                    break;
+                }
             }
             // Sweep the area's picture in a zigzag, a stroke every second or so.
             GameObject* area = w.find(current_->over);

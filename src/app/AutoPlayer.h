@@ -6,7 +6,8 @@
 //   "autoplay": { "rules": [
 //     { "when": "MakeProcess/EggStation/EggIndi", "tap": "MakeProcess/EggStation/Egg" },
 //     { "when": "Flour/StainerIndi", "hold": "Flour/Stainer", "until": "hintBack" },
-//     { "when": "Cream/KnifeIndi", "drag": "Cream/Knife", "over": "Cream/Surface", "until": "colliderOff" },
+//     { "when": "Cream/KnifeIndi", "drag": "Cream/Knife", "over": "Cream/Surface", "until": "colliderOff",
+//       "stroke": 2.5 },
 //     { "when": "Blend/HandIndi", "holdAt": [0, 2], "until": "hidden" },
 //     { "when": "Canvas/Next", "tap": "Canvas/Next", "delay": 0.5 }
 //   ] }
@@ -16,8 +17,10 @@
 // collider or UI rect. A hold keeps pressing until: "hintBack" (the hint hid and
 // came back), "hidden" (the hint hid), "colliderOff" (the target stops taking
 // presses) or "seconds:N". A drag presses on the tool and sweeps over the area's
-// picture in strokes until its condition. Everything goes through the engine's
-// input queue, exactly like a finger.
+// picture until its condition; with "stroke" it lifts the finger after that many
+// seconds, lets the tool settle, and grabs it again where it stands, as a child
+// spreads in strokes. Everything goes through the engine's input queue, exactly
+// like a finger.
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +45,7 @@ public:
         std::string until = "hintBack";
         float delay = 0.25f;  // a child's reaction time before acting
         float maxSeconds = 30;
+        float stroke = 0;  // drag: seconds a stroke lasts before the finger lifts (0: one stroke)
     };
 
     /// cakes: how many cakes to finish (counted by "VisibleLevels" rising).
@@ -90,4 +94,5 @@ private:
     bool down_ = false;
     cb::Vec2 lastScreen_{};
     float dragPhase_ = 0;
+    double strokeSince_ = 0;  // when the finger last went down or lifted during a drag
 };

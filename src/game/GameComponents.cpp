@@ -13,6 +13,8 @@ void registerPaintGameComponents(cb::Registry& reg);
 void registerPackingComponents(cb::Registry& reg);
 void registerEmojiComponents(cb::Registry& reg);
 void registerScreenComponents(cb::Registry& reg);
+void registerCaramelComponents(cb::Registry& reg);
+void registerDecorComponents(cb::Registry& reg);
 
 void registerGameComponents(cb::Registry& reg) {
     registerFlowComponents(reg);
@@ -25,6 +27,8 @@ void registerGameComponents(cb::Registry& reg) {
     registerPackingComponents(reg);
     registerEmojiComponents(reg);
     registerScreenComponents(reg);
+    registerCaramelComponents(reg);
+    registerDecorComponents(reg);
 }
 
 void registerAllComponents() {

@@ -1,0 +1,79 @@
+#include "game/caramel/CaramelCone.h"
+
+#include "game/helpers/GameServices.h"
+#include "game/helpers/StationMotion.h"
+
+using namespace cb;
+using namespace game;
+
+void CaramelCone::Awake() {
+    bound_ = bindingsPresent(*this, {{"Bowl", Bowl},
+                                     {"BowlCaramel", BowlCaramel},
+                                     {"ConeCaramel", ConeCaramel},
+                                     {"BowlPos", BowlPos},
+                                     {"ReadyCone", ReadyCone}});
+}
+
+void CaramelCone::Start() {
+    if (bound_) StartRoutine(Entry());
+}
+
+Routine CaramelCone::Entry() {
+    hopTo(*Bowl, *BowlPos, 0.5f, 1.2f);
+    play(EnterSound);
+    co_await Wait(0.5);
+
+    show(BowlIndi, true);
+    enable(BowlCol, true);
+}
+
+void CaramelCone::bowlClick() {
+    if (!bound_) return;
+    show(BowlIndi, false);
+    enable(BowlCol, false);
+    StartRoutine(BowlWork());
+}
+
+Routine CaramelCone::BowlWork() {
+    tipTo(*Bowl, 60.8f, 0.5f, Ease::InBounce);
+    co_await Wait(0.5);
+
+    play(PourSound);
+    show(PourAnim, true);
+    co_await Wait(0.5);
+
+    Tw().scale(BowlCaramel->transform(), 0.0f, 1.8f);
+    Tw().scale(ConeCaramel->transform(), 0.7f, 2.2f);
+    co_await Wait(2.5);
+
+    stop(PourSound);
+    Tw().rotateLocal(Bowl->transform(), {0, 0, 0}, 0.3f);
+    co_await Wait(0.3);
+
+    Tw().jumpLocal(Bowl->transform(), {10, 2, 0}, 1.2f, 1, 0.5f);
+    // Shorter than the hop: the cone is ready while the bowl is still in the air.
+    co_await Wait(0.3);
+
+    show(ConeIndi, true);
+    enable(ConeCol, true);
+}
+
+void CaramelCone::ConeClick() {
+    if (!bound_) return;
+    show(ConeIndi, false);
+    enable(ConeCol, false);
+    StartRoutine(ConeWork());
+}
+
+Routine CaramelCone::ConeWork() {
+    show(Cone, false);
+    show(ReadyCone, true);
+    play(ConeClick_sound);
+    Tw().scale(ReadyCone->transform(), 0.75f, 0.15f).loops(2, LoopType::Yoyo);
+    co_await Wait(0.8);
+
+    Tw().jumpLocal(ReadyCone->transform(), {10, 2, 0}, 1.2f, 1, 0.5f);
+    co_await Wait(0.5);
+
+    HandOverTo("BatterMake");
+}

@@ -1,0 +1,145 @@
+#include "game/caramel/CaramelDecor.h"
+
+#include "engine/core/Log.h"
+#include "game/flow/LevelMenager.h"
+#include "game/flow/SplashObj.h"
+#include "game/helpers/GameServices.h"
+#include "game/helpers/StationMotion.h"
+
+using namespace cb;
+using namespace game;
+
+namespace {
+void slideUp(RectTransform* bar, float y) {
+    if (bar) Tw().anchoredY(*bar, y, 0.3f);
+}
+
+template <class T>
+T* entry(const std::vector<T*>& list, int i) {
+    return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<size_t>(i)] : nullptr;
+}
+
+void dress(SpriteRenderer* dab, const Sprite* pic, float seconds) {
+    if (!dab) return;
+    dab->sprite = pic;
+    Tw().scale(dab->transform(), 1.0f, seconds);
+}
+}  // namespace
+
+void CaramelDecor::Start() {
+    bindingsPresent(*this, {{"Plate", Plate}, {"MiddleIngre_Sp", MiddleIngre_Sp}, {"PackingScene", PackingScene}});
+    StartRoutine(Entry());
+}
+
+Routine CaramelDecor::Entry() {
+    if (Plate) Tw().localMoveX(Plate->transform(), 0, 0.4f);
+    play(EnterSound);
+    co_await Wait(0.4);
+
+    slideUp(CreamBar, kBarUp);
+}
+
+void CaramelDecor::CreamClick(int i) {
+    play(BtnClickSound);
+    Vibrate(10);
+    GameObject* cream = entry(SpreadinsCreams, i);
+    if (!cream) {
+        log::error("CaramelDecor: no cream " + std::to_string(i));
+        return;
+    }
+    cream->SetActive(true);
+}
+
+void CaramelDecor::CreamNext() {
+    show(TopCreamPanel, true);
+    slideUp(TopCreamBar, kBarUp);
+}
+
+void CaramelDecor::TopCream_Click(int cakeNum) {
+    Vibrate(10);
+    play(BtnClickSound);
+    StartRoutine(TopCreamWork(cakeNum));
+}
+
+Routine CaramelDecor::TopCreamWork(int cakeNum) {
+    if (cakeNum == 0 || cakeNum == 1) {
+        // Right side first, one pair every 0.2 s; the right side sets how many pairs.
+        const Sprite* pic = cakeNum == 0 ? cream1 : cream2;
+        for (size_t i = 0; i < RightSide.size(); ++i) {
+            dress(RightSide[i], pic, 0.2f);
+            if (i < LeftSide.size()) dress(LeftSide[i], pic, 0.25f);
+            Vibrate(10);
+            if (cakeNum == 0) play(CreamSound);
+            co_await Wait(0.2);
+        }
+    } else if (cakeNum == 2 && cream3) {
+        cream3->SetActive(true);
+        Tw().scale(cream3->transform(), 1.0f, 0.3f);
+        Tw().localMoveY(cream3->transform(), 2.59f, 0.3f).ease(Ease::OutBounce);
+        Vibrate(10);
+    }
+    co_await Wait(1.0);
+    TopCreamNext();
+}
+
+void CaramelDecor::TopCreamNext() {
+    show(MiddleIngrePanel, true);
+    slideUp(MiddleIngreBar, kBarUp);
+}
+
+void CaramelDecor::MiddleIngre_Click(int i) {
+    if (MiddleIngre_Sp) {
+        if (const Sprite* pic = entry(IngreSp, i)) MiddleIngre_Sp->sprite = pic;
+        else log::error("CaramelDecor: no ingredient picture " + std::to_string(i));
+        MiddleIngre_Sp->gameObject().SetActive(true);
+        Tw().localMoveY(MiddleIngre_Sp->transform(), 2.627f, 0.3f).ease(Ease::OutBounce);
+    }
+    Vibrate(10);
+    play(MiddleIngreSound);
+    show(PackingScene, true);
+}
+
+void CaramelDecor::CompleteScene() { StartRoutine(OnComplete()); }
+
+Routine CaramelDecor::OnComplete() {
+    co_await Wait(0.5);
+
+    show(ConfettiPar, true);
+    play(FinalSound);
+    show(HomeBtn, false);
+    AdService().showMrec();
+    co_await Wait(3.0);
+
+    for (RectTransform* b : {RetryBtn, NextBtn}) {
+        if (!b) continue;
+        b->gameObject().SetActive(true);
+        slideUp(b, kButtonUp);
+    }
+}
+
+void CaramelDecor::Next_Click() {
+    // A second tap before the loading screen opens must not raise the level twice.
+    if (leaving_) return;
+    leaving_ = true;
+    AdService().hideMrec();
+    LevelMenager* levels = LevelMenager::Instance;
+    if (!levels) {
+        log::error("CaramelDecor: no level manager in this scene; back to the main menu");
+        Prefs().SetInt("PinkDollLock", 1);
+        HandOverTo("Mainmenu");
+        return;
+    }
+    levels->LevelIncrease();
+    Prefs().SetInt("PinkDollLock", 1);
+    SplashObj::Cont_Pos = kSelectionPos;
+    levels->PlayBtn();
+}
+
+void CaramelDecor::Retry_Click() {
+    if (leaving_) return;
+    leaving_ = true;
+    if (LevelMenager::Instance) LevelMenager::Instance->ReplayGameAnalytic();
+    else log::error("CaramelDecor: no level manager in this scene; the replay is not reported");
+    AdService().hideMrec();
+    HandOverTo("1.CaramelMaking");
+}
