@@ -13,6 +13,7 @@ void registerPaintGameComponents(cb::Registry& reg);
 void registerPackingComponents(cb::Registry& reg);
 void registerEmojiComponents(cb::Registry& reg);
 void registerScreenComponents(cb::Registry& reg);
+void registerDollComponents(cb::Registry& reg);
 void registerCaramelComponents(cb::Registry& reg);
 void registerDecorComponents(cb::Registry& reg);
 
@@ -27,6 +28,7 @@ void registerGameComponents(cb::Registry& reg) {
     registerPackingComponents(reg);
     registerEmojiComponents(reg);
     registerScreenComponents(reg);
+    registerDollComponents(reg);
     registerCaramelComponents(reg);
     registerDecorComponents(reg);
 }

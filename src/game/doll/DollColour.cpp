@@ -1,0 +1,18 @@
+#include "game/doll/DollColour.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "game/flow/SplashObj.h"
+
+namespace doll {
+
+int colourFor(std::string_view station) {
+    const int n = SplashObj::DollCake_Num;
+    if (n >= kPink && n <= kYellow2) return n;
+    cb::log::warning(std::string(station) + ": doll colour " + std::to_string(n) +
+                     " is not 0 to 3; making the pink doll");
+    return kPink;
+}
+
+}  // namespace doll

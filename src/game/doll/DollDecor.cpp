@@ -1,0 +1,163 @@
+#include "game/doll/DollDecor.h"
+
+#include "engine/core/Log.h"
+#include "game/flow/LevelMenager.h"
+#include "game/flow/SplashObj.h"
+#include "game/helpers/GameServices.h"
+#include "game/helpers/StationMotion.h"
+
+using namespace cb;
+using namespace game;
+
+namespace {
+void slideIn(RectTransform* button, float y, float seconds) {
+    if (!button) return;
+    button->gameObject().SetActive(true);
+    Tw().anchoredY(*button, y, seconds);
+}
+}  // namespace
+
+void DollDecor::Start() {
+    bindingsPresent(*this, {{"Plate", Plate}, {"PackingScene", PackingScene}});
+    // A second star press may come while a star is still growing; its size is
+    // taken from the scene once, so no star is left half grown.
+    for (GameObject* star : AllStars) starSize_.push_back(star ? star->transform().localScale() : Vec3{});
+    StartRoutine(Entry());
+}
+
+Routine DollDecor::Entry() {
+    if (Plate) Tw().localMoveX(Plate->transform(), 0, 0.5f);
+    play(EnterSound);
+    co_await Wait(0.5);
+
+    slideIn(DollBtn, kStageButtonUp, 0.4f);
+}
+
+void DollDecor::DollBtn_Click() {
+    if (!Doll) return;
+    Doll->SetActive(true);
+    play(MiddleIngreSound);
+    Tw().localMoveY(Doll->transform(), 10.46f, 0.4f).ease(Ease::OutBounce).onComplete([this] {
+        slideIn(DressBtn, kStageButtonUp, 0.4f);
+        show(DollDressNext, true);
+    });
+}
+
+void DollDecor::DessBtn_Click() {
+    play(BtnClickSound);
+    if (!DollDress) return;
+    Tw().fade(*DollDress, 1, 0.5f).onComplete([this] {
+        show(BiggDow, false);
+        slideIn(DressStarsBtn, kStageButtonUp, 0.4f);
+    });
+}
+
+void DollDecor::DollDressNext_Click() { slideIn(DressStarsBtn, kStageButtonUp, 0.4f); }
+
+void DollDecor::DressStar_Click() {
+    StopRoutine(starWork_);
+    starWork_ = StartRoutine(StarWork());
+}
+
+Routine DollDecor::StarWork() {
+    for (size_t i = 0; i < AllStars.size(); ++i) {
+        GameObject* star = AllStars[i];
+        if (star) {
+            Scl = {starSize_[i].x, starSize_[i].y};
+            Transform& t = star->transform();
+            Tw().kill(t);
+            t.setLocalScale(Vec3{0, 0, 0});
+            star->SetActive(true);
+            Tw().scale(t, Vec3{Scl.x, Scl.y, 0}, 0.15f);
+            play(CreamSound);
+        }
+        co_await Wait(0.1);
+    }
+    co_await Wait(0.1);
+
+    slideIn(BottomBallBtn, kStageButtonUp, 0.4f);
+    show(BottomBallNext, true);
+}
+
+void DollDecor::BottomBall_Click() {
+    StopRoutine(ballWork_);
+    ballWork_ = StartRoutine(BallWork());
+}
+
+Routine DollDecor::BallWork() {
+    for (GameObject* ball : AllBalls) {
+        if (ball) {
+            ball->SetActive(true);
+            Tw().scale(ball->transform(), 2.0f, 0.25f);
+            play(CreamSound);
+        }
+        co_await Wait(0.2);
+    }
+    co_await Wait(0.1);
+
+    dollNext_Click();
+}
+
+void DollDecor::BottomBallNext_Click() { show(PackingScene, true); }
+
+void DollDecor::dollNext_Click() { show(PackingScene, true); }
+
+void DollDecor::DollBtnsClick(const std::string& SceneName) {
+    if (SceneName.empty()) {
+        log::error("DollDecor: a scene button names no scene");
+        return;
+    }
+    if (leaving_) return;
+    leaving_ = true;
+    W().LoadScene(SceneName);
+}
+
+void DollDecor::CompleteScene() {
+    // The packing finishes once; a second call would show a second MREC.
+    if (finishing_) return;
+    finishing_ = true;
+    StartRoutine(OnComplete());
+}
+
+Routine DollDecor::OnComplete() {
+    if (Plate) {
+        Tw().localMoveY(Plate->transform(), -2.7f, 0.3f);
+        Tw().scale(Plate->transform(), 0.24f, 0.3f);
+    }
+    co_await Wait(0.5);
+
+    show(ConfettiPar, true);
+    show(HomeBtn, false);
+    play(FinalSound);
+    AdService().showMrec();
+    co_await Wait(3.0);
+
+    for (RectTransform* b : {NextBtn, RetryBtn}) slideIn(b, kEndButtonUp, 0.3f);
+}
+
+void DollDecor::Next_Click() {
+    // A second tap before the loading screen opens must not raise the level twice.
+    if (leaving_) return;
+    leaving_ = true;
+    AdService().hideMrec();
+    LevelMenager* levels = LevelMenager::Instance;
+    if (levels) levels->LevelIncrease();
+    if (!Scene_Unlock.empty()) Prefs().SetInt(Scene_Unlock, 1);
+    else log::error("DollDecor: no lock key (Scene_Unlock) to open");
+    SplashObj::Cont_Pos = Cont_Pos;
+    if (levels) {
+        levels->PlayBtn();
+        return;
+    }
+    log::error("DollDecor: no level manager in this scene; back to the main menu");
+    HandOverTo("Mainmenu");
+}
+
+void DollDecor::Retry_Click() {
+    if (leaving_) return;
+    leaving_ = true;
+    if (LevelMenager::Instance) LevelMenager::Instance->ReplayGameAnalytic();
+    else log::error("DollDecor: no level manager in this scene; the replay is not reported");
+    AdService().hideMrec();
+    HandOverTo("1.Dollpondant");
+}

@@ -1,0 +1,80 @@
+#include "game/doll/DollDressShape.h"
+
+#include "game/doll/DollColour.h"
+#include "game/helpers/GameServices.h"
+#include "game/helpers/StationMotion.h"
+
+using namespace cb;
+using namespace game;
+
+void DollDressShape::Awake() {
+    bound_ = bindingsPresent(*this, {{"Pin", Pin}, {"Plate", Plate}});
+}
+
+void DollDressShape::Start() {
+    if (bound_) StartRoutine(Entry());
+}
+
+Routine DollDressShape::Entry() {
+    colour_ = doll::colourFor("DollDressShape");
+    const std::vector<GameObject*>* bones[] = {&AllBones, &AllYellowBones, &AllBlueBones, &AllYellow2Bones};
+    GameObject* dresses[] = {PinkCream, YellowCream, BlueCream, Yellow2Cream};
+    Bone4_Val = kBoneDone[colour_];
+    SelectedBone = bones[colour_]->empty() ? nullptr : bones[colour_]->front();
+    SelectedCream = dresses[colour_];
+    if (!SelectedBone) bindingsPresent(*this, {{"the first bone of the dress", SelectedBone}});
+    show(SelectedCream, true);
+    if (colour_ != doll::kPink) show(PinkCream, false);
+    // The cream comes in unshaped: the pose the shaping starts from.
+    if (DollShapeAnim) DollShapeAnim->setTime(0);
+    show(Plate, true);
+    play(EnterSound);
+    Tw().localMoveX(Plate->transform(), 0, 0.5f);
+    co_await Wait(0.5);
+
+    if (SelectedCream) Tw().jumpLocal(SelectedCream->transform(), {0.052f, -1.257f, 0}, 1.5f, 1, 0.5f);
+    co_await Wait(0.5);
+
+    show(Pin, true);
+    Tw().jumpLocal(Pin->transform(), {0.58f, 2.02f, 0}, 1.5f, 1, 0.5f);
+    co_await Wait(0.5);
+
+    enable(PinCol, true);
+    show(PinIndi, true);
+}
+
+void DollDressShape::PinDown() {
+    if (!bound_ || shaped_) return;
+    show(PinIndi, false);
+    play(RollingSound);
+    enable(DollShapeAnim, true);
+}
+
+void DollDressShape::PinUp() {
+    if (!bound_ || shaped_) return;
+    stop(RollingSound);
+    enable(DollShapeAnim, false);
+    // Judged only on release, so a child may keep pressing past the mark. A
+    // dress without bones has nothing to measure and is taken as shaped
+    // rather than leaving the child pressing for ever (its entry said so).
+    if (SelectedBone && SelectedBone->transform().localPosition().y > Bone4_Val) {
+        show(PinIndi, true);
+        return;
+    }
+    shaped_ = true;
+    enable(PinCol, false);
+    OnComplete.Invoke();
+    Tw().jumpLocal(Pin->transform(), {13, 2.02f, 0}, 1.5f, 1, 0.5f);
+    StartRoutine(Completing());
+}
+
+Routine DollDressShape::Completing() {
+    co_await Wait(0.5);
+
+    // The dress leaves with the plate.
+    if (SelectedCream) SelectedCream->transform().setParent(&Plate->transform(), true);
+    Tw().localMoveX(Plate->transform(), -12, 0.5f);
+    co_await Wait(0.5);
+
+    HandOverTo(kDecorScene[colour_]);
+}

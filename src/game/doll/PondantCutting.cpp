@@ -1,0 +1,72 @@
+#include "game/doll/PondantCutting.h"
+
+#include "game/helpers/GameServices.h"
+#include "game/helpers/StationMotion.h"
+
+using namespace cb;
+using namespace game;
+
+void PondantCutting::Awake() {
+    bound_ = bindingsPresent(*this, {{"Board", Board}, {"Knife", Knife}, {"Pondant", Pondant},
+                                     {"PondantPiece", PondantPiece}});
+}
+
+void PondantCutting::Start() {
+    if (bound_) StartRoutine(Entry());
+}
+
+Routine PondantCutting::Entry() {
+    Tw().jumpLocal(Board->transform(), {0, -3.096f, 0}, 1.5f, 1, 0.5f);
+    play(EnterSound);
+    co_await Wait(0.5);
+
+    Tw().jumpLocal(Knife->transform(), {1.764f, -2.161f, 0}, 1.5f, 1, 0.5f);
+    co_await Wait(0.5);
+
+    enable(KnifeCol, true);
+    show(KnifeIndi, true);
+    show(PondantIndi, true);
+}
+
+void PondantCutting::KnifeClick() {
+    // One cut: the collider goes off, and a call that reaches here another
+    // way still starts no second cut (and no second hand-over).
+    if (!bound_ || pressed_) return;
+    pressed_ = true;
+    enable(KnifeCol, false);
+    show(KnifeIndi, false);
+    enable(KnifeAnim, true);
+    play(cutSound);
+    StartRoutine(KnifeWork());
+}
+
+Routine PondantCutting::KnifeWork() {
+    co_await Wait(0.3);
+
+    for (GameObject* bone : AllBones) {
+        if (bone) Tw().localMoveY(bone->transform(), bone->transform().localPosition().y + kWave, 0.4f);
+        co_await Wait(0.4);
+    }
+    co_await Wait(0.2);
+
+    enable(KnifeAnim, false);
+    show(PondantIndi, false);
+    if (KnifeSp) KnifeSp->setSortingOrder(20);
+    Tw().jumpLocal(Knife->transform(), {11, 2, 0}, 1.5f, 1, 0.5f);
+    co_await Wait(0.5);
+
+    // The piece stays on the board's place while the rest slides away.
+    PondantPiece->transform().setParent(&transform(), true);
+    Tw().localMoveX(Pondant->transform(), -11, 0.4f).ease(Ease::InBounce);
+    stop(cutSound);
+    OnComplete.Invoke();
+    co_await Wait(0.5);
+
+    for (GameObject* bone : AllBones) {
+        if (bone) Tw().localMoveY(bone->transform(), bone->transform().localPosition().y - kWave, 0.2f);
+        co_await Wait(0.05);
+    }
+    co_await Wait(0.3);
+
+    HandOverTo("BatterMake");
+}

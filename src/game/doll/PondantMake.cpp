@@ -1,0 +1,70 @@
+#include "game/doll/PondantMake.h"
+
+#include "game/doll/DollColour.h"
+#include "game/helpers/GameServices.h"
+#include "game/helpers/StationMotion.h"
+
+using namespace cb;
+using namespace game;
+
+void PondantMake::Awake() {
+    bound_ = bindingsPresent(*this, {{"RollingPin", RollingPin}, {"Board", Board}, {"Pondant", Pondant},
+                                     {"RollingPinPos", RollingPinPos}});
+}
+
+void PondantMake::Start() {
+    if (bound_) StartRoutine(Entry());
+}
+
+Routine PondantMake::Entry() {
+    colour_ = doll::colourFor("PondantMake");
+    const Sprite* pics[] = {PinkPondant, YellowPondant, BluePondant, Yellow2Pondant};
+    if (PondantSp && pics[colour_]) PondantSp->sprite = pics[colour_];
+    Tw().jumpLocal(Board->transform(), {0, -3.26f, 0}, 1, 1, 0.5f);
+    play(EnterSound);
+    co_await Wait(0.5);
+
+    hopTo(*RollingPin, *RollingPinPos, 0.5f);
+    co_await Wait(0.5);
+
+    enable(RollingPinCol, true);
+    show(RollingIndi, true);
+}
+
+void PondantMake::RollpinClick() {
+    if (!bound_ || rolled_) return;
+    show(RollingIndi, false);
+    enable(RollingAnim, true);
+    // A new press carries on from the stretch reached, over what is left.
+    Transform& slab = Pondant->transform();
+    Tw().kill(slab);
+    Tw().scale(slab, kRolled, kRollSpeed).speedBased();
+    play(RollingPinSound);
+}
+
+void PondantMake::RollpinUp() {
+    if (!bound_ || rolled_) return;
+    enable(RollingAnim, false);
+    stop(RollingPinSound);
+    Tw().kill(Pondant->transform());
+    if (Pondant->transform().localScale().x < kRolled.x) {
+        show(RollingIndi, true);
+        return;
+    }
+    rolled_ = true;
+    enable(RollingPinCol, false);
+    StartRoutine(PondantComp());
+}
+
+Routine PondantMake::PondantComp() {
+    OnComplete.Invoke();
+    Tw().jumpLocal(RollingPin->transform(), {11, 2, 0}, 1, 1, 0.5f);
+    co_await Wait(0.5);
+
+    Tw().localMoveX(Board->transform(), -11, 0.5f);
+    co_await Wait(0.5);
+
+    GameObject* stages[] = {CuttingMode, YellowCuttingMode, BlueCuttingMode, Yellow2CuttingMode};
+    show(stages[colour_], true);
+    show(RollingMode, false);
+}
