@@ -146,6 +146,7 @@ void BM_SceneFrames(benchmark::State& state) {
                 const auto t0 = Clock::now();
                 w.frame(1.0 / 60);
                 const double total = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+                if (w.activeSceneName() != name) break;  // that frame loaded the next scene: not a frame of this one
                 update.push_back(total - timed.lastUs);
                 render.push_back(timed.lastUs);
             }
