@@ -186,12 +186,6 @@ int runApp(const std::vector<std::string>& args) {
     lo.screenshotDir = opt.screenshotDir;
     lo.every = opt.every;
     MainLoop loop(world, *backend, lo);
-    auto* recordingAds = dynamic_cast<RecordingAds*>(ads.get());
-    loop.beforeFrame.push_back([recordingAds](World&) {
-        // Stand-in provider: a rewarded ad is over as soon as it is shown.
-        if (recordingAds)
-            while (recordingAds->pendingRewarded() > 0) recordingAds->finishRewarded(true);
-    });
     std::unique_ptr<AutoPlayer> player;
     if (opt.autoplay) {
         player = std::make_unique<AutoPlayer>(opt.cakes);

@@ -62,9 +62,4 @@ void SdlDeviceInfo::setSleepTimeout(int timeout) {
     else SDL_EnableScreenSaver();  // a number of seconds is the system's own setting here
 }
 
-void LogReviewPrompt::request() {
-    ++requests;
-    log::info("review prompt requested");
-}
-
 }  // namespace cb

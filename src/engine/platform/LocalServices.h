@@ -1,8 +1,7 @@
 #pragma once
 // The device services of the desktop program: SDL haptics for vibration (a
 // debug log line where there is no rumble device), the system's URL handler,
-// device facts from SDL or the command line, and the review prompt as a log
-// line (a desktop has no store to rate in).
+// and device facts from SDL or the command line.
 #include <string>
 
 #include "engine/services/Services.h"
@@ -55,12 +54,6 @@ private:
     int memoryMb_;
     int sleep_ = kSystemSleep;
     bool display_;
-};
-
-class LogReviewPrompt : public ReviewPrompt {
-public:
-    void request() override;
-    int requests = 0;
 };
 
 }  // namespace cb
