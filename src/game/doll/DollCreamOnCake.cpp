@@ -77,4 +77,7 @@ Routine DollCreamOnCake::OnNextScene() {
 
     show(CuttingMode, true);
     show(CreamingMode, false);
+    // The knife left the group when it became a tool; it goes with the rest
+    // rather than resting at the edge of a wide screen.
+    Knife->SetActive(false);
 }
