@@ -9,7 +9,7 @@
 using namespace caramel;
 
 namespace {
-constexpr const char* kBowl = "ConeStation/Bowl";
+constexpr const char* kBowl = "ConeStation/BowlStage/Bowl";
 constexpr const char* kCone = "ConeStation/ConeStand/Cone";
 }  // namespace
 

@@ -12,8 +12,8 @@ using namespace caramel;
 
 namespace {
 constexpr const char* kSwitch = "CaramelStation/Stove/Switch";
-constexpr const char* kPlate = "CaramelStation/CheesePlate";
-constexpr const char* kSpatula = "CaramelStation/Spectula";
+constexpr const char* kPlate = "CaramelStation/PlateStage/CheesePlate";
+constexpr const char* kSpatula = "CaramelStation/SpatulaStage/Spectula";
 constexpr const char* kSpatulaIndi = "CaramelStation/SpectulaIndi";
 constexpr const char* kPan2 = "CaramelStation/FryPan2";
 
