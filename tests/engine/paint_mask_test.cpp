@@ -107,8 +107,9 @@ TEST(MaskGrid, ErasedCountAlwaysEqualsARecount) {
         for (int j = 0; j < g.height(); ++j)
             for (int i = 0; i < g.width(); ++i) {
                 const size_t k = static_cast<size_t>(j) * g.width() + i;
-                if (g.alpha()[k] != before[k])
+                if (g.alpha()[k] != before[k]) {
                     ASSERT_TRUE(i >= d.x0 && i < d.x1 && j >= d.y0 && j < d.y1) << "cell " << i << "," << j;
+                }
             }
         before = g.alpha();
     }

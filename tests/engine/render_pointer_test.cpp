@@ -76,7 +76,9 @@ TEST_F(PointerFixture, ClickOnlyOnReleaseOverTheButton) {
         w.input().fingerDown(0, {960, 540});
         step();
         EXPECT_EQ(clicks, 0) << c.what << ": nothing on the press";
-        if (c.interactable) EXPECT_LT(button->transform().localScale().x, 1.0f) << c.what << ": shrinks while held";
+        if (c.interactable) {
+            EXPECT_LT(button->transform().localScale().x, 1.0f) << c.what << ": shrinks while held";
+        }
         if (c.detour) {
             w.input().fingerMove(0, {1500, 900});
             step();

@@ -47,8 +47,9 @@ TEST(BatterPour, OneTapPoursAndHandsOverToTheOven) {
         if (h.scene() != "BatterMake") break;
         enabledAgain = enabledAgain || pour->BowlCol->enabled();
         if (pour->PourSound->isPlaying()) pouredOut = true;
-        if (pouredOut && !pour->PourSound->isPlaying())
+        if (pouredOut && !pour->PourSound->isPlaying()) {
             EXPECT_TRUE(showing(h, "PourStation/Bowl/PourPar")) << "the stream stays after the sound stops";
+        }
     }
     EXPECT_TRUE(pouredOut);
     EXPECT_FALSE(enabledAgain) << "the bowl takes exactly one tap";

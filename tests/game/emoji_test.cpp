@@ -196,7 +196,9 @@ TEST(EmojiAnimator, GrowthWaitsWholeSecondsOfOneOverItsPace) {
         g.obj->SetActive(true);
         g.h.runFor(c.after);
         EXPECT_NEAR(g.scaleX(), c.scale, 1e-4f);
-        if (c.scale > 0.1f) EXPECT_FLOAT_EQ(g.obj->transform().localScale().z, 1);
+        if (c.scale > 0.1f) {
+            EXPECT_FLOAT_EQ(g.obj->transform().localScale().z, 1);
+        }
         EXPECT_TRUE(g.gif->canDelete) << "still growing";
     }
 }
@@ -256,7 +258,7 @@ TEST(EmojiAnimator, TriggerDestroysOnlyWhileGrowing) {
         Gif g;
         auto* box = g.obj->AddComponent<cb::BoxCollider2D>();
         box->isTrigger = true;
-        box->size = {1, 1};
+        box->size = {100, 100};  // canvas units: an emoji-sized box even at a tenth of its size
         g.obj->transform().setLocalScale(growing ? 0.1f : 1.0f);
         g.gif->scalingSpeed = 1;  // a second a step: still growing when poked
         g.gif->canDelete = true;
@@ -264,8 +266,8 @@ TEST(EmojiAnimator, TriggerDestroysOnlyWhileGrowing) {
         g.gif->isLoop = true;
         g.obj->SetActive(true);
         cb::GameObject* poke = g.h.world().activeScene()->root().createChild("Poke");
-        poke->transform().setPosition({50, 50, 0});
-        poke->AddComponent<cb::BoxCollider2D>()->size = {0.5f, 0.5f};
+        poke->transform().setPosition({5000, 5000, 0});
+        poke->AddComponent<cb::BoxCollider2D>()->size = {1, 1};
         g.h.runFor(0.2);
         EXPECT_EQ(g.gif->canDelete, growing);
         poke->transform().setPosition(g.obj->transform().position());
