@@ -1,9 +1,12 @@
 #include "app/AutoPlayer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/PointerRouter.h"
 #include "engine/input/PointerTarget.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
@@ -41,6 +44,45 @@ bool centreOf(World& w, GameObject& g, Vec2& screen) {
             return true;
         }
     }
+    return false;
+}
+
+// Points of the object a finger could land on: the centre first, then a grid
+// over the collider's outline or the rect, in screen space.
+std::vector<Vec2> touchPoints(World& w, GameObject& g) {
+    std::vector<Vec2> out;
+    Vec2 centre;
+    if (!centreOf(w, g, centre)) return out;
+    out.push_back(centre);
+    Vec2 mn{1e30f, 1e30f}, mx{-1e30f, -1e30f};
+    auto grow = [&](Vec2 p) {
+        mn = {std::min(mn.x, p.x), std::min(mn.y, p.y)};
+        mx = {std::max(mx.x, p.x), std::max(mx.y, p.y)};
+    };
+    for (auto& c : g.components()) {
+        if (auto* col = dynamic_cast<Collider2D*>(c.get())) {
+            const Camera* cam = Camera::main();
+            if (!cam) return out;
+            for (Vec2 p : col->localOutline()) grow(cam->worldToScreen(g.transform().transformPoint(Vec3(p, 0))));
+            break;
+        }
+        if (auto* rt = dynamic_cast<RectTransform*>(c.get())) {
+            Vec2 corners[4];
+            rt->screenCorners(corners);
+            for (Vec2 p : corners) grow(p);
+            break;
+        }
+    }
+    if (mn.x > mx.x) return out;
+    for (int j = 1; j <= 5; ++j)
+        for (int i = 1; i <= 5; ++i)
+            out.push_back({mn.x + (mx.x - mn.x) * i / 6.0f, mn.y + (mx.y - mn.y) * j / 6.0f});
+    return out;
+}
+
+bool within(const GameObject* g, const GameObject& root) {
+    for (; g; g = g->parent())
+        if (g == &root) return true;
     return false;
 }
 
@@ -120,9 +162,23 @@ const AutoPlayer::Rule* AutoPlayer::pickRule(World& w) const {
     return nullptr;
 }
 
-bool AutoPlayer::targetPoint(World& w, const std::string& path, Vec2& screen) const {
+bool AutoPlayer::targetPoint(World& w, const std::string& path, Vec2& screen) {
     GameObject* g = w.find(path);
-    return g && centreOf(w, *g, screen);
+    if (!g) return false;
+    // A child presses what it can see: a spot of the target that nothing else
+    // (an ad banner, a panel) takes the press from.
+    GameObject* cover = nullptr;
+    for (Vec2 p : touchPoints(w, *g)) {
+        GameObject* hit = w.pointer().pick(p);
+        if (!hit || within(hit, *g)) {
+            screen = p;
+            covered_.clear();
+            return true;
+        }
+        if (!cover) cover = hit;
+    }
+    if (cover) covered_ = path + " is covered by " + cover->path();
+    return false;
 }
 
 bool AutoPlayer::holdDone(World& w) const {
@@ -273,6 +329,7 @@ void AutoPlayer::beforeFrame(World& w) {
         stuck_ = true;
         std::string waiting = "no hint of its table is showing";
         if (current_) waiting = "waiting on \"" + current_->when + "\"";
+        if (!covered_.empty()) waiting = covered_;
         stuckReason_ = "scene " + sceneName_ + ": " + waiting;
     }
 }

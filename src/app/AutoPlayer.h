@@ -73,7 +73,7 @@ private:
     enum class State { Idle, Waiting, Holding, Dragging };
     void loadSceneRules(cb::World& w);
     const Rule* pickRule(cb::World& w) const;
-    bool targetPoint(cb::World& w, const std::string& path, cb::Vec2& screen) const;
+    bool targetPoint(cb::World& w, const std::string& path, cb::Vec2& screen);
     bool holdDone(cb::World& w) const;
     void press(cb::World& w, cb::Vec2 screen);
     void move(cb::World& w, cb::Vec2 screen);
@@ -85,6 +85,7 @@ private:
     int startLevel_ = -1;
     bool finished_ = false, stuck_ = false;
     std::string stuckReason_;
+    std::string covered_;  // the last target found under something else, for the stuck report
     std::string sceneName_;
     std::vector<Rule> sceneRules_, global_;
     State state_ = State::Idle;

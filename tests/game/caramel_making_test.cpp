@@ -82,8 +82,12 @@ TEST(CaramelMaking, SwitchPlateAndSecondPanTakeOnePressEach) {
 
     h.tap(kPan2);
     h.tap(kPan2);
-    ASSERT_TRUE(h.runUntil([&] { look(); return h.scene() == "LoadingScene"; }, 6));
-    look();
+    // The station's colliders go with its scene: look only while it is open.
+    ASSERT_TRUE(h.runUntil([&] {
+        if (h.scene() == "LoadingScene") return true;
+        look();
+        return false;
+    }, 6));
 
     const int expectOns[] = {0, 1, 1};
     for (size_t i = 0; i < watched.size(); ++i) {
