@@ -1,0 +1,65 @@
+#pragma once
+// Small helpers for the doll line's scene tests.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/flow/SplashObj.h"
+#include "support/Harness.h"
+
+namespace doll {
+
+inline bool showing(Harness& h, const std::string& path) { return h.find(path)->activeInHierarchy(); }
+
+inline cb::Vec3 localPos(Harness& h, const std::string& path) { return h.find(path)->transform().localPosition(); }
+inline cb::Vec3 localScale(Harness& h, const std::string& path) { return h.find(path)->transform().localScale(); }
+
+/// How often a clip has been started so far.
+inline int plays(Harness& h, const std::string& clip) {
+    const auto& p = dynamic_cast<cb::SilentAudio&>(h.world().audio()).played();
+    return static_cast<int>(std::count(p.begin(), p.end(), clip));
+}
+
+/// Runs until `path` shows; false after `seconds`.
+inline bool waitFor(Harness& h, const std::string& path, double seconds) {
+    return h.runUntil([&] { return showing(h, path); }, seconds);
+}
+
+/// Runs until the loading screen opens; false after `seconds`.
+inline bool waitForLoading(Harness& h, double seconds) {
+    return h.runUntil([&] { return h.scene() == "LoadingScene"; }, seconds);
+}
+
+/// The doll colour the next scene will read, put back when the test ends.
+struct Colour {
+    int previous = SplashObj::DollCake_Num;
+    explicit Colour(int n) { SplashObj::DollCake_Num = n; }
+    ~Colour() { SplashObj::DollCake_Num = previous; }
+    Colour(const Colour&) = delete;
+    Colour& operator=(const Colour&) = delete;
+};
+
+/// Whether `station` warned that the doll colour was out of range.
+inline bool warned(Harness& h, const std::string& station) {
+    for (const std::string& t : h.log().texts(cb::LogLevel::Warning))
+        if (t.rfind(station + ": doll colour", 0) == 0) return true;
+    return false;
+}
+
+/// The skinned picture's mesh as it is drawn now, in world units.
+inline std::vector<cb::Vec2> mesh(const cb::SkinnedSprite& s) {
+    std::vector<cb::Vec2> v, uv;
+    s.deformedVertices(v, uv);
+    return v;
+}
+
+/// How far the vertex that moved most between two meshes of one picture moved.
+inline float largestShift(const std::vector<cb::Vec2>& a, const std::vector<cb::Vec2>& b) {
+    float most = 0;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) most = std::max(most, cb::distance(a[i], b[i]));
+    return most;
+}
+
+}  // namespace doll
