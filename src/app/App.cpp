@@ -18,6 +18,7 @@
 #include "engine/platform/Backend.h"
 #include "engine/platform/LocalServices.h"
 #include "engine/platform/MainLoop.h"
+#include "engine/render/ImagePreload.h"
 #include "engine/scene/World.h"
 #include "engine/services/LocalAnalytics.h"
 #include "engine/services/PrefsStore.h"
@@ -107,7 +108,10 @@ int runApp(const std::vector<std::string>& args) {
 
     if (SDL_Init(0) != 0) return fail(std::string("SDL does not start: ") + SDL_GetError());
     struct SdlQuit {
-        ~SdlQuit() { SDL_Quit(); }
+        ~SdlQuit() {
+            ImagePreload::shared().clear();
+            SDL_Quit();
+        }
     } sdlQuit;
 
     const int w = opt.screenW > 0 ? opt.screenW : (opt.headless ? 1920 : 1280);
@@ -118,6 +122,9 @@ int runApp(const std::vector<std::string>& args) {
     const Font* font = probe.font("Quicksand-Bold");
     const std::string fontFile = font ? font->file : std::string();
     if (!font) log::warning("the bundled font is missing from " + probe.dir() + "/fonts: texts will not show");
+
+    // The first scene's pictures decode while the window opens.
+    if (!opt.headless || !opt.screenshotDir.empty()) ImagePreload::shared().start(probe.spriteFilesOf(opt.scene));
 
     std::unique_ptr<Backend> backend;
     if (opt.headless) {

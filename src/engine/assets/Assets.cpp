@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -51,6 +53,35 @@ const Sprite* Assets::sprite(const std::string& id) {
     s->width = w;
     s->height = h;
     return sprites_.emplace(id, std::move(s)).first->second.get();
+}
+
+std::vector<std::string> Assets::spriteFilesOf(const std::string& scene) {
+    std::vector<std::string> files;
+    std::set<std::string> seenFiles, seenPrefabs;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
+        if (j.is_string()) {
+            const std::string& v = j.get_ref<const std::string&>();
+            if (v.find('/') == std::string::npos || v.find(':') != std::string::npos) return;
+            if (const Sprite* s = sprite(v); s && seenFiles.insert(s->file).second) files.push_back(s->file);
+            return;
+        }
+        if (j.is_object()) {
+            for (auto it = j.begin(); it != j.end(); ++it) {
+                if (it.key() == "prefab" && it->is_string() && seenPrefabs.insert(it->get<std::string>()).second) {
+                    std::ifstream in(prefabPath(it->get<std::string>()));
+                    const auto p = nlohmann::json::parse(in, nullptr, false);
+                    if (!p.is_discarded()) walk(p);
+                }
+                walk(*it);
+            }
+        } else if (j.is_array()) {
+            for (const auto& e : j) walk(e);
+        }
+    };
+    std::ifstream in(scenePath(scene));
+    const auto j = nlohmann::json::parse(in, nullptr, false);
+    if (!j.is_discarded()) walk(j);
+    return files;
 }
 
 void Assets::loadClipManifest() {

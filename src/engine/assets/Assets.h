@@ -34,6 +34,9 @@ public:
     const AudioClip* clip(const std::string& name);
     const Font* font(const std::string& name);
 
+    /// The picture files a scene file names, its prefabs' included (for decoding ahead).
+    std::vector<std::string> spriteFilesOf(const std::string& scene);
+
     std::string scenePath(const std::string& name) const;
     std::string prefabPath(const std::string& name) const;
     bool hasScene(const std::string& name) const;

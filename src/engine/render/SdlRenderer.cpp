@@ -10,6 +10,7 @@
 
 #include "engine/assets/AssetTypes.h"
 #include "engine/core/Log.h"
+#include "engine/render/ImagePreload.h"
 #include "engine/render/UI.h"
 
 namespace cb {
@@ -68,7 +69,9 @@ SDL_Texture* SdlRenderer::texture(const Sprite& s) {
     if (auto it = textures_.find(s.file); it != textures_.end()) {
         tex = it->second;
     } else {
-        if (SDL_Surface* surf = IMG_Load(s.file.c_str())) {
+        SDL_Surface* surf = ImagePreload::shared().take(s.file);
+        if (!surf) surf = IMG_Load(s.file.c_str());
+        if (surf) {
             tex = SDL_CreateTextureFromSurface(r_, surf);
             SDL_FreeSurface(surf);
         }
