@@ -88,8 +88,8 @@ bool World::applySceneLoad(const std::string& name) {
         if (onSceneLoadFailed) onSceneLoadFailed(name);
         return false;
     }
+    // The old scene's tweens end with their targets; kept objects keep theirs.
     teardown(*scene_);
-    tweens_->clear();
     scene_ = std::move(next);
     log::info("scene: " + name);
     // Objects the file marks to survive loads move to the persistent scene first.
