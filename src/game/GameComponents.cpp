@@ -16,6 +16,7 @@ void registerScreenComponents(cb::Registry& reg);
 void registerDollComponents(cb::Registry& reg);
 void registerCaramelComponents(cb::Registry& reg);
 void registerDecorComponents(cb::Registry& reg);
+void registerStrawberryComponents(cb::Registry& reg);
 
 void registerGameComponents(cb::Registry& reg) {
     registerFlowComponents(reg);
@@ -31,6 +32,7 @@ void registerGameComponents(cb::Registry& reg) {
     registerDollComponents(reg);
     registerCaramelComponents(reg);
     registerDecorComponents(reg);
+    registerStrawberryComponents(reg);
 }
 
 void registerAllComponents() {

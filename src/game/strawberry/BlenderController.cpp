@@ -1,0 +1,131 @@
+#include "game/strawberry/BlenderController.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "game/helpers/GameServices.h"
+#include "game/helpers/StationMotion.h"
+
+using namespace cb;
+using namespace game;
+
+void BlenderController::Start() {
+    bindingsPresent(*this, {{"StrawberryPrefab", StrawberryPrefab}, {"StrawParent", StrawParent}, {"Blender", Blender}});
+    StartRoutine(Entry());
+}
+
+Routine BlenderController::Entry() {
+    if (Blender) Tw().localMoveX(Blender->transform(), 0, 0.4f);
+    play(EnterSound);
+    co_await Wait(0.4);
+
+    _cam = Camera::main();
+    delay = 0.21f;
+    counter = 0;
+    Generator = true;
+    show(HandIndi, true);
+}
+
+void BlenderController::Update() {
+    if (!Generator) return;
+    const Input& in = world().input();
+    if (in.pointerDown()) show(HandIndi, false);
+    if (in.pointerUp()) show(HandIndi, true);
+    if (!in.pointerHeld()) return;
+    // Held time adds up over several short presses; what is left over at a drop is dropped.
+    val += world().deltaTime();
+    if (val >= delay) {
+        val = 0;
+        StrawInst();
+    }
+}
+
+void BlenderController::StrawInst() {
+    if (!_cam || !StrawberryPrefab || !StrawParent) return;
+    const float x = _cam->screenToWorld(world().input().pointerScreen()).x;
+    GameObject* copy = Instantiate(StrawberryPrefab, &StrawParent->transform());
+    copy->transform().setPosition({x, kDropHeight, 0});
+    Tw().scale(copy->transform(), W().random().range(0.5f, 0.65f), 0.2f);
+
+    if (-kOpeningHalfWidth < x && x < kOpeningHalfWidth) {
+        ++counter;
+        const float fill = static_cast<float>(counter) / kNeeded;
+        if (FillBar) FillBar->fillAmount = std::min(fill, 1.0f);
+        if (fill >= 1) {
+            // Stops the drop check in this very frame: nothing drops after the tenth.
+            Generator = false;
+            show(Bar, false);
+            StartRoutine(CreamFill());
+        }
+    }
+    copy->SetActive(true);
+}
+
+Routine BlenderController::CreamFill() {
+    co_await Wait(0.5);
+
+    if (CreamBox) {
+        CreamBox->SetActive(true);
+        Tw().jump(CreamBox->transform(), BoxPos, 1.2f, 1, 0.5f);
+    }
+    co_await Wait(0.6);
+
+    if (CreamBox) tipTo(*CreamBox, 113, 0.5f, Ease::InBounce);
+    co_await Wait(0.5);
+
+    if (CreamPar) CreamPar->Play();
+    play(CreamSound);
+    co_await Wait(1.0);
+
+    if (MilkJar) Tw().scale(MilkJar->transform(), 1.0f, 1.5f);
+    co_await Wait(2.0);
+
+    if (CreamPar) CreamPar->Stop();
+    stop(CreamSound);
+    if (CreamBox) tipTo(*CreamBox, 0, 0.5f, Ease::InBounce);
+    co_await Wait(0.5);
+
+    if (CreamBox) Tw().moveX(CreamBox->transform(), 10, 0.5f);
+    co_await Wait(0.5);
+
+    if (Cap) {
+        Cap->SetActive(true);
+        Tw().localMoveY(Cap->transform(), 6.673f, 0.3f).ease(Ease::OutBounce);
+    }
+    enable(BlenderBtn, true);
+    show(HandIndi2, true);
+}
+
+void BlenderController::BlenderBtn_Click() {
+    // The collider gates the press; a call from elsewhere before the lid is on does nothing.
+    if (!BlenderBtn || !BlenderBtn->enabled()) return;
+    show(HandIndi2, false);
+    if (OffBtn) OffBtn->sprite = OnSp;
+    play(BlenderSound);
+    show(StrawParent, false);
+    enable(BlenderBtn, false);
+    Tw().rotateLocal(BlenderBtn->transform(), {0, 0, -90}, 0.1f);
+    enable(_MilkJar, true);
+    if (MilkJarSp) Tw().color(*MilkJarSp, ShakeColor, 3.5f);
+    StartRoutine(FinalWork());
+}
+
+Routine BlenderController::FinalWork() {
+    co_await Wait(5.0);
+
+    enable(_MilkJar, false);
+    stop(BlenderSound);
+    if (BlenderBtn) Tw().rotateLocal(BlenderBtn->transform(), {0, 0, 0}, 0.2f);
+    co_await Wait(0.2);
+
+    if (OffBtn) OffBtn->sprite = OffSp;
+    if (MilkJarSp) MilkJarSp->sprite = FinalSp;
+    OnComplete.Invoke();
+    co_await Wait(1.0);
+
+    if (Blender) Tw().localMoveX(Blender->transform(), 11, 0.5f).ease(Ease::InBounce);
+    co_await Wait(0.51);
+
+    HandOverTo(kNextScene);
+}

@@ -1,0 +1,15 @@
+#pragma once
+// On a dropped strawberry: one that lands beside the jar touches an object
+// named "EdgeCol" and is removed half a second later; anything else it
+// touches (the jar, other strawberries) leaves it be.
+#include "engine/scene/Component.h"
+
+class EdgeCol : public cb::Component {
+public:
+    static constexpr const char* kEdgeName = "EdgeCol";
+
+    void OnCollisionEnter2D(cb::GameObject& other) override;
+
+private:
+    bool going_ = false;
+};

@@ -1,0 +1,139 @@
+#include "game/strawberry/StrawDecor.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "game/flow/LevelMenager.h"
+#include "game/flow/SplashObj.h"
+#include "game/helpers/GameServices.h"
+#include "game/helpers/StationMotion.h"
+
+using namespace cb;
+using namespace game;
+
+namespace {
+void slideUp(RectTransform* bar, float y, float delay = 0) {
+    if (bar) Tw().anchoredY(*bar, y, 0.3f).delay(delay);
+}
+
+// A button index outside its list is a wiring fault of the scene: said once, nothing moves.
+template <class T>
+T* entry(const std::vector<T*>& list, int i, const char* what) {
+    if (i >= 0 && i < static_cast<int>(list.size()) && list[static_cast<size_t>(i)]) return list[static_cast<size_t>(i)];
+    log::error(std::string("StrawDecor: no ") + what + " " + std::to_string(i));
+    return nullptr;
+}
+}  // namespace
+
+void StrawDecor::Start() {
+    bindingsPresent(*this, {{"Plate", Plate}, {"PackingScene", PackingScene}});
+    StartRoutine(Entry());
+}
+
+Routine StrawDecor::Entry() {
+    if (Plate) Tw().localMoveX(Plate->transform(), 0, 0.4f);
+    play(enterSound);
+    co_await Wait(0.4);
+
+    slideUp(CreamBar, kBarUp);
+}
+
+void StrawDecor::CreamClick(int i) {
+    play(BtnClickSound);
+    if (GameObject* cream = entry(SpreadinsCreams, i, "cream")) cream->SetActive(true);
+}
+
+void StrawDecor::CreamNext() {
+    show(SprinklesPanel, true);
+    slideUp(SprinkleBar, kBarUp);
+}
+
+void StrawDecor::SprinklesClick(int i) {
+    play(IngreSound);
+    if (GameObject* fall = entry(SprinklesPar, i, "sprinkles effect")) fall->SetActive(true);
+    // They show on the cake once they have fallen.
+    if (SpriteRenderer* lying = entry(CakeSprinkles, i, "cake sprinkles")) Tw().fade(*lying, 1.0f, 0.3f).delay(1.2f);
+}
+
+void StrawDecor::SprinklesNext() {
+    show(ToppingCanvas, true);
+    // A sprinkles press needs 1.2 s + 0.3 s until its sprinkles lie on the cake.
+    slideUp(ToppingsBar, kBarUp, 1.5f);
+}
+
+void StrawDecor::ToppingsClick(int i) {
+    play(BtnClickSound);
+    GameObject* topping = entry(Toppings, i, "topping");
+    if (!topping) return;
+    Transform& t = topping->transform();
+    Tw().localMoveY(t, t.localPosition().y - 1, 0.25f).ease(Ease::OutBounce);
+    topping->SetActive(true);
+}
+
+void StrawDecor::ToppinsNext() {
+    show(BottomPanel, true);
+    slideUp(BottomBar, kBottomBarUp);
+}
+
+void StrawDecor::BottomCream_Click() { StartRoutine(CreamScl()); }
+
+Routine StrawDecor::CreamScl() {
+    for (GameObject* dab : BottomCreams) {
+        if (dab) Tw().scale(dab->transform(), 1.25f, 0.25f);
+        play(CreamSound);
+        co_await Wait(0.2);
+    }
+    BottomDecorNext();
+}
+
+void StrawDecor::BottomDecorNext() { show(PackingScene, true); }
+
+void StrawDecor::CompleteScene() {
+    if (finishing_) return;
+    finishing_ = true;
+    StartRoutine(OnComplete());
+}
+
+Routine StrawDecor::OnComplete() {
+    co_await Wait(0.5);
+
+    show(ConfettiPar, true);
+    show(HomeBtn, false);
+    play(FinalSound);
+    AdService().showMrec();
+    co_await Wait(3.0);
+
+    for (RectTransform* b : {NextBtn, RetryBtn}) {
+        if (!b) continue;
+        b->gameObject().SetActive(true);
+        slideUp(b, kButtonUp);
+    }
+    if (ReviewPrompt* review = W().services().review) review->request();
+}
+
+void StrawDecor::Next_Click() {
+    // A second tap before the loading screen opens must not raise the level twice.
+    if (leaving_) return;
+    leaving_ = true;
+    AdService().hideMrec();
+    LevelMenager* levels = LevelMenager::Instance;
+    if (!levels) {
+        log::error("StrawDecor: no level manager in this scene; back to the main menu");
+        Prefs().SetInt(kLockKey, 1);
+        HandOverTo("Mainmenu");
+        return;
+    }
+    levels->LevelIncrease();
+    Prefs().SetInt(kLockKey, 1);
+    SplashObj::Cont_Pos = kSelectionPos;
+    levels->PlayBtn();
+}
+
+void StrawDecor::Retry_Click() {
+    if (leaving_) return;
+    leaving_ = true;
+    if (LevelMenager::Instance) LevelMenager::Instance->ReplayGameAnalytic();
+    else log::error("StrawDecor: no level manager in this scene; the replay is not reported");
+    AdService().hideMrec();
+    HandOverTo(kFirstScene);
+}
