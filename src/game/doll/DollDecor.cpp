@@ -109,6 +109,8 @@ void DollDecor::DollBtnsClick(const std::string& SceneName) {
     }
     if (leaving_) return;
     leaving_ = true;
+    // The celebration's MREC must not follow the child into another scene.
+    if (finishing_) AdService().hideMrec();
     W().LoadScene(SceneName);
 }
 

@@ -1,0 +1,283 @@
+// The doll decoration in its four scenes: the stage buttons one after
+// another (and again), the stages that can be skipped, the finish from the
+// gift box, and where Next, Retry and a scene button lead for each colour.
+#include <gtest/gtest.h>
+
+#include "doll_util.h"
+#include "engine/render/UI.h"
+#include "game/doll/DollDecor.h"
+#include "game/flow/LevelMenager.h"
+
+using namespace doll;
+
+namespace {
+const char* const kScenes[] = {"4.PinkDollDecor", "5.YellowDollDecor", "6.BlueDollDecor", "5.Yellow2DollDecor"};
+constexpr const char* kPacking = "PackingScene/Canvas/";
+
+struct Scene {
+    Harness h;
+    DollDecor* st = h.get<DollDecor>("DecorStation");
+    explicit Scene(const char* name = kScenes[0]) : h(name) {}
+
+    float anchoredY(const char* path) { return h.get<cb::RectTransform>(path)->anchoredPosition.y; }
+    cb::Vec3 scaleOf(cb::GameObject* g) const { return g->transform().localScale(); }
+    /// The button is up: shown and slid to its place.
+    bool up(const char* path, float y = DollDecor::kStageButtonUp) {
+        return showing(h, path) && std::abs(anchoredY(path) - y) < 1e-3f;
+    }
+    void tapWhenUp(const char* path, double seconds = 1.5) {
+        ASSERT_TRUE(h.runUntil([&] { return up(path); }, seconds)) << path;
+        h.tap(path);
+    }
+    /// Doll in, stars on: the ball stage's button is up.
+    void toBalls() {
+        ASSERT_NO_FATAL_FAILURE(tapWhenUp("UI/DollBtn"));
+        ASSERT_NO_FATAL_FAILURE(tapWhenUp("UI/DressBtn"));
+        ASSERT_NO_FATAL_FAILURE(tapWhenUp("UI/DressStarsBtn"));
+        ASSERT_TRUE(h.runUntil([&] { return up("UI/BottomBallBtn"); }, 2));
+    }
+    /// A choice in each of the gift box's three panels, confirmed with its Next.
+    void pack() {
+        for (const char* grid : {"BoxGrid", "RibbonGrid", "CardGrid"}) {
+            const std::string g = std::string(kPacking) + grid;
+            ASSERT_TRUE(waitFor(h, g, 2)) << grid;
+            h.runFor(0.8);
+            h.tap(g + "/Slide/Choice1");
+            ASSERT_TRUE(waitFor(h, std::string(kPacking) + "Next", 1));
+            h.runFor(0.3);
+            h.tap(std::string(kPacking) + "Next/Button");
+        }
+    }
+    std::vector<std::vector<std::string>> progression() {
+        std::vector<std::vector<std::string>> out;
+        for (const auto& e : h.services().analytics.events)
+            if (!e.empty() && e[0] == "Progression") out.push_back(e);
+        return out;
+    }
+};
+}  // namespace
+
+TEST(DollDecor, StagesComeOneAfterAnotherAndTheFinishWaitsForTheGiftBox) {
+    Scene s;
+    ASSERT_TRUE(s.h.runUntil([&] { return s.up("UI/DollBtn"); }, 1.0));
+    EXPECT_NEAR(s.h.world().time(), 0.9, 2.5 / 60) << "0.5 s of plate, then a 0.4 s slide";
+    for (const char* b : {"UI/DressBtn", "UI/DressStarsBtn", "UI/BottomBallBtn", "UI/DollDressNext", "UI/BottomBallNext"})
+        EXPECT_FALSE(showing(s.h, b)) << b;
+
+    s.h.tap("UI/DollBtn");
+    EXPECT_TRUE(showing(s.h, "Plate/DollRig/Doll"));
+    EXPECT_EQ(plays(s.h, "topping_drop"), 1);
+    ASSERT_TRUE(s.h.runUntil([&] { return s.up("UI/DressBtn"); }, 0.9));
+    EXPECT_NEAR(s.st->Doll->transform().localPosition().y, 10.46f, 1e-4f);
+    EXPECT_TRUE(showing(s.h, "UI/DollDressNext"));
+    EXPECT_FALSE(showing(s.h, "UI/DressStarsBtn"));
+
+    const int clicks = plays(s.h, "button_click");
+    s.h.tap("UI/DressBtn");
+    EXPECT_EQ(plays(s.h, "button_click") - clicks, 1);
+    ASSERT_TRUE(s.h.runUntil([&] { return !showing(s.h, "Plate/BiggDow"); }, 0.6));
+    EXPECT_EQ(s.st->DollDress->color.a, 1.0f);
+    ASSERT_TRUE(s.h.runUntil([&] { return s.up("UI/DressStarsBtn"); }, 0.5));
+    EXPECT_TRUE(showing(s.h, "UI/DressBtn")) << "a used stage button stays";
+
+    const int pops = plays(s.h, "pop");
+    std::vector<cb::Vec3> full;
+    for (cb::GameObject* star : s.st->AllStars) full.push_back(s.scaleOf(star));
+    s.h.tap("UI/DressStarsBtn");
+    const double starred = s.h.world().time();
+    ASSERT_TRUE(s.h.runUntil([&] { return showing(s.h, "UI/BottomBallBtn"); }, 2));
+    EXPECT_NEAR(s.h.world().time() - starred, 0.1 * static_cast<double>(full.size()) + 0.1, 2.5 / 60);
+    for (size_t i = 0; i < full.size(); ++i) {
+        EXPECT_TRUE(s.st->AllStars[i]->activeSelf());
+        EXPECT_NEAR(s.scaleOf(s.st->AllStars[i]).x, full[i].x, 1e-4f) << "star " << i;
+    }
+    EXPECT_EQ(plays(s.h, "pop") - pops, static_cast<int>(full.size()));
+    EXPECT_TRUE(showing(s.h, "UI/BottomBallNext"));
+
+    ASSERT_TRUE(s.h.runUntil([&] { return s.up("UI/BottomBallBtn"); }, 0.5));
+    s.h.tap("UI/BottomBallBtn");
+    const double balls = s.h.world().time();
+    ASSERT_TRUE(waitFor(s.h, "PackingScene", 3));
+    EXPECT_NEAR(s.h.world().time() - balls, 0.2 * static_cast<double>(s.st->AllBalls.size()) + 0.1, 2.5 / 60);
+    for (cb::GameObject* ball : s.st->AllBalls) EXPECT_NEAR(s.scaleOf(ball).x, 2.0f, 1e-4f);
+    EXPECT_EQ(plays(s.h, "pop") - pops, static_cast<int>(full.size() + s.st->AllBalls.size()));
+
+    // Nothing is celebrated until the gift box is done.
+    s.h.runFor(3);
+    EXPECT_FALSE(showing(s.h, "ConfettiPar"));
+    EXPECT_FALSE(s.h.services().ads.mrecVisible);
+    ASSERT_NO_FATAL_FAILURE(s.pack());
+    const double packed = s.h.world().time();
+    ASSERT_TRUE(waitFor(s.h, "ConfettiPar", 1));
+    EXPECT_NEAR(s.h.world().time() - packed, 0.5, 2.5 / 60);
+    EXPECT_NEAR(s.st->Plate->transform().localPosition().y, -2.7f, 1e-4f);
+    EXPECT_NEAR(s.scaleOf(s.st->Plate).x, 0.24f, 1e-4f);
+    EXPECT_FALSE(showing(s.h, "UI/HomeBtn"));
+    EXPECT_TRUE(s.h.services().ads.mrecVisible);
+    EXPECT_EQ(plays(s.h, "level_complete"), 1);
+    ASSERT_TRUE(s.h.runUntil([&] { return s.up("UI/NextBtn", DollDecor::kEndButtonUp); }, 3.4));
+    EXPECT_NEAR(s.h.world().time() - packed, 0.5 + 3 + 0.3, 2.5 / 60);
+    EXPECT_TRUE(s.up("UI/RetryBtn", DollDecor::kEndButtonUp));
+}
+
+TEST(DollDecor, StageButtonsWorkAgain) {
+    struct Case {
+        const char* name;
+        double secondPressAfter;
+        int popsBefore;  // stars placed before the second press
+    };
+    for (const Case& c : {Case{"once the stars are up", 1.5, 7}, Case{"while the first star grows", 0.03, 1}}) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        ASSERT_NO_FATAL_FAILURE(s.tapWhenUp("UI/DollBtn"));
+        ASSERT_NO_FATAL_FAILURE(s.tapWhenUp("UI/DressBtn"));
+        ASSERT_TRUE(s.h.runUntil([&] { return s.up("UI/DressStarsBtn"); }, 1.5));
+        std::vector<cb::Vec3> full;
+        for (cb::GameObject* star : s.st->AllStars) full.push_back(s.scaleOf(star));
+        const int pops = plays(s.h, "pop");
+        s.h.tap("UI/DressStarsBtn");
+        s.h.runFor(c.secondPressAfter);
+        s.h.tap("UI/DressStarsBtn");
+        const double again = s.h.world().time();
+
+        // Every star shrinks to nothing and grows again, one after another.
+        std::vector<float> least(full.size(), 1);
+        auto look = [&] {
+            for (size_t i = 0; i < full.size(); ++i)
+                least[i] = std::min(least[i], s.scaleOf(s.st->AllStars[i]).x / full[i].x);
+        };
+        look();
+        s.h.runUntil([&] {
+            look();
+            return false;
+        }, 0.1 * static_cast<double>(full.size()) + 0.3);
+        EXPECT_TRUE(showing(s.h, "UI/BottomBallBtn"));
+        for (size_t i = 0; i < full.size(); ++i) {
+            EXPECT_LT(least[i], 0.25f) << "star " << i << " shrank";
+            EXPECT_NEAR(s.scaleOf(s.st->AllStars[i]).x, full[i].x, 1e-4f) << "star " << i << " is full size again";
+            EXPECT_NEAR(s.scaleOf(s.st->AllStars[i]).y, full[i].y, 1e-4f) << "star " << i;
+        }
+        EXPECT_GT(s.h.world().time() - again, 0.1 * static_cast<double>(full.size()));
+        ASSERT_EQ(full.size(), 7u);
+        EXPECT_EQ(plays(s.h, "pop") - pops, c.popsBefore + 7);
+
+        // The balls are already at full size: a second press plays their sounds again.
+        ASSERT_TRUE(s.h.runUntil([&] { return s.up("UI/BottomBallBtn"); }, 0.5));
+        s.h.tap("UI/BottomBallBtn");
+        ASSERT_TRUE(waitFor(s.h, "PackingScene", 3));
+        const int afterBalls = plays(s.h, "pop");
+        s.st->BottomBall_Click();
+        s.h.runFor(0.2 * static_cast<double>(s.st->AllBalls.size()) + 0.2);
+        EXPECT_EQ(plays(s.h, "pop") - afterBalls, static_cast<int>(s.st->AllBalls.size()));
+        for (cb::GameObject* ball : s.st->AllBalls) EXPECT_NEAR(s.scaleOf(ball).x, 2.0f, 1e-4f);
+    }
+}
+
+TEST(DollDecor, DressAndBallStagesCanBeSkippedTheStarsCannot) {
+    Scene s;
+    ASSERT_NO_FATAL_FAILURE(s.tapWhenUp("UI/DollBtn"));
+    ASSERT_TRUE(s.h.runUntil([&] { return s.up("UI/DressBtn"); }, 1));
+    s.h.tap("UI/DollDressNext");
+    ASSERT_TRUE(s.h.runUntil([&] { return s.up("UI/DressStarsBtn"); }, 0.5));
+    EXPECT_EQ(s.st->DollDress->color.a, 0.0f) << "the dress stage was skipped";
+    EXPECT_TRUE(showing(s.h, "Plate/BiggDow"));
+    EXPECT_TRUE(showing(s.h, "UI/DollDressNext"));
+
+    // The star stage has no next button: the ball stage waits for the stars.
+    s.h.runFor(10);
+    EXPECT_FALSE(showing(s.h, "UI/BottomBallBtn"));
+    EXPECT_FALSE(showing(s.h, "UI/BottomBallNext"));
+    EXPECT_FALSE(showing(s.h, "PackingScene"));
+    s.h.tap("UI/DressStarsBtn");
+    ASSERT_TRUE(waitFor(s.h, "UI/BottomBallNext", 1.5));
+    s.h.runFor(0.4);
+    s.h.tap("UI/BottomBallNext");
+    EXPECT_TRUE(showing(s.h, "PackingScene"));
+    for (cb::GameObject* ball : s.st->AllBalls) EXPECT_FALSE(ball->activeSelf());
+    // The packing panel takes the stage buttons away.
+    s.h.runFrames(1);
+    for (const char* b : {"UI/DollBtn", "UI/DressStarsBtn", "UI/BottomBallBtn", "UI/BottomBallNext"})
+        EXPECT_FALSE(showing(s.h, b)) << b;
+}
+
+TEST(DollDecor, EachColourFinishesThenNextRetryOrASceneButton) {
+    enum class Exit { Next, Retry, SceneButton };
+    struct Case {
+        int scene;
+        int level;  // the level this doll is played at
+        const char* lock;
+        float contPos;
+        const char* nextScene;
+        int nextDoll;
+    };
+    const Case cases[] = {{0, 1, "StrawberryLock", 580, "1.StrawberryCut", 0},
+                          {1, 4, "Yellow2DollLock", 840, "1.Dollpondant", 3},
+                          {2, 3, "YellowDollLock", 840, "1.Dollpondant", 1},
+                          {3, 5, "Yellow2DollLock", 0, "1.CaramelMaking", 0}};
+    for (const Case& c : cases)
+        for (Exit exit : {Exit::Next, Exit::Retry, Exit::SceneButton}) {
+            SCOPED_TRACE(std::string(kScenes[c.scene]) + (exit == Exit::Next    ? " Next"
+                                                          : exit == Exit::Retry ? " Retry"
+                                                                                : " scene button"));
+            Colour colour(c.scene);
+            SplashObj::Cont_Pos = -1;
+            SplashObj::LoadScene = "";
+            Scene s(kScenes[c.scene]);
+            auto& store = s.h.services().store;
+            store.SetInt("VisibleLevels", c.level + 1);
+            store.SetInt("Levels", c.level);
+            s.h.runFor(1.0);
+            EXPECT_EQ(s.st->Scene_Unlock, c.lock);
+            EXPECT_EQ(s.st->Cont_Pos, c.contPos);
+
+            s.st->CompleteScene();
+            s.st->CompleteScene();
+            ASSERT_TRUE(s.h.runUntil([&] { return s.up("UI/NextBtn", DollDecor::kEndButtonUp); }, 4));
+            // The MREC stays over the celebration until the child leaves.
+            s.h.runFor(20);
+            EXPECT_TRUE(s.h.services().ads.mrecVisible);
+            EXPECT_FALSE(showing(s.h, "UI/HomeBtn"));
+            std::vector<std::string> ads = s.h.services().ads.calls;
+            EXPECT_EQ(ads, std::vector<std::string>{"showMrec"}) << "one finish, one MREC";
+
+            switch (exit) {
+                case Exit::Next:  // a second tap in the same moment counts once
+                    s.st->Next_Click();
+                    s.st->Next_Click();
+                    break;
+                case Exit::Retry: s.h.tap("UI/RetryBtn"); break;
+                case Exit::SceneButton: s.st->DollBtnsClick("Selection"); break;
+            }
+            EXPECT_FALSE(s.h.services().ads.mrecVisible);
+            const bool next = exit == Exit::Next;
+            EXPECT_EQ(store.GetInt("Levels"), next ? (c.level + 1) % 6 : c.level);
+            EXPECT_EQ(store.GetInt("VisibleLevels"), c.level + 1 + (next ? 1 : 0));
+            EXPECT_EQ(store.GetInt(c.lock), next ? 1 : 0);
+            const std::string shown = std::to_string(c.level + 1), after = std::to_string(c.level + 2);
+            using Events = std::vector<std::vector<std::string>>;
+            switch (exit) {
+                case Exit::Next:
+                    EXPECT_EQ(SplashObj::LoadScene, c.nextScene) << "the raised level's first scene";
+                    EXPECT_EQ(SplashObj::DollCake_Num, c.nextDoll);
+                    EXPECT_EQ(SplashObj::Cont_Pos, c.contPos);
+                    EXPECT_EQ(s.progression(), (Events{{"Progression", "Level_" + shown, "Complete"},
+                                                       {"Progression", "Level_" + after, "Start"}}));
+                    break;
+                case Exit::Retry:
+                    EXPECT_EQ(SplashObj::LoadScene, "1.Dollpondant");
+                    EXPECT_EQ(SplashObj::DollCake_Num, c.scene) << "the same doll again";
+                    EXPECT_EQ(SplashObj::Cont_Pos, -1);
+                    EXPECT_EQ(store.GetInt("firsttime"), 1);
+                    EXPECT_EQ(s.progression(), (Events{{"Progression", "Level_" + shown, "Start"}}));
+                    break;
+                case Exit::SceneButton:
+                    EXPECT_EQ(SplashObj::LoadScene, "") << "straight there, without the loading screen";
+                    EXPECT_EQ(SplashObj::DollCake_Num, c.scene);
+                    EXPECT_EQ(SplashObj::Cont_Pos, -1);
+                    EXPECT_TRUE(s.progression().empty());
+                    break;
+            }
+            s.h.runFrames(1);
+            EXPECT_EQ(s.h.scene(), exit == Exit::SceneButton ? "Selection" : "LoadingScene");
+        }
+}
