@@ -13,6 +13,7 @@
 #include "engine/platform/Backend.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"
 #include "engine/scene/World.h"
@@ -91,4 +92,64 @@ TEST(HeadlessRenderTest, ScreenshotShowsTheSceneAtTheScreenSize) {
         for (int x = 320 - 120; x < 320; ++x) white += near(cbtest::pixel(px, x, y), 255, 255, 255);
     EXPECT_GT(white, 40) << "the text is drawn in the top-right corner";
     SDL_FreeSurface(px);
+}
+
+// Backgrounds have no alpha channel and are copied, not blended, when drawn
+// whole and upright; faded or turned they still blend with what is behind.
+TEST(HeadlessRenderTest, OpaquePicturesStillFadeAndTurn) {
+    cbtest::TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    const std::filesystem::path file = dir.path / "wall.png";
+    {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 24, SDL_PIXELFORMAT_RGB24);
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 240, 0, 0));
+        IMG_SavePNG(s, file.string().c_str());
+        SDL_FreeSurface(s);
+    }
+    Sprite wall;
+    wall.id = wall.name = "wall";
+    wall.file = file.string();
+    wall.width = wall.height = 100;
+    wall.pixelsPerUnit = 100;
+
+    struct Case {
+        float alpha, angle;
+        int centreR;       // red at the centre
+        bool cornerWall;   // the picture's own corner shows the picture
+    };
+    const Case cases[] = {{1, 0, 240, true}, {0.5f, 0, 120, true}, {1, 45, 240, false}};
+    std::string why;
+    auto backend = makeHeadlessBackend(180, 180, "", why);
+    ASSERT_TRUE(backend) << why;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "alpha " << c.alpha << ", angle " << c.angle);
+        World::Options o;
+        o.screenWidth = o.screenHeight = 180;
+        World w(o);
+        Scene& s = w.newEmptyScene("Wall");
+        GameObject* cam = s.root().createChild("Main Camera");
+        cam->transform().setLocalPosition({0, 0, -10});
+        auto* camera = addComp<Camera>(cam, "Camera");
+        camera->orthographicSize = 1;  // 90 px per unit
+        camera->backgroundColor = Color::hex(0x0000F0);
+        GameObject* g = s.root().createChild("Wall");
+        g->transform().setLocalEulerAngles({0, 0, c.angle});
+        auto* sr = addComp<SpriteRenderer>(g, "SpriteRenderer");
+        sr->sprite = &wall;
+        sr->color.a = c.alpha;
+        w.setRenderer(&backend->renderer());
+        w.frame(1.0 / 60);
+        SDL_Surface* raw = backend->renderer().readPixels();
+        ASSERT_NE(raw, nullptr);
+        SDL_Surface* px = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(raw);
+        ASSERT_NE(px, nullptr);
+        const cbtest::Rgba centre = cbtest::pixel(px, 90, 90), corner = cbtest::pixel(px, 90 - 42, 90 - 42);
+        EXPECT_NEAR(centre.r, c.centreR, 4);
+        EXPECT_NEAR(centre.b, 240 - c.centreR, 4) << "the camera's blue shows through a faded wall";
+        EXPECT_EQ(std::abs(corner.r - c.centreR) <= 4, c.cornerWall) << "a turned wall leaves its corners to what is behind";
+        EXPECT_FALSE(corner.r < 20 && corner.g < 20 && corner.b < 20) << "never black";
+        SDL_FreeSurface(px);
+        w.setRenderer(nullptr);
+    }
 }

@@ -73,6 +73,7 @@ SDL_Texture* SdlRenderer::texture(const Sprite& s) {
         if (!surf) surf = IMG_Load(s.file.c_str());
         if (surf) {
             tex = SDL_CreateTextureFromSurface(r_, surf);
+            if (tex && surf->format->Amask == 0) opaque_.insert(tex);
             SDL_FreeSurface(surf);
         }
         if (tex) {
@@ -190,11 +191,16 @@ bool SdlRenderer::copyQuad(SDL_Texture* tex, const DrawVertex* v) {
     const Vec2 centre = o + (e1 + e2) * 0.5f;
     const SDL_FRect dst{centre.x - l1 * 0.5f, static_cast<float>(outH_) - centre.y - l2 * 0.5f, l1, l2};
     flush();
+    // An opaque picture drawn whole and upright (the backgrounds) is copied,
+    // not blended: the software renderer's blend is most of a frame's cost.
+    const bool copy = byte(v[0].color.a) == 255 && angle == 0.0 && opaque_.count(tex);
+    if (copy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(tex, byte(v[0].color.r), byte(v[0].color.g), byte(v[0].color.b));
     SDL_SetTextureAlphaMod(tex, byte(v[0].color.a));
     SDL_RenderCopyExF(r_, tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
+    if (copy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     ++stats_.drawCalls;
     stats_.triangles += 2;
     return true;

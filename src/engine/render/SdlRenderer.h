@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/render/DrawList.h"
@@ -73,6 +74,7 @@ private:
     long long frame_ = 0;
     unsigned long long generation_;
     std::unordered_map<std::string, SDL_Texture*> textures_;  // by file; null when it failed to load
+    std::unordered_set<SDL_Texture*> opaque_;                  // pictures without an alpha channel
     SDL_Texture* dot_ = nullptr;
     std::unordered_map<std::string, TTF_Font*> fonts_;
     std::unordered_map<std::string, TextTex> texts_;
