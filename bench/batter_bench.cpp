@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/AutoPlayer.h"
+#include "bench/TimedRenderer.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/input/PointerRouter.h"
@@ -31,21 +32,6 @@ double quantile(std::vector<double> v, double q) {
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
 }
-
-/// Times the render step of each frame.
-class TimedRenderer : public cb::FrameRenderer {
-public:
-    explicit TimedRenderer(cb::FrameRenderer& inner) : inner_(inner) {}
-    void render(cb::World& w) override {
-        const auto t0 = Clock::now();
-        inner_.render(w);
-        lastUs = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-    }
-    double lastUs = 0;
-
-private:
-    cb::FrameRenderer& inner_;
-};
 
 bool heldWithin(cb::World& w, const char* station) {
     cb::GameObject* root = w.find(station);
@@ -70,7 +56,7 @@ void BM_BatterWorkFrames(benchmark::State& state) {
         o.screenWidth = 1920;
         o.screenHeight = 1080;
         cb::World w(o);
-        TimedRenderer timed(backend->renderer());
+        bench::TimedRenderer timed(backend->renderer());
         if (!w.loadSceneNow("BatterMake")) {
             state.SkipWithError("BatterMake does not load");
             break;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/TimedRenderer.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Backend.h"
@@ -102,21 +103,6 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-/// Times the render step of each frame.
-class TimedRenderer : public cb::FrameRenderer {
-public:
-    explicit TimedRenderer(cb::FrameRenderer& inner) : inner_(inner) {}
-    void render(cb::World& w) override {
-        const auto t0 = Clock::now();
-        inner_.render(w);
-        lastUs = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-    }
-    double lastUs = 0;
-
-private:
-    cb::FrameRenderer& inner_;
-};
-
 void BM_SceneFrames(benchmark::State& state) {
     registerAllComponents();
     cb::log::setLevel(cb::LogLevel::Error);
@@ -137,7 +123,7 @@ void BM_SceneFrames(benchmark::State& state) {
             o.screenWidth = 1920;
             o.screenHeight = 1080;
             cb::World w(o);
-            TimedRenderer timed(backend->renderer());
+            bench::TimedRenderer timed(backend->renderer());
             w.setRenderer(&timed);
             if (!w.loadSceneNow(name)) continue;
             for (int i = 0; i < 30; ++i) w.frame(1.0 / 60);  // warm caches (textures, texts)
