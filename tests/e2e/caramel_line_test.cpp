@@ -7,22 +7,10 @@
 
 #include "app/AutoPlayer.h"
 #include "support/Harness.h"
+#include "support/PlayRecord.h"
 
-namespace {
-std::vector<std::string> scenesLoaded(Harness& h) {
-    std::vector<std::string> out;
-    for (const auto& l : h.log().lines)
-        if (l.text.rfind("scene: ", 0) == 0) out.push_back(l.text.substr(7));
-    return out;
-}
-
-std::vector<std::string> prefixed(const std::vector<std::string>& journal, const std::string& prefix) {
-    std::vector<std::string> out;
-    for (const auto& j : journal)
-        if (j.rfind(prefix, 0) == 0) out.push_back(j.substr(prefix.size()));
-    return out;
-}
-}  // namespace
+using cb::test::prefixed;
+using cb::test::scenesLoaded;
 
 TEST(CaramelLine, FromLaunchToTheGiftBoxAndNext) {
     Harness h("Splash");
@@ -49,10 +37,7 @@ TEST(CaramelLine, FromLaunchToTheGiftBoxAndNext) {
     EXPECT_EQ(store.GetInt("firsttime"), 1);
     EXPECT_EQ(store.GetInt("PinkDollLock"), 1);
 
-    std::vector<std::vector<std::string>> progression;
-    for (const auto& e : h.services().analytics.events)
-        if (!e.empty() && e[0] == "Progression") progression.push_back(e);
-    EXPECT_EQ(progression, (std::vector<std::vector<std::string>>{{"Progression", "Level_1", "Start"},
+    EXPECT_EQ(cb::test::progression(h), (std::vector<std::vector<std::string>>{{"Progression", "Level_1", "Start"},
                                                                   {"Progression", "Level_1", "Complete"},
                                                                   {"Progression", "Level_2", "Start"}}));
 
