@@ -1,0 +1,206 @@
+// The strawberry decoration in its scene: several choices a stage, toppings
+// that drop a unit a press, the dabs round the foot, the finish with the review
+// prompt, and where Next and Retry lead.
+#include <gtest/gtest.h>
+
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/UI.h"
+#include "game/flow/SplashObj.h"
+#include "game/strawberry/StrawDecor.h"
+#include "strawberry_util.h"
+
+using namespace straw;
+
+namespace {
+constexpr const char* kCreamBar = "UI/CreamBar";
+constexpr const char* kSprinkleBar = "UI/SprinklesPanel/SprinkleBar";
+constexpr const char* kToppingsBar = "UI/ToppingCanvas/ToppingsBar";
+constexpr const char* kBottom = "UI/BottomPanel/BottomBar/BottomCream";
+
+struct Scene {
+    Harness h{"3.StrawberryDecor"};
+    StrawDecor* st = h.get<StrawDecor>("DecorStation");
+
+    float alpha(int i) const { return st->CakeSprinkles[static_cast<size_t>(i)]->color.a; }
+    float toppingY(int i) const { return st->Toppings[static_cast<size_t>(i)]->transform().localPosition().y; }
+    /// Plate in, one cream spread: the sprinkles bar is up.
+    void toSprinkles() {
+        h.runFor(1.0);
+        h.tap(std::string(kCreamBar) + "/Cream2");
+        ASSERT_TRUE(waitFor(h, "UI/SprinklesPanel", 4));
+        h.runFor(0.4);
+    }
+    void toToppings() {
+        ASSERT_NO_FATAL_FAILURE(toSprinkles());
+        h.tap(std::string(kSprinkleBar) + "/Sprinkles1");
+        h.tap(std::string(kSprinkleBar) + "/Done");
+        ASSERT_TRUE(showing(h, "UI/ToppingCanvas"));
+        h.runFor(1.9);
+    }
+    void toBottom() {
+        ASSERT_NO_FATAL_FAILURE(toToppings());
+        h.tap(std::string(kToppingsBar) + "/Topping1");
+        h.tap(std::string(kToppingsBar) + "/Done");
+        ASSERT_TRUE(showing(h, "UI/BottomPanel"));
+        h.runFor(0.4);
+    }
+};
+}  // namespace
+
+TEST(StrawberryDecor, EveryPressInAStageAddsItsOwnCreamSprinklesOrTopping) {
+    Scene s;
+    s.h.runFor(1.0);
+    EXPECT_NEAR(s.h.get<cb::RectTransform>(kCreamBar)->anchoredPosition.y, 190.0f, 1e-3f);
+    // A second cream while the first is still being piped.
+    s.h.tap(std::string(kCreamBar) + "/Cream1");
+    s.h.runFor(0.5);
+    s.h.tap(std::string(kCreamBar) + "/Cream3");
+    ASSERT_TRUE(waitFor(s.h, "UI/SprinklesPanel", 4));
+    s.h.runFor(2.5);
+    for (int i : {0, 2}) {
+        SCOPED_TRACE(i);
+        cb::GameObject* cream = s.st->SpreadinsCreams[static_cast<size_t>(i)];
+        EXPECT_TRUE(cream->activeSelf());
+        EXPECT_FLOAT_EQ(s.h.find(cream->path() + "/Top")->transform().localScale().x, 1.0f);
+    }
+    EXPECT_FALSE(s.st->SpreadinsCreams[1]->activeSelf());
+    EXPECT_NEAR(s.st->SprinkleBar->anchoredPosition.y, 190.0f, 1e-3f);
+
+    // Two sprinkles: each falls and then lies on the cake; the others stay away.
+    s.h.tap(std::string(kSprinkleBar) + "/Sprinkles2");
+    s.h.tap(std::string(kSprinkleBar) + "/Sprinkles4");
+    EXPECT_EQ(plays(s.h, "sprinkle"), 2);
+    s.h.runFor(1.1);
+    EXPECT_EQ(s.alpha(1), 0.0f) << "they show on the cake once they have fallen";
+    s.h.runFor(0.5);
+    EXPECT_EQ(s.alpha(1), 1.0f);
+    EXPECT_EQ(s.alpha(3), 1.0f);
+    EXPECT_EQ(s.alpha(0), 0.0f);
+    EXPECT_TRUE(s.st->SprinklesPar[1]->activeSelf());
+    EXPECT_FALSE(s.st->SprinklesPar[2]->activeSelf());
+
+    // On to the toppings: their bar comes 1.5 s after the press.
+    s.h.tap(std::string(kSprinkleBar) + "/Done");
+    s.h.runFor(1.4);
+    EXPECT_LT(s.st->ToppingsBar->anchoredPosition.y, 0.0f);
+    s.h.runFor(0.5);
+    EXPECT_NEAR(s.st->ToppingsBar->anchoredPosition.y, 190.0f, 1e-3f);
+    const float rest1 = s.toppingY(0) - 1, rest3 = s.toppingY(2) - 1;
+    s.h.tap(std::string(kToppingsBar) + "/Topping1");
+    s.h.tap(std::string(kToppingsBar) + "/Topping3");
+    s.h.runFor(0.3);
+    EXPECT_TRUE(s.st->Toppings[0]->activeSelf());
+    EXPECT_TRUE(s.st->Toppings[2]->activeSelf());
+    EXPECT_FALSE(s.st->Toppings[1]->activeSelf());
+    EXPECT_NEAR(s.toppingY(0), rest1, 1e-4f);
+    EXPECT_NEAR(s.toppingY(2), rest3, 1e-4f);
+}
+
+TEST(StrawberryDecor, AToppingPressedAgainDropsAFurtherUnitSoItsButtonTakesOnePress) {
+    Scene s;
+    ASSERT_NO_FATAL_FAILURE(s.toToppings());
+    const float start = s.toppingY(1);
+    const std::string button = std::string(kToppingsBar) + "/Topping2";
+    const int clicks = plays(s.h, "button_click");
+    s.h.tap(button);
+    s.h.runFor(0.3);
+    EXPECT_NEAR(s.toppingY(1), start - 1, 1e-4f);
+    s.h.tap(button);  // greyed out: the topping stays where it rests
+    s.h.runFor(0.3);
+    EXPECT_NEAR(s.toppingY(1), start - 1, 1e-4f);
+    EXPECT_EQ(plays(s.h, "button_click") - clicks, 1);
+
+    s.st->ToppingsClick(1);  // the handler itself drops it again, from where it is
+    s.h.runFor(0.3);
+    EXPECT_NEAR(s.toppingY(1), start - 2, 1e-4f);
+}
+
+TEST(StrawberryDecor, TheBottomCreamButtonRunsEveryDabEachTimeThenThePacking) {
+    Scene s;
+    ASSERT_NO_FATAL_FAILURE(s.toBottom());
+    EXPECT_NEAR(s.st->BottomBar->anchoredPosition.y, 151.0f, 1e-3f);
+    const size_t n = s.st->BottomCreams.size();
+    ASSERT_GE(n, 5u);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        for (cb::GameObject* dab : s.st->BottomCreams) dab->transform().setLocalScale({0, 0, 0});
+        const int before = plays(s.h, "cream_dab");
+        // The second time through the handler: the packing has hidden the bar by then.
+        if (round == 0) s.h.tap(kBottom);
+        else s.st->BottomCream_Click();
+        const double pressed = s.h.world().time();
+        // One dab every 0.2 s, in order.
+        std::vector<size_t> order;
+        double packedAt = -1;
+        ASSERT_TRUE(s.h.runUntil(
+            [&] {
+                for (size_t i = 0; i < n; ++i)
+                    if (s.st->BottomCreams[i]->transform().localScale().x > 0 &&
+                        std::find(order.begin(), order.end(), i) == order.end())
+                        order.push_back(i);
+                if (packedAt < 0 && s.st->PackingScene->activeSelf()) packedAt = s.h.world().time();
+                return order.size() == n && s.h.world().time() - pressed > 0.2 * static_cast<double>(n) + 0.3;
+            },
+            5));
+        std::vector<size_t> expected(n);
+        for (size_t i = 0; i < n; ++i) expected[i] = i;
+        EXPECT_EQ(order, expected);
+        for (cb::GameObject* dab : s.st->BottomCreams) EXPECT_FLOAT_EQ(dab->transform().localScale().x, 1.25f);
+        EXPECT_EQ(plays(s.h, "cream_dab") - before, static_cast<int>(n));
+        if (round == 0) {
+            EXPECT_NEAR(packedAt - pressed, 0.2 * static_cast<double>(n), 2.5 / 60)
+                << "the packing opens right after the last dab's pause, with no further wait";
+        }
+    }
+}
+
+TEST(StrawberryDecor, TheFinishShowsTheReviewPromptOnceThenNextOrRetry) {
+    struct Case {
+        const char* button;
+        int levels, visible, lock;
+        const char* opens;
+        std::vector<std::vector<std::string>> events;
+    };
+    const Case cases[] = {
+        {"UI/NextBtn", 3, 4, 1, "1.Dollpondant",
+         {{"Progression", "Level_3", "Complete"}, {"Progression", "Level_4", "Start"}}},
+        {"UI/RetryBtn", 2, 3, 0, "1.StrawberryCut", {{"Progression", "Level_3", "Start"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Scene s;
+        auto& store = s.h.services().store;
+        store.SetInt("Levels", 2);  // the strawberry cake is level index 2
+        store.SetInt("VisibleLevels", 3);
+        s.h.runFor(1.0);
+        s.st->CompleteScene();
+        s.h.runFor(0.45);
+        EXPECT_FALSE(showing(s.h, "ConfettiPar"));
+        s.h.runFor(0.1);
+        EXPECT_TRUE(showing(s.h, "ConfettiPar"));
+        EXPECT_FALSE(showing(s.h, "UI/HomeBtn")) << "the only ways out are Next and Retry";
+        EXPECT_TRUE(s.h.services().ads.mrecVisible);
+        EXPECT_EQ(s.h.services().review.requests, 0);
+        s.st->CompleteScene();  // the packing's event once more
+        ASSERT_TRUE(waitFor(s.h, c.button, 3.1));
+        EXPECT_EQ(s.h.services().review.requests, 1) << "offered with the end buttons";
+        s.h.runFor(3);
+        EXPECT_EQ(s.h.services().review.requests, 1);
+        EXPECT_NEAR(s.h.get<cb::RectTransform>(c.button)->anchoredPosition.y, 200.0f, 1e-3f);
+        EXPECT_TRUE(s.h.services().ads.mrecVisible) << "the MREC stays until Next or Retry";
+
+        s.h.tap(c.button);
+        EXPECT_FALSE(s.h.services().ads.mrecVisible);
+        EXPECT_EQ(store.GetInt("Levels"), c.levels);
+        EXPECT_EQ(store.GetInt("VisibleLevels"), c.visible);
+        EXPECT_EQ(store.GetInt("BlueDollLock"), c.lock);
+        // Next raised the level first, so the scene opened is the raised level's.
+        EXPECT_EQ(SplashObj::LoadScene, c.opens);
+        EXPECT_EQ(progression(s.h), c.events);
+        if (c.lock) {
+            EXPECT_FLOAT_EQ(SplashObj::Cont_Pos, 423.83f);
+        }
+        s.h.runFrames(1);
+        EXPECT_EQ(s.h.scene(), "LoadingScene");
+    }
+}
