@@ -37,9 +37,9 @@ TEST(StrawberryLine, FromLaunchToTheGiftBoxAndNext) {
     }
     ASSERT_TRUE(p.finished()) << (p.stuck() ? p.stuckReason() : "out of time");
 
-    const std::vector<std::string> line{"Splash",          "Mainmenu",     "LoadingScene",  "1.StrawberryCut",
-                                        "LoadingScene",    "2.StrawberryBlend", "LoadingScene", "BatterMake",
-                                        "LoadingScene",    "OvenBake",     "LoadingScene",  "3.StrawberryDecor",
+    const std::vector<std::string> line{"Splash",       "Mainmenu",          "LoadingScene", "1.StrawberryCut",
+                                        "LoadingScene", "2.StrawberryBlend", "LoadingScene", "BatterMake",
+                                        "LoadingScene", "OvenBake",          "LoadingScene", "3.StrawberryDecor",
                                         "LoadingScene"};
     std::vector<std::string> seen = scenesLoaded(h);
     ASSERT_GE(seen.size(), line.size()) << ::testing::PrintToString(seen);
