@@ -132,7 +132,7 @@ TEST(DollFondant, EachColourRollsItsFondantAndCutsOnItsOwnBoard) {
         ASSERT_NO_FATAL_FAILURE(toCutting(h, c.stage));
         for (int s = 0; s < 4; ++s) EXPECT_EQ(showing(h, kStages[s]), s == c.stage) << kStages[s];
         EXPECT_FALSE(showing(h, "PondantStation/RollingMode"));
-        const std::string piece = kStages[c.stage] + "/Board/Pondant/PondantPiece";
+        const std::string piece = kStages[c.stage] + "/Board/Track/Pondant/PondantPiece";
         EXPECT_EQ(h.get<cb::SpriteRenderer>(piece)->spriteName(), std::string("fondant_piece_") + (c.fondant + 14))
             << "the piece is cut from fondant of the same colour";
 
@@ -159,7 +159,7 @@ TEST(DollFondant, OneKnifePressCutsThePieceAndTheSceneChangesAfterTheWaves) {
         std::vector<float> restY;
         for (cb::GameObject* b : st->AllBones) restY.push_back(b->transform().localPosition().y);
         const cb::Vec3 pieceAt = st->PondantPiece->transform().position();
-        auto* sheet = h.get<cb::SkinnedSprite>(kStages[0] + "/Board/Pondant/Sheet");
+        auto* sheet = h.get<cb::SkinnedSprite>(kStages[0] + "/Board/Track/Pondant/Sheet");
         const std::vector<cb::Vec2> flat = mesh(*sheet);
 
         h.tap(kStages[0] + "/Knife");
