@@ -46,6 +46,8 @@ void ImagePreload::work() {
     }
     running_ = false;
     cv_.notify_all();
+    lock.unlock();
+    SDL_TLSCleanup();  // SDL keeps this thread's error text; a thread SDL did not start must free it
 }
 
 SDL_Surface* ImagePreload::take(const std::string& file) {
