@@ -200,7 +200,11 @@ int runApp(const std::vector<std::string>& args) {
         loop.beforeFrame.push_back([&player, &loop](World& w) {
             player->beforeFrame(w);
             if (player->finished()) {
-                log::info("autoplay: " + std::to_string(player->cakesDone()) + " cakes finished");
+                // Benchmarks read the game time to set the run's wall time against.
+                char played[48];
+                std::snprintf(played, sizeof played, "%.1f", w.clock().unscaledTime());
+                log::info("autoplay: " + std::to_string(player->cakesDone()) + " cakes finished in " + played +
+                          " s of game time");
                 loop.requestExit(0);
             } else if (player->stuck()) {
                 log::error("autoplay stuck: " + player->stuckReason());
