@@ -8,22 +8,10 @@
 #include "app/AutoPlayer.h"
 #include "game/flow/SplashObj.h"
 #include "support/Harness.h"
+#include "support/PlayRecord.h"
 
-namespace {
-std::vector<std::string> scenesLoaded(Harness& h) {
-    std::vector<std::string> out;
-    for (const auto& l : h.log().lines)
-        if (l.text.rfind("scene: ", 0) == 0) out.push_back(l.text.substr(7));
-    return out;
-}
-
-std::vector<std::string> prefixed(const std::vector<std::string>& journal, const std::string& prefix) {
-    std::vector<std::string> out;
-    for (const auto& j : journal)
-        if (j.rfind(prefix, 0) == 0) out.push_back(j.substr(prefix.size()));
-    return out;
-}
-}  // namespace
+using cb::test::prefixed;
+using cb::test::scenesLoaded;
 
 TEST(DollLine, EachDollFromTheMenuToTheGiftBoxAndNext) {
     struct Case {
@@ -71,12 +59,9 @@ TEST(DollLine, EachDollFromTheMenuToTheGiftBoxAndNext) {
         EXPECT_EQ(SplashObj::Cont_Pos, c.contPos);
         EXPECT_EQ(SplashObj::LoadScene, c.nextScene);
 
-        std::vector<std::vector<std::string>> progression;
-        for (const auto& e : h.services().analytics.events)
-            if (!e.empty() && e[0] == "Progression") progression.push_back(e);
         const std::string played = "Level_" + std::to_string(c.level + 1);
         const std::string next = "Level_" + std::to_string(c.level + 2);
-        EXPECT_EQ(progression, (std::vector<std::vector<std::string>>{{"Progression", played, "Start"},
+        EXPECT_EQ(cb::test::progression(h), (std::vector<std::vector<std::string>>{{"Progression", played, "Start"},
                                                                       {"Progression", played, "Complete"},
                                                                       {"Progression", next, "Start"}}));
 
