@@ -8,7 +8,7 @@
 //     { "when": "Flour/StainerIndi", "hold": "Flour/Stainer", "until": "hintBack" },
 //     { "when": "Cream/KnifeIndi", "drag": "Cream/Knife", "over": "Cream/Surface", "until": "colliderOff",
 //       "stroke": 2.5 },
-//     { "when": "Blend/HandIndi", "holdAt": [0, 2], "until": "hidden" },
+//     { "when": "Blend/HandIndi", "holdAt": [0, 3], "until": "seconds:3" },
 //     { "when": "Canvas/Next", "tap": "Canvas/Next", "delay": 0.5 }
 //   ] }
 //
