@@ -141,3 +141,18 @@ TEST(DollDress, ReleaseExactlyAtTheThresholdCompletes) {
         EXPECT_EQ(waitForLoading(h, 1.5), !c.above);
     }
 }
+
+// A dress without bones has nothing to measure: the scene is told so, and the
+// child is not left pressing for ever.
+TEST(DollDress, DressWithoutBonesSaysSoAndStillFinishes) {
+    Harness h("3.BlueDollDressShape");
+    auto* st = h.get<DollDressShape>(kStation);
+    st->AllBones.clear();
+    ASSERT_TRUE(waitFor(h, kPinIndi, 1.6));
+    EXPECT_EQ(st->SelectedBone, nullptr);
+    EXPECT_TRUE(h.log().contains("DollDressShape on DressStation: the first bone of the dress is not bound",
+                                 cb::LogLevel::Error));
+    h.tap(kPin);
+    ASSERT_TRUE(waitForLoading(h, 1.5));
+    EXPECT_EQ(SplashObj::LoadScene, "4.PinkDollDecor");
+}
