@@ -92,7 +92,7 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
             if (!take("a number of cakes")) return false;
             double n = 0;
             if (!toDouble(value, 1, 1000, n) || n != static_cast<int>(n)) {
-                error = "--cakes " + value + ": expected a whole number from 1";
+                error = "--cakes " + value + ": expected a whole number from 1 to 1000";
                 return false;
             }
             o.cakes = static_cast<int>(n);
