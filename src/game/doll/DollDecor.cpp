@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/flow/LevelMenager.h"
 #include "game/flow/SplashObj.h"
+#include "game/helpers/CakeFinish.h"
 #include "game/helpers/GameServices.h"
 #include "game/helpers/StationMotion.h"
 
@@ -141,25 +142,11 @@ void DollDecor::Next_Click() {
     // A second tap before the loading screen opens must not raise the level twice.
     if (leaving_) return;
     leaving_ = true;
-    AdService().hideMrec();
-    LevelMenager* levels = LevelMenager::Instance;
-    if (levels) levels->LevelIncrease();
-    if (!Scene_Unlock.empty()) Prefs().SetInt(Scene_Unlock, 1);
-    else log::error("DollDecor: no lock key (Scene_Unlock) to open");
-    SplashObj::Cont_Pos = Cont_Pos;
-    if (levels) {
-        levels->PlayBtn();
-        return;
-    }
-    log::error("DollDecor: no level manager in this scene; back to the main menu");
-    HandOverTo("Mainmenu");
+    FinishWithNext("DollDecor", Scene_Unlock, Cont_Pos);
 }
 
 void DollDecor::Retry_Click() {
     if (leaving_) return;
     leaving_ = true;
-    if (LevelMenager::Instance) LevelMenager::Instance->ReplayGameAnalytic();
-    else log::error("DollDecor: no level manager in this scene; the replay is not reported");
-    AdService().hideMrec();
-    HandOverTo("1.Dollpondant");
+    FinishWithRetry("DollDecor", "1.Dollpondant");
 }

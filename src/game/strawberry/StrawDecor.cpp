@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/flow/LevelMenager.h"
 #include "game/flow/SplashObj.h"
+#include "game/helpers/CakeFinish.h"
 #include "game/helpers/GameServices.h"
 #include "game/helpers/StationMotion.h"
 
@@ -115,25 +116,11 @@ void StrawDecor::Next_Click() {
     // A second tap before the loading screen opens must not raise the level twice.
     if (leaving_) return;
     leaving_ = true;
-    AdService().hideMrec();
-    LevelMenager* levels = LevelMenager::Instance;
-    if (!levels) {
-        log::error("StrawDecor: no level manager in this scene; back to the main menu");
-        Prefs().SetInt(kLockKey, 1);
-        HandOverTo("Mainmenu");
-        return;
-    }
-    levels->LevelIncrease();
-    Prefs().SetInt(kLockKey, 1);
-    SplashObj::Cont_Pos = kSelectionPos;
-    levels->PlayBtn();
+    FinishWithNext("StrawDecor", kLockKey, kSelectionPos);
 }
 
 void StrawDecor::Retry_Click() {
     if (leaving_) return;
     leaving_ = true;
-    if (LevelMenager::Instance) LevelMenager::Instance->ReplayGameAnalytic();
-    else log::error("StrawDecor: no level manager in this scene; the replay is not reported");
-    AdService().hideMrec();
-    HandOverTo(kFirstScene);
+    FinishWithRetry("StrawDecor", kFirstScene);
 }

@@ -1,0 +1,32 @@
+#include "game/helpers/CakeFinish.h"
+
+#include "engine/core/Log.h"
+#include "game/flow/LevelMenager.h"
+#include "game/flow/SplashObj.h"
+#include "game/helpers/GameServices.h"
+
+namespace game {
+
+void FinishWithNext(const std::string& station, const std::string& lockKey, float selectionPos) {
+    AdService().hideMrec();
+    LevelMenager* levels = LevelMenager::Instance;
+    if (levels) levels->LevelIncrease();
+    if (!lockKey.empty()) Prefs().SetInt(lockKey, 1);
+    else cb::log::error(station + ": no lock key to open");
+    SplashObj::Cont_Pos = selectionPos;
+    if (levels) {
+        levels->PlayBtn();
+        return;
+    }
+    cb::log::error(station + ": no level manager in this scene; back to the main menu");
+    HandOverTo("Mainmenu");
+}
+
+void FinishWithRetry(const std::string& station, const std::string& firstScene) {
+    if (LevelMenager::Instance) LevelMenager::Instance->ReplayGameAnalytic();
+    else cb::log::error(station + ": no level manager in this scene; the replay is not reported");
+    AdService().hideMrec();
+    HandOverTo(firstScene);
+}
+
+}  // namespace game

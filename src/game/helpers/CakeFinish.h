@@ -1,0 +1,17 @@
+#pragma once
+// The two ways out of a finished cake, the same for every decoration station:
+// Next plays the next level, Retry plays this cake again.
+#include <string>
+
+namespace game {
+
+/// Hides the MREC, raises the level, opens `lockKey` (the cake after this one),
+/// sets where the selection list opens next time and starts the next level.
+/// Without a level manager the level cannot rise: the lock still opens and the
+/// game goes back to the main menu. `station` names the caller in errors.
+void FinishWithNext(const std::string& station, const std::string& lockKey, float selectionPos);
+
+/// Reports the replay, hides the MREC and plays the line again from `firstScene`.
+void FinishWithRetry(const std::string& station, const std::string& firstScene);
+
+}  // namespace game
