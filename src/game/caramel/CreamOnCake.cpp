@@ -1,6 +1,6 @@
 #include "game/caramel/CreamOnCake.h"
 
-#include "game/helpers/CreamKnifeDrag.h"
+#include "game/helpers/CreamKnifeTool.h"
 #include "game/helpers/GameServices.h"
 #include "game/helpers/StationMotion.h"
 
@@ -23,42 +23,18 @@ Routine CreamOnCake::Entry() {
     Tw().jumpLocal(CreamBowl->transform(), {0, 2.54f, 0}, 1, 1, 0.5f);
     co_await Wait(0.5);
 
-    // Four quick scoops from the bowl.
-    Transform& knife = Knife->transform();
-    Tw().localMoveX(knife, 4.15f, 0.3f).loops(4, LoopType::Restart);
-    Tw().rotateLocal(knife, {0, 0, 99}, 0.3f).loops(4, LoopType::Restart);
-    if (CreamKnife) Tw().scale(CreamKnife->transform(), 1.0f, 0.7f);
+    tool_.scoop(*Knife, CreamKnife);
     co_await Wait(1.4);
 
-    Tw().jumpLocal(knife, {2.11f, 0, 0}, 5, 1, 0.5f);
-    Tw().rotateLocal(knife, {0, 0, 10}, 0.5f);
+    tool_.settle(*Knife);
     co_await Wait(0.5);
 
     Tw().jumpLocal(CreamBowl->transform(), {10, 2.54f, 0}, 1, 1, 0.5f);
-    // The settling hop lands before the knife leaves the bowl, so no last
-    // frame of it is written in world space.
-    Tw().kill(knife, true);
-    knife.setParent(nullptr, true);
-    toolGiven_ = true;
-    // Covered already (a finger can paint before the knife is handed over):
-    // the knife goes straight on to the exit instead of becoming a tool.
-    if (covered_) {
-        StartRoutine(OnNextScene());
-        co_return;
-    }
-    Knife->AddComponent<CreamKnifeDrag>();
-}
-
-void CreamOnCake::takeToolAway() {
-    if (!Knife) return;
-    if (auto* drag = Knife->GetComponent<CreamKnifeDrag>()) Destroy(drag);
+    if (!tool_.handOver(*Knife)) StartRoutine(OnNextScene());
 }
 
 void CreamOnCake::OnComplete() {
-    if (!bound_ || covered_) return;
-    covered_ = true;
-    takeToolAway();
-    if (toolGiven_) StartRoutine(OnNextScene());
+    if (bound_ && tool_.covered(*Knife)) StartRoutine(OnNextScene());
 }
 
 Routine CreamOnCake::OnNextScene() {

@@ -8,8 +8,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Component.h"
-
-class CreamKnifeDrag;
+#include "game/helpers/CreamKnifeTool.h"
 
 class CreamOnCake : public cb::Component {
 public:
@@ -28,9 +27,7 @@ public:
 private:
     cb::Routine Entry();
     cb::Routine OnNextScene();
-    void takeToolAway();
 
     bool bound_ = false;
-    bool toolGiven_ = false;  // the entry has handed the knife over
-    bool covered_ = false;    // OnComplete has come
+    game::CreamKnifeTool tool_;
 };

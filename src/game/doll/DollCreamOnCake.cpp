@@ -1,6 +1,6 @@
 #include "game/doll/DollCreamOnCake.h"
 
-#include "game/helpers/CreamKnifeDrag.h"
+#include "game/helpers/CreamKnifeTool.h"
 #include "game/helpers/GameServices.h"
 #include "game/helpers/StationMotion.h"
 
@@ -22,41 +22,18 @@ Routine DollCreamOnCake::Entry() {
     Tw().jumpLocal(CreamBowl->transform(), {0, 2.54f, 0}, 1, 1, 0.5f);
     co_await Wait(0.5);
 
-    // Four scoops, each swung again from where the knife lay.
-    Transform& knife = Knife->transform();
-    Tw().localMoveX(knife, 4.15f, 0.3f).loops(4, LoopType::Restart);
-    Tw().rotateLocal(knife, {0, 0, 99}, 0.3f).loops(4, LoopType::Restart);
-    if (CreamKnife) Tw().scale(CreamKnife->transform(), 1.0f, 0.7f);
+    tool_.scoop(*Knife, CreamKnife);
     co_await Wait(1.4);
 
-    Tw().jumpLocal(knife, {2.11f, 0, 0}, 5, 1, 0.5f);
-    Tw().rotateLocal(knife, {0, 0, 10}, 0.5f);
+    tool_.settle(*Knife);
     co_await Wait(0.5);
 
     Tw().localMove(CreamBowl->transform(), {10, 2.54f, 0}, 0.5f);
-    // The settling hop may have a last step to write; it must land before the
-    // knife's local space becomes the world's, or that step would throw it.
-    Tw().kill(knife, true);
-    knife.setParent(nullptr, true);
-    toolGiven_ = true;
-    // A finger can paint the cake in before the knife is handed over: the
-    // knife then goes straight on to the exit instead of becoming a tool.
-    if (covered_) {
-        StartRoutine(OnNextScene());
-        co_return;
-    }
-    Knife->AddComponent<CreamKnifeDrag>();
-}
-
-void DollCreamOnCake::takeToolAway() {
-    if (auto* drag = Knife->GetComponent<CreamKnifeDrag>()) Destroy(drag);
+    if (!tool_.handOver(*Knife)) StartRoutine(OnNextScene());
 }
 
 void DollCreamOnCake::OnComplete() {
-    if (!bound_ || covered_) return;
-    covered_ = true;
-    takeToolAway();
-    if (toolGiven_) StartRoutine(OnNextScene());
+    if (bound_ && tool_.covered(*Knife)) StartRoutine(OnNextScene());
 }
 
 Routine DollCreamOnCake::OnNextScene() {

@@ -5,6 +5,7 @@
 // calls OnComplete once the cake is covered: the knife leaves, a second cake
 // drops on top, the plate leaves and the cutting stage is shown.
 #include "engine/scene/Component.h"
+#include "game/helpers/CreamKnifeTool.h"
 
 class DollCreamOnCake : public cb::Component {
 public:
@@ -24,9 +25,7 @@ public:
 private:
     cb::Routine Entry();
     cb::Routine OnNextScene();
-    void takeToolAway();
 
     bool bound_ = false;
-    bool toolGiven_ = false;  // the entry has handed the knife over
-    bool covered_ = false;    // OnComplete has come
+    game::CreamKnifeTool tool_;
 };

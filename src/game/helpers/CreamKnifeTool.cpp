@@ -1,0 +1,39 @@
+#include "game/helpers/CreamKnifeTool.h"
+
+#include "engine/scene/GameObject.h"
+#include "game/helpers/CreamKnifeDrag.h"
+#include "game/helpers/GameServices.h"
+
+namespace game {
+
+void CreamKnifeTool::scoop(cb::GameObject& knife, cb::GameObject* creamOnBlade) {
+    cb::Transform& t = knife.transform();
+    Tw().localMoveX(t, 4.15f, 0.3f).loops(4, cb::LoopType::Restart);
+    Tw().rotateLocal(t, {0, 0, 99}, 0.3f).loops(4, cb::LoopType::Restart);
+    if (creamOnBlade) Tw().scale(creamOnBlade->transform(), 1.0f, 0.7f);
+}
+
+void CreamKnifeTool::settle(cb::GameObject& knife) {
+    Tw().jumpLocal(knife.transform(), {2.11f, 0, 0}, 5, 1, 0.5f);
+    Tw().rotateLocal(knife.transform(), {0, 0, 10}, 0.5f);
+}
+
+bool CreamKnifeTool::handOver(cb::GameObject& knife) {
+    // The settling hop may have a last step to write; it must land before the
+    // knife's local space becomes the world's, or that step would throw it.
+    Tw().kill(knife.transform(), true);
+    knife.transform().setParent(nullptr, true);
+    given_ = true;
+    if (covered_) return false;
+    knife.AddComponent<CreamKnifeDrag>();
+    return true;
+}
+
+bool CreamKnifeTool::covered(cb::GameObject& knife) {
+    if (covered_) return false;
+    covered_ = true;
+    if (auto* drag = knife.GetComponent<CreamKnifeDrag>()) cb::Component::Destroy(drag);
+    return given_;
+}
+
+}  // namespace game
