@@ -6,7 +6,6 @@
 // frame_update_us_p50.SCENE, frame_update_us_p99.SCENE,
 // frame_render_us_p50.SCENE, frame_render_us_p99.SCENE.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Spawn.h"
 #include "bench/TimedRenderer.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
@@ -24,8 +24,6 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/World.h"
 #include "game/GameComponents.h"
-
-extern char** environ;
 
 namespace {
 
@@ -46,36 +44,23 @@ double quantile(std::vector<double>& sorted, double q) {
 
 /// Milliseconds from spawning `args` to `marker` showing on its stderr; -1 when it never does.
 double timeToMarker(const std::vector<std::string>& args, const std::string& marker) {
-    int fd[2];
-    if (pipe(fd) != 0) return -1;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, fd[1], 2);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", 0, 0);
-    posix_spawn_file_actions_addclose(&fa, fd[0]);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
     pid_t pid = 0;
     const auto t0 = Clock::now();
-    const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    close(fd[1]);
+    const int fd = bench::spawnReadingStderr(args, pid);
+    if (fd < 0) return -1;
     double found = -1;
-    if (rc == 0) {
-        std::string seen;
-        char buf[4096];
-        ssize_t n;
-        while ((n = read(fd[0], buf, sizeof buf)) > 0) {
-            if (found >= 0) continue;  // drain the rest
-            seen.append(buf, static_cast<size_t>(n));
-            if (seen.find(marker) != std::string::npos) found = msSince(t0);
-            else if (seen.size() > 8192) seen.erase(0, seen.size() - 256);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
+    std::string seen;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0) {
+        if (found >= 0) continue;  // drain the rest
+        seen.append(buf, static_cast<size_t>(n));
+        if (seen.find(marker) != std::string::npos) found = msSince(t0);
+        else if (seen.size() > 8192) seen.erase(0, seen.size() - 256);
     }
-    close(fd[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(fd);
     return found;
 }
 

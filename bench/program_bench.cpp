@@ -7,7 +7,6 @@
 // - per scene, the time to load it again once its pictures are cached: the
 //   file built and woken, and its first frame's update (scene_load_ms.SCENE).
 #include <benchmark/benchmark.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,14 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/Spawn.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Backend.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/World.h"
 #include "game/GameComponents.h"
-
-extern char** environ;
 
 namespace {
 
@@ -43,33 +41,20 @@ struct RunResult {
 // Runs a program to its end, with its stderr kept and its peak memory taken.
 RunResult runProgram(const std::vector<std::string>& args) {
     RunResult r;
-    int fd[2];
-    if (pipe(fd) != 0) return r;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, fd[1], 2);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", 0, 0);
-    posix_spawn_file_actions_addclose(&fa, fd[0]);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
     pid_t pid = 0;
     const auto t0 = Clock::now();
-    const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    close(fd[1]);
-    if (rc == 0) {
-        char buf[8192];
-        ssize_t n;
-        while ((n = read(fd[0], buf, sizeof buf)) > 0) r.err.append(buf, static_cast<size_t>(n));
-        int status = 0;
-        rusage ru{};
-        wait4(pid, &status, 0, &ru);
-        r.wallS = std::chrono::duration<double>(Clock::now() - t0).count();
-        r.peakMb = static_cast<double>(ru.ru_maxrss) / 1024.0;  // kilobytes on Linux
-        r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-    close(fd[0]);
+    const int fd = bench::spawnReadingStderr(args, pid);
+    if (fd < 0) return r;
+    char buf[8192];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0) r.err.append(buf, static_cast<size_t>(n));
+    int status = 0;
+    rusage ru{};
+    wait4(pid, &status, 0, &ru);
+    r.wallS = std::chrono::duration<double>(Clock::now() - t0).count();
+    r.peakMb = static_cast<double>(ru.ru_maxrss) / 1024.0;  // kilobytes on Linux
+    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    close(fd);
     return r;
 }
 
