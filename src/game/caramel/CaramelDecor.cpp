@@ -1,8 +1,6 @@
 #include "game/caramel/CaramelDecor.h"
 
 #include "engine/core/Log.h"
-#include "game/flow/LevelMenager.h"
-#include "game/flow/SplashObj.h"
 #include "game/helpers/CakeFinish.h"
 #include "game/helpers/GameServices.h"
 #include "game/helpers/StationMotion.h"
@@ -11,10 +9,6 @@ using namespace cb;
 using namespace game;
 
 namespace {
-void slideUp(RectTransform* bar, float y) {
-    if (bar) Tw().anchoredY(*bar, y, 0.3f);
-}
-
 template <class T>
 T* entry(const std::vector<T*>& list, int i) {
     return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<size_t>(i)] : nullptr;
@@ -37,7 +31,7 @@ Routine CaramelDecor::Entry() {
     play(EnterSound);
     co_await Wait(0.4);
 
-    slideUp(CreamBar, kBarUp);
+    slideTo(CreamBar, kBarUp, 0.3f);
 }
 
 void CaramelDecor::CreamClick(int i) {
@@ -53,7 +47,7 @@ void CaramelDecor::CreamClick(int i) {
 
 void CaramelDecor::CreamNext() {
     show(TopCreamPanel, true);
-    slideUp(TopCreamBar, kBarUp);
+    slideTo(TopCreamBar, kBarUp, 0.3f);
 }
 
 void CaramelDecor::TopCream_Click(int cakeNum) {
@@ -85,7 +79,7 @@ Routine CaramelDecor::TopCreamWork(int cakeNum) {
 
 void CaramelDecor::TopCreamNext() {
     show(MiddleIngrePanel, true);
-    slideUp(MiddleIngreBar, kBarUp);
+    slideTo(MiddleIngreBar, kBarUp, 0.3f);
 }
 
 void CaramelDecor::MiddleIngre_Click(int i) {
@@ -105,17 +99,10 @@ void CaramelDecor::CompleteScene() { StartRoutine(OnComplete()); }
 Routine CaramelDecor::OnComplete() {
     co_await Wait(0.5);
 
-    show(ConfettiPar, true);
-    play(FinalSound);
-    show(HomeBtn, false);
-    AdService().showMrec();
+    Celebrate(ConfettiPar, HomeBtn, FinalSound);
     co_await Wait(3.0);
 
-    for (RectTransform* b : {RetryBtn, NextBtn}) {
-        if (!b) continue;
-        b->gameObject().SetActive(true);
-        slideUp(b, kButtonUp);
-    }
+    BringInNextAndRetry(NextBtn, RetryBtn, kButtonUp);
 }
 
 void CaramelDecor::Next_Click() {

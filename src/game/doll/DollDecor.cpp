@@ -1,8 +1,6 @@
 #include "game/doll/DollDecor.h"
 
 #include "engine/core/Log.h"
-#include "game/flow/LevelMenager.h"
-#include "game/flow/SplashObj.h"
 #include "game/helpers/CakeFinish.h"
 #include "game/helpers/GameServices.h"
 #include "game/helpers/StationMotion.h"
@@ -12,9 +10,8 @@ using namespace game;
 
 namespace {
 void slideIn(RectTransform* button, float y, float seconds) {
-    if (!button) return;
-    button->gameObject().SetActive(true);
-    Tw().anchoredY(*button, y, seconds);
+    if (button) button->gameObject().SetActive(true);
+    slideTo(button, y, seconds);
 }
 }  // namespace
 
@@ -129,13 +126,10 @@ Routine DollDecor::OnComplete() {
     }
     co_await Wait(0.5);
 
-    show(ConfettiPar, true);
-    show(HomeBtn, false);
-    play(FinalSound);
-    AdService().showMrec();
+    Celebrate(ConfettiPar, HomeBtn, FinalSound);
     co_await Wait(3.0);
 
-    for (RectTransform* b : {NextBtn, RetryBtn}) slideIn(b, kEndButtonUp, 0.3f);
+    BringInNextAndRetry(NextBtn, RetryBtn, kEndButtonUp);
 }
 
 void DollDecor::Next_Click() {

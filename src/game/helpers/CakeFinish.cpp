@@ -4,8 +4,24 @@
 #include "game/flow/LevelMenager.h"
 #include "game/flow/SplashObj.h"
 #include "game/helpers/GameServices.h"
+#include "game/helpers/StationMotion.h"
 
 namespace game {
+
+void Celebrate(cb::GameObject* confetti, cb::GameObject* homeButton, cb::AudioSource* finalSound) {
+    show(confetti, true);
+    show(homeButton, false);
+    play(finalSound);
+    AdService().showMrec();
+}
+
+void BringInNextAndRetry(cb::RectTransform* next, cb::RectTransform* retry, float anchoredY) {
+    for (cb::RectTransform* b : {next, retry}) {
+        if (!b) continue;
+        b->gameObject().SetActive(true);
+        slideTo(b, anchoredY, 0.3f);
+    }
+}
 
 void FinishWithNext(const std::string& station, const std::string& lockKey, float selectionPos) {
     AdService().hideMrec();

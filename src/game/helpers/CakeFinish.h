@@ -3,7 +3,20 @@
 // Next plays the next level, Retry plays this cake again.
 #include <string>
 
+namespace cb {
+class AudioSource;
+class GameObject;
+class RectTransform;
+}  // namespace cb
+
 namespace game {
+
+/// The celebration: confetti, the closing sound and the MREC; the home button
+/// goes, so Next and Retry are the only ways on.
+void Celebrate(cb::GameObject* confetti, cb::GameObject* homeButton, cb::AudioSource* finalSound);
+
+/// Next and Retry come up from below the screen to `anchoredY` in 0.3 s.
+void BringInNextAndRetry(cb::RectTransform* next, cb::RectTransform* retry, float anchoredY);
 
 /// Hides the MREC, raises the level, opens `lockKey` (the cake after this one),
 /// sets where the selection list opens next time and starts the next level.

@@ -17,6 +17,10 @@ cb::Tween tipTo(cb::GameObject& obj, float degrees, float seconds, cb::Ease ease
     return Tw().rotateLocal(obj.transform(), {0, 0, degrees}, seconds).ease(ease);
 }
 
+void slideTo(cb::RectTransform* rect, float anchoredY, float seconds, float delay) {
+    if (rect) Tw().anchoredY(*rect, anchoredY, seconds).delay(delay);
+}
+
 void play(cb::AudioSource* s) {
     if (s) s->Play();
 }

@@ -11,6 +11,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/render/UI.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/TweenManager.h"
 
@@ -24,6 +25,9 @@ cb::Tween hopTo(cb::GameObject& mover, const cb::GameObject& marker, float secon
 cb::Tween hopToWorldOf(cb::GameObject& mover, const cb::GameObject& marker, float seconds, float height = 1);
 /// Turns `obj` about the screen's normal to `degrees` (to pour, or back at 0).
 cb::Tween tipTo(cb::GameObject& obj, float degrees, float seconds, cb::Ease ease);
+/// Slides a bar or button of the interface to its anchored y (they wait below
+/// the screen and come up into view), after `delay`.
+void slideTo(cb::RectTransform* rect, float anchoredY, float seconds, float delay = 0);
 
 void play(cb::AudioSource* s);
 void stop(cb::AudioSource* s);

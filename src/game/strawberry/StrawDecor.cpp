@@ -3,8 +3,6 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "game/flow/LevelMenager.h"
-#include "game/flow/SplashObj.h"
 #include "game/helpers/CakeFinish.h"
 #include "game/helpers/GameServices.h"
 #include "game/helpers/StationMotion.h"
@@ -13,10 +11,6 @@ using namespace cb;
 using namespace game;
 
 namespace {
-void slideUp(RectTransform* bar, float y, float delay = 0) {
-    if (bar) Tw().anchoredY(*bar, y, 0.3f).delay(delay);
-}
-
 // A button index outside its list is a wiring fault of the scene: said once, nothing moves.
 template <class T>
 T* entry(const std::vector<T*>& list, int i, const char* what) {
@@ -36,7 +30,7 @@ Routine StrawDecor::Entry() {
     play(enterSound);
     co_await Wait(0.4);
 
-    slideUp(CreamBar, kBarUp);
+    slideTo(CreamBar, kBarUp, 0.3f);
 }
 
 void StrawDecor::CreamClick(int i) {
@@ -46,7 +40,7 @@ void StrawDecor::CreamClick(int i) {
 
 void StrawDecor::CreamNext() {
     show(SprinklesPanel, true);
-    slideUp(SprinkleBar, kBarUp);
+    slideTo(SprinkleBar, kBarUp, 0.3f);
 }
 
 void StrawDecor::SprinklesClick(int i) {
@@ -59,7 +53,7 @@ void StrawDecor::SprinklesClick(int i) {
 void StrawDecor::SprinklesNext() {
     show(ToppingCanvas, true);
     // A sprinkles press needs 1.2 s + 0.3 s until its sprinkles lie on the cake.
-    slideUp(ToppingsBar, kBarUp, 1.5f);
+    slideTo(ToppingsBar, kBarUp, 0.3f, 1.5f);
 }
 
 void StrawDecor::ToppingsClick(int i) {
@@ -73,7 +67,7 @@ void StrawDecor::ToppingsClick(int i) {
 
 void StrawDecor::ToppinsNext() {
     show(BottomPanel, true);
-    slideUp(BottomBar, kBottomBarUp);
+    slideTo(BottomBar, kBottomBarUp, 0.3f);
 }
 
 void StrawDecor::BottomCream_Click() { StartRoutine(CreamScl()); }
@@ -98,17 +92,10 @@ void StrawDecor::CompleteScene() {
 Routine StrawDecor::OnComplete() {
     co_await Wait(0.5);
 
-    show(ConfettiPar, true);
-    show(HomeBtn, false);
-    play(FinalSound);
-    AdService().showMrec();
+    Celebrate(ConfettiPar, HomeBtn, FinalSound);
     co_await Wait(3.0);
 
-    for (RectTransform* b : {NextBtn, RetryBtn}) {
-        if (!b) continue;
-        b->gameObject().SetActive(true);
-        slideUp(b, kButtonUp);
-    }
+    BringInNextAndRetry(NextBtn, RetryBtn, kButtonUp);
     if (ReviewPrompt* review = W().services().review) review->request();
 }
 
