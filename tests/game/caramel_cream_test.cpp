@@ -9,6 +9,7 @@
 #include "game/flow/SplashObj.h"
 #include "game/helpers/CreamKnifeDrag.h"
 #include "game/paint/DrawHandler.h"
+#include "support/PaintSweep.h"
 
 using namespace caramel;
 
@@ -28,13 +29,7 @@ struct Scene {
 
     /// Sweeps the held finger over the cake in rows until it is covered (or the rows run out).
     void sweep(int stepsPerRow = 8) {
-        cb::Vec2 lo, hi;
-        h.get<cb::SpriteRenderer>(kSurface)->worldBounds(lo, hi);
-        bool right = true;
-        for (float y = hi.y - 0.35f; y > lo.y + 0.2f && done == 0; y -= 0.6f, right = !right) {
-            h.dragTo({right ? lo.x + 0.3f : hi.x - 0.3f, y}, 0, 2);
-            h.dragTo({right ? hi.x - 0.3f : lo.x + 0.3f, y}, 0, stepsPerRow);
-        }
+        cb::test::sweepRows(h, kSurface, 0.35f, 0.6f, stepsPerRow, [this] { return done != 0; });
     }
 };
 }  // namespace

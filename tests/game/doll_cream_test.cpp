@@ -11,6 +11,7 @@
 #include "game/doll/DollCreamOnCake.h"
 #include "game/helpers/CreamKnifeDrag.h"
 #include "game/paint/DrawHandler.h"
+#include "support/PaintSweep.h"
 
 using namespace doll;
 
@@ -32,13 +33,7 @@ struct Scene {
 
     /// Sweeps the held finger over the dome in rows until it is covered (or the rows run out).
     void sweep(int stepsPerRow = 8) {
-        cb::Vec2 lo, hi;
-        h.get<cb::SpriteRenderer>(kSurface)->worldBounds(lo, hi);
-        bool right = true;
-        for (float y = hi.y - 0.3f; y > lo.y + 0.2f && done == 0; y -= 0.5f, right = !right) {
-            h.dragTo({right ? lo.x + 0.3f : hi.x - 0.3f, y}, 0, 2);
-            h.dragTo({right ? hi.x - 0.3f : lo.x + 0.3f, y}, 0, stepsPerRow);
-        }
+        cb::test::sweepRows(h, kSurface, 0.3f, 0.5f, stepsPerRow, [this] { return done != 0; });
     }
 
     /// Spreads the cream with the knife and waits for the cutting knife's hint.
