@@ -27,6 +27,7 @@
 #include "engine/services/local/LocalAds.h"
 #include "engine/services/local/LocalReviewPrompt.h"
 #include "game/GameComponents.h"
+#include "game/GameConfig.h"
 #include "game/flow/SceneFallback.h"
 
 namespace cb {
@@ -65,7 +66,7 @@ void addGlobalAutoplayRules(AutoPlayer& p) {
 }
 
 // The ad provider, in one place so a real one replaces it with one line.
-std::unique_ptr<Ads> makeAds() { return std::make_unique<LocalAds>(); }
+std::unique_ptr<Ads> makeAds() { return std::make_unique<LocalAds>(game::config::localAds()); }
 
 }  // namespace
 
@@ -132,7 +133,7 @@ int runApp(const std::vector<std::string>& args) {
         if (!backend) return fail("cannot make the offscreen screen: " + error);
     } else {
         bool noDisplay = false;
-        backend = makeWindowBackend(w, h, fontFile, error, noDisplay);
+        backend = makeWindowBackend(game::config::kWindowTitle, w, h, fontFile, error, noDisplay);
         if (!backend && noDisplay)
             return fail("no display to open a window on (" + error +
                             "); play headless with --headless, or in a virtual display: xvfb-run ./play",
@@ -155,7 +156,7 @@ int runApp(const std::vector<std::string>& args) {
     if (dataDir.empty()) log::warning("no data folder: progress is kept for this run only");
     LocalAnalytics analytics(*store);
     std::unique_ptr<Ads> ads = makeAds();
-    LocalReviewPrompt review;
+    LocalReviewPrompt review(game::config::reviewPrompt());
     SdlVibration vibration(!opt.headless);
     SdlUrlOpener url(!opt.headless);
     SdlDeviceInfo device(opt.dpi, opt.memoryMb, !opt.headless);
@@ -167,6 +168,7 @@ int runApp(const std::vector<std::string>& args) {
     services.vibration = &vibration;
     services.url = &url;
     services.device = &device;
+    services.vibrationOffKey = game::config::kVibrationPref;
 
     Random::global().reseed(opt.seed);
     World::Options wo;

@@ -28,6 +28,7 @@
 #include "engine/services/local/LocalAds.h"
 #include "engine/services/local/LocalReviewPrompt.h"
 #include "game/GameComponents.h"
+#include "game/GameConfig.h"
 #include "game/flow/LevelMenager.h"
 #include "game/flow/SplashObj.h"
 #include "support/Harness.h"
@@ -274,8 +275,8 @@ private:
     int index_;
     std::string scene_;
     cb::Random rng_;
-    cb::LocalAds ads_;
-    cb::LocalReviewPrompt review_;
+    cb::LocalAds ads_{game::config::localAds()};
+    cb::LocalReviewPrompt review_{game::config::reviewPrompt()};
     Harness h_;
     bool trace_ = std::getenv("CB_RANDOM_TRACE") != nullptr;
     bool down_[kFingers] = {};

@@ -16,6 +16,7 @@ namespace {
 
 LocalAds::Options quick() {
     LocalAds::Options o;
+    o.privacyPolicyUrl = "https://example.org/cakebake/privacy";
     o.loadSeconds = 1;
     o.frequencyCapSeconds = 10;
     o.closeButtonSeconds = 2;
@@ -109,7 +110,9 @@ TEST(LocalAds, PrivacyPageAndReviewDialogOpenThroughTheUrlService) {
     Harness h;
     LocalAds ads(quick());
     ads.openPrivacyPolicy();
-    cb::LocalReviewPrompt review;
+    cb::LocalReviewPrompt::Options ro;
+    ro.storePageUrl = "https://example.org/cakebake";
+    cb::LocalReviewPrompt review(ro);
     review.request();
     review.request();  // one dialog at a time
     h.runFrames(1);

@@ -15,7 +15,6 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Registry.h"
-#include "game/GameComponents.h"
 #include "support/Harness.h"
 
 using namespace cb;
@@ -95,7 +94,7 @@ const char* kButtonPrefab = R"({"objects": [{
 class SceneLoaderTest : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
-        registerAllComponents();
+        registerEngineComponents(Registry::instance());
         registerProbe();
         std::string tmpl = (fs::temp_directory_path() / "cb-loader-test-XXXXXX").string();
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);

@@ -26,6 +26,7 @@ TEST(Haptics, SkipsRequestsWhileVibrationPrefIsNonzero) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TestServices t;
+        t.services.vibrationOffKey = "VibrationPref";
         if (c.setPref) t.store.SetInt("VibrationPref", c.pref);
         t.haptics().vibrate(c.ms);
         EXPECT_EQ(t.vibration.requests, c.expected);
@@ -33,6 +34,7 @@ TEST(Haptics, SkipsRequestsWhileVibrationPrefIsNonzero) {
 
     // The pref is read at each request, not when the helper is made.
     TestServices t;
+    t.services.vibrationOffKey = "VibrationPref";
     Haptics h = t.haptics();
     h.vibrate(8);
     t.store.SetInt("VibrationPref", 1);

@@ -14,14 +14,13 @@
 #include "engine/render/Camera.h"
 #include "engine/render/UI.h"
 #include "engine/scene/Registry.h"
-#include "game/GameComponents.h"
 
 namespace cb::test {
 
 namespace {
 
 World::Options worldOptions(const HarnessOptions& o, TestServices& s) {
-    registerAllComponents();
+    prepareHarness(s);
     s.device.width = o.screenWidth;
     s.device.height = o.screenHeight;
     World::Options w;

@@ -31,6 +31,11 @@ struct HarnessOptions {
     int screenWidth = 1920, screenHeight = 1080;
 };
 
+/// Run by every harness before its World is made: registers what its scene
+/// files may name and sets the services as the program under test does.
+/// Engine tests link the engine's version, game tests the game's.
+void prepareHarness(TestServices& services);
+
 /// Thrown after a harness lookup has failed the test, to end it there.
 struct HarnessStop : std::runtime_error {
     HarnessStop() : std::runtime_error("test stopped by the harness (see the failure above)") {}

@@ -31,9 +31,9 @@ public:
 /// display. Null (with the reason) when SDL cannot make one.
 std::unique_ptr<Backend> makeHeadlessBackend(int w, int h, const std::string& fontFile, std::string& whyNot);
 
-/// A resizable window of w x h pixels. Null when it cannot open; `noDisplay`
-/// tells when that is because there is no display to open it on.
-std::unique_ptr<Backend> makeWindowBackend(int w, int h, const std::string& fontFile, std::string& whyNot,
+/// A resizable window of w x h pixels titled `title`. Null when it cannot
+/// open; `noDisplay` tells when that is because there is no display to open it on.
+std::unique_ptr<Backend> makeWindowBackend(const std::string& title, int w, int h, const std::string& fontFile, std::string& whyNot,
                                            bool& noDisplay);
 
 /// Asks a running loop to stop at the end of its frame (SIGINT, SIGTERM).

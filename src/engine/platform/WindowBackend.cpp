@@ -145,8 +145,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Backend> makeWindowBackend(int w, int h, const std::string& fontFile, std::string& whyNot,
-                                           bool& noDisplay) {
+std::unique_ptr<Backend> makeWindowBackend(const std::string& title, int w, int h, const std::string& fontFile,
+                                           std::string& whyNot, bool& noDisplay) {
     noDisplay = false;
 #if defined(__linux__)
     if (!envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY") && !envSet("SDL_VIDEODRIVER")) {
@@ -162,7 +162,7 @@ std::unique_ptr<Backend> makeWindowBackend(int w, int h, const std::string& font
         whyNot = SDL_GetError();
         return nullptr;
     }
-    SDL_Window* win = SDL_CreateWindow("Cake Bake", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+    SDL_Window* win = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!win) {
         whyNot = SDL_GetError();

@@ -4,7 +4,7 @@
 
 namespace cb {
 
-bool Haptics::suppressed() const { return store_.GetInt(kPrefKey) != 0; }
+bool Haptics::suppressed() const { return !offKey_.empty() && store_.GetInt(offKey_) != 0; }
 
 void Haptics::vibrate(int ms) {
     if (ms <= 0 || suppressed()) return;

@@ -70,18 +70,19 @@ public:
 };
 
 /// Vibration requests as the game makes them: skipped while the store's
-/// "VibrationPref" is nonzero (read at each request, so a change takes effect
-/// at once), and requests of no length are dropped.
+/// `offKey` is nonzero (read at each request, so a change takes effect at
+/// once; an empty key never skips), and requests of no length are dropped.
 class Haptics {
 public:
-    static constexpr const char* kPrefKey = "VibrationPref";
-    Haptics(const PrefsStore& store, Vibration& vibration) : store_(store), vibration_(vibration) {}
+    Haptics(const PrefsStore& store, Vibration& vibration, const std::string& offKey)
+        : store_(store), vibration_(vibration), offKey_(offKey) {}
     void vibrate(int ms);
     bool suppressed() const;
 
 private:
     const PrefsStore& store_;
     Vibration& vibration_;
+    const std::string& offKey_;
 };
 
 /// One of each service; the engine passes this to whatever needs them. The
@@ -94,10 +95,12 @@ struct Services {
     Vibration* vibration = nullptr;
     UrlOpener* url = nullptr;
     DeviceInfo* device = nullptr;
+    /// The store key of the player's vibration switch (see Haptics).
+    std::string vibrationOffKey;
 
     bool complete() const { return store && ads && analytics && review && vibration && url && device; }
     /// The only way game code should vibrate.
-    Haptics haptics() const { return Haptics(*store, *vibration); }
+    Haptics haptics() const { return Haptics(*store, *vibration, vibrationOffKey); }
 };
 
 }  // namespace cb

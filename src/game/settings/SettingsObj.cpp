@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "game/GameConfig.h"
 #include "game/helpers/GameServices.h"
 
 using namespace cb;
@@ -10,7 +11,7 @@ using namespace game;
 namespace {
 // What the vibration switch governs: the game's vibration requests are
 // skipped while this key is nonzero, so the switch writes it too.
-constexpr const char* kVibrationPref = Haptics::kPrefKey;
+constexpr const char* kVibrationPref = game::config::kVibrationPref;
 }  // namespace
 
 void SettingsObj::setIcon(Image* img, const Sprite* sp) {

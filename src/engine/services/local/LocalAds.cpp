@@ -95,7 +95,8 @@ void LocalAds::ensureOverlay() {
         GameObject& m = framedBox(*w, root, "Mrec", overlay::anchoredAt({0, 0.5f}, {0, 0.5f}, {36, 40}, {520, 440}),
                                   kMint, true);
         label(m, overlay::anchoredAt({0.5f, 1}, {0.5f, 1}, {0, -20}, {480, 70}), "Test ad", 56);
-        overlay::image(*w, m, "Picture", overlay::centred({0, -10}, {230, 230}), "flow/logo_cake");
+        if (!opts_.pictureSprite.empty())
+            overlay::image(*w, m, "Picture", overlay::centred({0, -10}, {230, 230}), opts_.pictureSprite);
         label(m, overlay::anchoredAt({0.5f, 0}, {0.5f, 0}, {0, 22}, {480, 44}), "medium rectangle", 32);
         views_->mrec = &m;
         m.SetActive(false);
@@ -107,7 +108,8 @@ void LocalAds::ensureOverlay() {
         overlay::image(*w, c, "Badge", overlay::anchoredAt({0, 1}, {0, 1}, {30, -30}, {100, 100}), "common/ad_badge");
         label(c, overlay::anchoredAt({0.5f, 1}, {0.5f, 1}, {0, -34}, {700, 96}), "Test ad", 84);
         label(c, overlay::anchoredAt({0.5f, 1}, {0.5f, 1}, {0, -130}, {700, 50}), kind, 40);
-        overlay::image(*w, c, "Picture", overlay::centred({0, -40}, {340, 340}), "flow/logo_cake");
+        if (!opts_.pictureSprite.empty())
+            overlay::image(*w, c, "Picture", overlay::centred({0, -40}, {340, 340}), opts_.pictureSprite);
         dim.gameObject().SetActive(false);
         return dim.gameObject();
     };
@@ -220,7 +222,7 @@ void LocalAds::showRewarded(const std::string& placement, std::function<void(boo
 void LocalAds::openPrivacyPolicy() {
     World* w = world();
     UrlOpener* url = w ? w->services().url : nullptr;
-    if (!url || !url->open(opts_.privacyPolicyUrl))
+    if (!url || opts_.privacyPolicyUrl.empty() || !url->open(opts_.privacyPolicyUrl))
         log::warning("could not open the privacy policy \"" + opts_.privacyPolicyUrl + "\"");
 }
 

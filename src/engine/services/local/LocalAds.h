@@ -40,7 +40,8 @@ public:
         double interstitialMaxSeconds = 12;
         double rewardedSeconds = 5;
         double rewardedSkipSeconds = 2;
-        std::string privacyPolicyUrl = "https://example.org/cakebake/privacy";
+        std::string privacyPolicyUrl;  // empty: there is no privacy page to open
+        std::string pictureSprite;     // shown on the MREC and full-screen ads; empty: none
     };
     enum class FullScreen { None, Interstitial, Rewarded };
 

@@ -82,7 +82,7 @@ void LocalReviewPrompt::answer(bool rate) {
     if (!rate) return;
     World* w = World::currentOrNull();
     UrlOpener* url = w ? w->services().url : nullptr;
-    if (!url || !url->open(opts_.storePageUrl))
+    if (!url || opts_.storePageUrl.empty() || !url->open(opts_.storePageUrl))
         log::warning("could not open the store page \"" + opts_.storePageUrl + "\"");
 }
 

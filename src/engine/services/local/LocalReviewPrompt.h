@@ -17,8 +17,8 @@ class GameObject;
 class LocalReviewPrompt : public ReviewPrompt {
 public:
     struct Options {
-        std::string question = "Do you like baking cakes?";
-        std::string storePageUrl = "https://example.org/cakebake";
+        std::string question = "Do you like this game?";
+        std::string storePageUrl;  // empty: Rate only closes the dialog
         double autoCloseSeconds = 15;
     };
     LocalReviewPrompt();

@@ -1,0 +1,18 @@
+#pragma once
+// The game's own names and words, handed to the engine as settings: the
+// engine knows nothing of cakes.
+#include "engine/services/local/LocalAds.h"
+#include "engine/services/local/LocalReviewPrompt.h"
+
+namespace game::config {
+
+inline constexpr const char* kWindowTitle = "Cake Bake";
+/// Nonzero while the player has switched vibration off.
+inline constexpr const char* kVibrationPref = "VibrationPref";
+/// The picture on the test ads.
+inline constexpr const char* kAdPicture = "flow/logo_cake";
+
+cb::LocalAds::Options localAds();
+cb::LocalReviewPrompt::Options reviewPrompt();
+
+}  // namespace game::config

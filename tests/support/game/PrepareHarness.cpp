@@ -1,0 +1,13 @@
+// Game tests: every type a scene file may name, services set as the game sets them.
+#include "game/GameComponents.h"
+#include "game/GameConfig.h"
+#include "support/Harness.h"
+
+namespace cb::test {
+
+void prepareHarness(TestServices& services) {
+    registerAllComponents();
+    services.services.vibrationOffKey = game::config::kVibrationPref;
+}
+
+}  // namespace cb::test
