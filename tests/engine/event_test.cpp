@@ -86,3 +86,76 @@ TEST_F(EventTest, ResolvingRejectsUnknownMethodsAndWrongArguments) {
         EXPECT_NE(why.find(c.why), std::string::npos) << why;
     }
 }
+
+namespace {
+struct Holder : Component {
+    Event ev;
+};
+}  // namespace
+
+// A listener belongs to its owner: once the owner is freed (here by another
+// listener, in the middle of the same Invoke) it is never called and is dropped.
+// When the component holding the event goes, the rest of the Invoke is skipped.
+TEST_F(EventTest, ListenerOfADestroyedOwnerIsNeverCalledEvenMidInvoke) {
+    Event ev;
+    Component* bs = b->GetComponent<Target>();
+    ev.AddListener(*a->GetComponent<Target>(), [&] {
+        gCalls.push_back("a");
+        if (!b) return;
+        Component::Destroy(b);
+        w.flushDestroys();
+        b = nullptr;
+    });
+    ev.AddListener(*bs, [] { gCalls.push_back("b"); });
+    ev.AddListener([] { gCalls.push_back("free"); });
+    ev.Invoke();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a", "free"}));
+    EXPECT_EQ(ev.listenerCount(), 2);
+    gCalls.clear();
+    ev.Invoke();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a", "free"}));
+
+    GameObject* c = w.activeScene()->root().createChild("C");
+    Holder* holder = c->AddComponent<Holder>();
+    gCalls.clear();
+    holder->ev.AddListener([&] {
+        gCalls.push_back("first");
+        Component::Destroy(c);
+        w.flushDestroys();
+    });
+    holder->ev.AddListener([] { gCalls.push_back("after"); });
+    holder->ev.Invoke();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"first"}));
+}
+
+// Listeners may rewire the event they are called from: removals take effect at
+// once, additions from the next Invoke; nested Invokes see the same rule.
+TEST_F(EventTest, ListenerRemovingItselfAndAddingAnotherWhileInvoked) {
+    Event ev;
+    Event::ListenerId self = 0;
+    int depth = 0;
+    self = ev.AddListener(*a->GetComponent<Target>(), [&] {
+        gCalls.push_back("once");
+        ev.RemoveListener(self);
+        ev.AddListener(*a->GetComponent<Target>(), [&] {
+            gCalls.push_back("added");
+            if (depth++ == 0) ev.Invoke();
+        });
+    });
+    Event::ListenerId doomed = 0;
+    ev.AddListener([&] {
+        gCalls.push_back("second");
+        ev.RemoveListener(doomed);
+    });
+    doomed = ev.AddListener([] { gCalls.push_back("doomed"); });
+    ev.Invoke();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"once", "second"}));
+    EXPECT_EQ(ev.listenerCount(), 2);
+    gCalls.clear();
+    ev.Invoke();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"second", "added", "second", "added"}));
+    gCalls.clear();
+    ev.RemoveAllListeners();
+    ev.Invoke();
+    EXPECT_TRUE(gCalls.empty());
+}

@@ -12,39 +12,25 @@ void Event::addCall(EventCall call) {
     calls_.push_back(std::move(call));
 }
 
-Event::ListenerId Event::AddListener(std::function<void()> fn) {
-    const ListenerId id = nextId_++;
-    listeners_.emplace_back(id, std::move(fn));
-    return id;
-}
-
-void Event::RemoveListener(ListenerId id) {
-    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
-}
-
-void Event::RemoveAllListeners() { listeners_.clear(); }
-
 void Event::Invoke() {
-    // Copies: a call may rewire this very event (or destroy its owner).
-    const auto calls = calls_;
-    const auto listeners = listeners_;
+    ReentryGuard::Scope scope(guard_);
     const Registry& reg = Registry::instance();
-    for (const EventCall& c : calls) {
+    // By index: a call may add calls to this very event.
+    for (size_t i = 0; i < calls_.size(); ++i) {
+        const EventCall& c = calls_[i];
         if (!c.targetLife || !c.targetLife->alive) continue;
         GameObject* target = c.target;
         if (!c.info) continue;
         if (c.type == "GameObject") {
             reg.callObjectMethod(*target, *c.info, c.arg);
-            continue;
-        }
-        Component* comp = target->getComponentByTypeName(c.type);
-        if (!comp) {
+        } else if (Component* comp = target->getComponentByTypeName(c.type)) {
+            c.info->call(*comp, c.arg);
+        } else {
             log::warning("event call " + c.type + "." + c.method + ": no such component on " + target->path());
-            continue;
         }
-        c.info->call(*comp, c.arg);
+        if (scope.gone()) return;
     }
-    for (const auto& l : listeners) l.second();
+    listeners_.invoke();
 }
 
 bool resolveEventCall(EventCall& call, std::string& whyNot) {

@@ -115,46 +115,8 @@ void PaintMask::Update() {
 
 void PaintMask::OnDisable() { stroking_ = false; }
 
-PaintMask::ListenerId PaintMask::addProgressListener(std::function<void(float)> fn) {
-    const ListenerId id = nextListener_++;
-    listeners_.push_back({id, std::move(fn)});
-    return id;
-}
-
-void PaintMask::removeProgressListener(ListenerId id) {
-    for (size_t k = 0; k < listeners_.size(); ++k) {
-        if (listeners_[k].id != id) continue;
-        if (notifying_ > 0) {
-            // Being called now: blank it, and drop it once the calls are over.
-            listeners_[k].fn = nullptr;
-            pruneListeners_ = true;
-        } else {
-            listeners_.erase(listeners_.begin() + static_cast<std::ptrdiff_t>(k));
-        }
-        return;
-    }
-}
-
-int PaintMask::progressListenerCount() const {
-    return static_cast<int>(std::count_if(listeners_.begin(), listeners_.end(), [](const Listener& l) { return l.fn != nullptr; }));
-}
-
 void PaintMask::report() {
-    const float fraction = grid_.erasedFraction();
-    ++notifying_;
-    // Listeners added during the calls are first called at the next report.
-    const size_t n = listeners_.size();
-    for (size_t k = 0; k < n; ++k) {
-        if (!listeners_[k].fn) continue;
-        std::function<void(float)> fn = listeners_[k].fn;  // the listener may remove itself
-        fn(fraction);
-    }
-    --notifying_;
-    if (notifying_ == 0 && pruneListeners_) {
-        std::erase_if(listeners_, [](const Listener& l) { return !l.fn; });
-        pruneListeners_ = false;
-    }
-    onProgress.Invoke();
+    if (progress_.invoke(grid_.erasedFraction())) onProgress.Invoke();
 }
 
 void registerPaintComponents(Registry& reg) {

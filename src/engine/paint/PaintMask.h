@@ -82,11 +82,15 @@ public:
     bool reporting() const { return filled_; }
 
     using ListenerId = int;
-    /// Called with the erased fraction after each reported stroke. A listener
-    /// may remove itself (or others) while being called.
-    ListenerId addProgressListener(std::function<void(float)> fn);
-    void removeProgressListener(ListenerId id);
-    int progressListenerCount() const;
+    /// Called with the erased fraction after each reported stroke while
+    /// `owner` lives. A listener may add or remove listeners (itself too)
+    /// while being called.
+    ListenerId addProgressListener(const Object& owner, std::function<void(float)> fn) {
+        return progress_.add(owner, std::move(fn));
+    }
+    ListenerId addProgressListener(std::function<void(float)> fn) { return progress_.add(std::move(fn)); }
+    void removeProgressListener(ListenerId id) { progress_.remove(id); }
+    int progressListenerCount() const { return progress_.count(); }
 
     // For the renderer -------------------------------------------------------------
     /// One byte a cell, row by row from the top of the picture: 255 shown, 0 erased.
@@ -120,14 +124,7 @@ private:
     bool stroking_ = false;
     int strokeFinger_ = -1;
     Vec2 last_{};
-    struct Listener {
-        ListenerId id;
-        std::function<void(float)> fn;
-    };
-    std::vector<Listener> listeners_;
-    ListenerId nextListener_ = 1;
-    int notifying_ = 0;
-    bool pruneListeners_ = false;
+    Listeners<float> progress_;
 };
 
 /// Registers PaintMask and its enum.

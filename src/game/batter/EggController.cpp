@@ -41,7 +41,7 @@ Routine EggController::EggWorking() {
     co_await Wait(0.4);
 
     // Listening starts with the collider, so no press reaches the break before the crack is done.
-    EggDown->OnClick.AddListener([this] { EggClick2(); });
+    EggDown->OnClick.AddListener(*this, [this] { EggClick2(); });
     enable(EggCol, true);
     show(EggIndi, true);
 }

@@ -26,24 +26,15 @@ void PermanentRewardedAdAdapter::CallRewardedAd() {
 }
 
 namespace {
+// The listener ends with `self`, so a destroyed adapter is never called.
 template <class C, class F>
-Event::ListenerId listenToButton(C& self, F fn) {
-    Button* b = self.gameObject().template GetComponent<Button>();
-    if (!b) return 0;
-    Ref<C> me(&self);
-    return b->onClick.AddListener([me, fn] {
-        if (C* c = me.get()) (c->*fn)();
-    });
-}
-
-void stopListening(Component& self, Event::ListenerId id) {
-    if (!id) return;
-    if (Button* b = self.gameObject().GetComponent<Button>()) b->onClick.RemoveListener(id);
+void listenToButton(C& self, F fn) {
+    if (Button* b = self.gameObject().template GetComponent<Button>())
+        b->onClick.AddListener(self, [c = &self, fn] { (c->*fn)(); });
 }
 }  // namespace
 
-void RewardedAdButton::Awake() { listener_ = listenToButton(*this, &RewardedAdButton::ShowRewardedAd); }
-void RewardedAdButton::OnDestroy() { stopListening(*this, listener_); }
+void RewardedAdButton::Awake() { listenToButton(*this, &RewardedAdButton::ShowRewardedAd); }
 
 void RewardedAdButton::ShowRewardedAd() {
     if (waiting_) return;
@@ -57,6 +48,5 @@ void RewardedAdButton::ShowRewardedAd() {
     });
 }
 
-void PrivacyPolicyButton::Awake() { listener_ = listenToButton(*this, &PrivacyPolicyButton::OpenPrivacyPolicy); }
-void PrivacyPolicyButton::OnDestroy() { stopListening(*this, listener_); }
+void PrivacyPolicyButton::Awake() { listenToButton(*this, &PrivacyPolicyButton::OpenPrivacyPolicy); }
 void PrivacyPolicyButton::OpenPrivacyPolicy() { AdService().openPrivacyPolicy(); }

@@ -25,11 +25,9 @@ public:
     cb::Event OnRewardComplete;
 
     void Awake() override;
-    void OnDestroy() override;
     void ShowRewardedAd();
 
 private:
-    cb::Event::ListenerId listener_ = 0;
     bool waiting_ = false;
 };
 
@@ -38,9 +36,5 @@ private:
 class PrivacyPolicyButton : public cb::Component {
 public:
     void Awake() override;
-    void OnDestroy() override;
     void OpenPrivacyPolicy();
-
-private:
-    cb::Event::ListenerId listener_ = 0;
 };

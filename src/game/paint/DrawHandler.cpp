@@ -10,14 +10,10 @@ constexpr float kDoneBelow = 0.2f;
 void DrawHandler::Start() {
     if (PaintMask* m = reporter()) {
         listenedTo_ = m;
-        listening_ = m->addProgressListener([this, life = liveness()](float progress) {
-            if (life->alive) RMaskProgress(progress);
-        });
+        listening_ = m->addProgressListener(*this, [this](float progress) { RMaskProgress(progress); });
     }
     RestoreTexture();
 }
-
-void DrawHandler::OnDestroy() { unsubscribe(); }
 
 void DrawHandler::unsubscribe() {
     if (PaintMask* m = listenedTo_.get(); m && listening_) m->removeProgressListener(listening_);

@@ -20,7 +20,6 @@ public:
     cb::Event OnDone;
 
     void Start() override;
-    void OnDestroy() override;
     /// Hides the whole surface again (from the next frame) so painting starts
     /// over. Once the surface is done it does nothing: the finished surface stays.
     void RestoreTexture();
