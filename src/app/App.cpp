@@ -28,6 +28,7 @@
 #include "engine/services/local/LocalReviewPrompt.h"
 #include "game/GameComponents.h"
 #include "game/GameConfig.h"
+#include "game/settings/StoredSwitches.h"
 #include "game/flow/SceneFallback.h"
 
 namespace cb {
@@ -179,6 +180,7 @@ int runApp(const std::vector<std::string>& args) {
     wo.screenHeight = h;
     World world(wo);
     installSceneFallback(world);
+    game::applyStoredSound(world);  // a muted game stays silent from its first scene on
     device.attach(world);
     backend->pumpEvents(world);  // the real window size before the first scene wakes
 

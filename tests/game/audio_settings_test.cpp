@@ -225,3 +225,68 @@ TEST(Settings, PanelPopsInEachTimeItShows) {
     EXPECT_NE(std::find(h.services().ads.calls.begin(), h.services().ads.calls.end(), "openPrivacyPolicy"),
               h.services().ads.calls.end());
 }
+
+TEST(Audio, ClickOfAButtonThatLeavesItsSceneIsStillPlayingInTheNextOne) {
+    struct Case { const char* scene; const char* button; };
+    const Case cases[] = {
+        {"Mainmenu", "UI/Play/Button"},
+        {"OvenBake", "UI/HomeBtn"},
+        {"3.StrawberryDecor", "UI/NextBtn"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        Harness h(c.scene);
+        h.runFrames(2);
+        h.find(c.button)->SetActive(true);  // the end buttons wait for the finish
+        h.get<cb::Button>(c.button)->click();
+        ASSERT_TRUE(h.runUntil([&] { return h.scene() != c.scene; }, 1));
+        h.runFrames(1);  // the next scene's first drawn frame
+        const auto& voices = silent(h).voices();
+        EXPECT_TRUE(std::any_of(voices.begin(), voices.end(),
+                                [](const cb::SilentAudio::Voice& v) { return v.clip->name == "button_click"; }))
+            << "in " << h.scene();
+    }
+}
+
+TEST(Audio, MutedGameIsSilentFromTheMenusFirstFrame) {
+    registerAllComponents();
+    cb::TestServices s;
+    s.store.SetInt("Vib", 1);
+    s.store.SetInt("Sound", 0);
+    MasterAtPlay audio;
+    cb::World::Options o;
+    o.services = &s.services;
+    o.audio = &audio;
+    cb::World w(o);
+    ASSERT_TRUE(w.loadSceneNow("Mainmenu"));
+    for (int i = 0; i < 3; ++i) w.frame(1.0 / 60);
+    ASSERT_FALSE(audio.started.empty()) << "the menu music starts";
+    for (const auto& [clip, master] : audio.started) EXPECT_FLOAT_EQ(master, 0.0f) << clip << " started audible";
+}
+
+TEST(Settings, VibrationSwitchAndDeviceAgree) {
+    struct Case { const char* what; int vib; int pref; bool vibrates; };  // -1: absent
+    const Case cases[] = {
+        {"switch off in an older store", 0, -1, false},
+        {"switch on, a stale off left behind", 1, 1, true},
+        {"switch on", 1, -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        registerAllComponents();
+        cb::TestServices s;
+        s.store.SetInt("Sound", 1);
+        s.store.SetInt("Vib", c.vib);
+        if (c.pref >= 0) s.store.SetInt("VibrationPref", c.pref);
+        cb::World::Options o;
+        o.services = &s.services;
+        cb::World w(o);
+        ASSERT_TRUE(w.loadSceneNow("Mainmenu"));
+        w.frame(1.0 / 60);
+        s.haptics().vibrate(10);
+        EXPECT_EQ(s.vibration.requests.size(), c.vibrates ? 1u : 0u);
+        w.find("UI/Settings")->GetComponent<cb::Button>()->click();
+        EXPECT_EQ(w.find("UI/SettingsPanel")->GetComponent<SettingsObj>()->VibImg->spriteName(),
+                  c.vibrates ? "toggle_on" : "toggle_off");
+    }
+}

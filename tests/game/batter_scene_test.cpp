@@ -1,10 +1,14 @@
-// The whole batter scene played from its hints alone, as the autoplay player does.
+// The whole batter scene played from its hints alone, as the autoplay player
+// does; the batter and oven scenes dressed and cheered like every station.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "app/AutoPlayer.h"
 #include "batter_util.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/audio/Sound_Effect.h"
+#include "game/flow/LevelMenager.h"
 #include "game/flow/SplashObj.h"
 
 using namespace batter;
@@ -27,4 +31,51 @@ TEST(BatterScene, HintsAloneLeadFromTheEggToTheOven) {
     EXPECT_EQ(SplashObj::LoadScene, "OvenBake");
     EXPECT_EQ(woke, (std::vector<std::string>{kSugarStation, kFlourStation, kMixStation, kPourStation}));
     EXPECT_LT(h.world().time(), 40) << "a child following the hints is done well within this";
+}
+
+TEST(BatterScene, EveryStationIsCheeredAndTheLastOneLeavesForTheOven) {
+    Harness h("BatterMake");
+    auto* fx = h.get<Sound_Effect>("Sound_Manager");
+    cb::GameObject* emojis = h.find("EmojiBurst");
+    int banners = 0, bursts = 0;
+    bool bannerWas = false;
+    size_t emojisWere = emojis->children().size();
+    AutoPlayer player;
+    while (h.scene() == "BatterMake" && h.world().time() < 60 && !player.stuck()) {
+        player.beforeFrame(h.world());
+        h.runFrames(1);
+        if (h.scene() != "BatterMake") break;
+        const bool banner = fx->Voice_Banner->activeSelf();
+        banners += banner && !bannerWas;
+        bannerWas = banner;
+        const size_t now = emojis->children().size();
+        bursts += now > emojisWere && emojisWere <= 2;  // Center and the template stand alone between bursts
+        emojisWere = now;
+    }
+    EXPECT_EQ(h.scene(), "LoadingScene");
+    EXPECT_EQ(banners, 5) << "egg, sugar, flour, mixing and pouring";
+    EXPECT_EQ(bursts, 5);
+}
+
+TEST(BatterScene, BatterAndOvenWearTheCakeLinesWallsAndLeadHome) {
+    struct Case { const char* afterBake; const char* wall; };
+    const Case cases[] = {
+        {"3.CaramelCreamCake", "kitchen_bg"},
+        {"2.DollCakeCream", "kitchen_bg_alt"},
+        {"3.StrawberryDecor", "kitchen_bg"},
+    };
+    for (const char* scene : {"BatterMake", "OvenBake"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(scene) + " for " + c.afterBake);
+            LevelMenager::AfterBakeScene = c.afterBake;
+            Harness h(scene);
+            h.runFrames(2);
+            EXPECT_EQ(h.get<cb::SpriteRenderer>("Background")->spriteName(), c.wall);
+            h.tap("UI/HomeBtn");
+            h.runFrames(1);
+            EXPECT_EQ(h.scene(), "LoadingScene");
+            EXPECT_EQ(SplashObj::LoadScene, "Mainmenu");
+        }
+    }
+    LevelMenager::AfterBakeScene = "";
 }

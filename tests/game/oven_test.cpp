@@ -2,12 +2,16 @@
 // the fan stopping with the oven, the door drawn over the tin only inside.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/services/RecordingServices.h"
 #include "game/flow/LevelMenager.h"
 #include "game/flow/SplashObj.h"
 #include "game/oven/OvenBake.h"
+#include "game/audio/Sound_Effect.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/tween/TweenManager.h"
 #include "support/Harness.h"
 
@@ -71,8 +75,11 @@ TEST(Oven, BakeTakes851SecondsAndStopsBuzzAndFanWithTheOven) {
     EXPECT_GT(tinOrder, 30);
     EXPECT_LT(tinOrder, 50);
 
-    // Working: one 8 ms pulse per frame.
+    // Working: one 8 ms pulse per frame, and the sound player's oven hum.
     h.runFor(1.0);
+    auto* fx = h.get<Sound_Effect>("Sound_Manager");
+    ASSERT_TRUE(fx->runningSound() && fx->runningSound()->isPlaying());
+    EXPECT_EQ(fx->runningSound()->clip->name, "oven_hum");
     const int before = vibrations(h);
     h.runFrames(10);
     EXPECT_EQ(vibrations(h) - before, 10);
@@ -90,6 +97,10 @@ TEST(Oven, BakeTakes851SecondsAndStopsBuzzAndFanWithTheOven) {
     EXPECT_EQ(oven->Fan->transform().localEulerAngles().z, fanAngle) << "the fan is killed, not completed";
     EXPECT_FALSE(h.world().tweens().isTweening(oven->Fan->transform()));
     EXPECT_FALSE(oven->Temp->activeInHierarchy());
+    EXPECT_FALSE(fx->runningSound()->isPlaying()) << "the hum stops with the oven";
+    const auto& played = dynamic_cast<cb::SilentAudio&>(h.world().audio()).played();
+    EXPECT_NE(std::find(played.begin(), played.end(), "oven_ding"), played.end());
+    EXPECT_TRUE(fx->Voice_Banner->activeSelf()) << "the baked cake is praised";
 
     ASSERT_TRUE(h.runUntil([&] { return loadedAt >= 0; }, 3));
     EXPECT_NEAR(loadedAt - tapped, 8.51, 1.5 / 60);

@@ -37,6 +37,10 @@ void AudioSource::PlayOneShot(const AudioClip* c, float volumeScale) {
     if (const VoiceId v = a.play(*c, effective(volumeScale), false)) oneShots_.push_back({v, volumeScale});
 }
 
+void AudioSource::PlayOneShotDetached(const AudioClip* c, float volumeScale) {
+    if (c) world().audio().play(*c, effective(volumeScale), false);
+}
+
 bool AudioSource::isPlaying() const {
     World* w = World::currentOrNull();
     return voice_ && w && w->audio().isPlaying(voice_);

@@ -2,7 +2,8 @@
 // A sound emitter: one clip played or looped at a volume; one-shots overlap
 // it. Everything it plays is scaled by the listener's master volume.
 // One-shots never loop: the loop flag is the main clip's. Disabling the
-// component or its object, or destroying it, silences everything it plays.
+// component or its object, or destroying it, silences everything it plays
+// except detached one-shots.
 #include <vector>
 
 #include "engine/assets/AssetTypes.h"
@@ -30,6 +31,11 @@ public:
     /// Stops the clip and every one-shot of this source.
     void Stop();
     void PlayOneShot(const AudioClip* c, float volumeScale = 1);
+    /// Plays `c` once on a voice nobody owns: it runs to its end even when
+    /// this source, its object or its scene goes, as a button's click must
+    /// when the button leaves its scene. Volume and mute apply at the start;
+    /// the master volume scales it throughout.
+    void PlayOneShotDetached(const AudioClip* c, float volumeScale = 1);
     /// The main clip is playing (one-shots do not count).
     bool isPlaying() const;
     void setVolume(float v);

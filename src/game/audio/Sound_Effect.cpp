@@ -17,7 +17,7 @@ void Sound_Effect::playRandom(const std::vector<const AudioClip*>& clips, const 
         return;
     }
     if (AudioSource* src = gameObject().GetComponent<AudioSource>())
-        src->PlayOneShot(clips[static_cast<size_t>(W().random().range(static_cast<int>(clips.size())))]);
+        src->PlayOneShotDetached(clips[static_cast<size_t>(W().random().range(static_cast<int>(clips.size())))]);
 }
 
 void Sound_Effect::Click_SoundPlay() { playRandom(Click_Sound, "click"); }
@@ -31,7 +31,7 @@ void Sound_Effect::effect_SoundPlay() {
     }
     const int i = W().random().range(static_cast<int>(Effect_Sound.size()));
     if (AudioSource* src = gameObject().GetComponent<AudioSource>())
-        src->PlayOneShot(Effect_Sound[static_cast<size_t>(i)]);
+        src->PlayOneShotDetached(Effect_Sound[static_cast<size_t>(i)]);
     if (Voice_Banner) {
         Voice_Banner->SetActive(true);
         if (Voice_staticEffect && i < static_cast<int>(Voice_Effcet.size()))
@@ -49,7 +49,7 @@ void Sound_Effect::wait() {
 }
 
 void Sound_Effect::playOnce(const AudioClip* clip) {
-    if (audio) audio->PlayOneShot(clip);
+    if (audio) audio->PlayOneShotDetached(clip);
 }
 
 void Sound_Effect::fruiteCut_Method() {

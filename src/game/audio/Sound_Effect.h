@@ -1,6 +1,8 @@
 #pragma once
 // The shared sound-effect player on "Sound_Manager": one operation per kind of
-// sound, reached from scene wiring (buttons, station events).
+// sound, reached from scene wiring (buttons, station events). Its one-shots
+// play to their end across a scene change, so Play, Home and Next click as
+// their scene goes.
 #include <vector>
 
 #include "engine/assets/AssetTypes.h"

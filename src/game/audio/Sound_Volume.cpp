@@ -2,10 +2,11 @@
 
 #include "engine/audio/AudioSource.h"
 
-void Sound_Volume::Start() {
+void Sound_Volume::Awake() {
     if (auto* src = gameObject().GetComponent<cb::AudioSource>()) src->setVolume(0);
-    Invoke("StateSoundVolume", 2.0f);
 }
+
+void Sound_Volume::Start() { Invoke("StateSoundVolume", 2.0f); }
 
 void Sound_Volume::StateSoundVolume() {
     if (auto* src = gameObject().GetComponent<cb::AudioSource>()) src->setVolume(0.4f);

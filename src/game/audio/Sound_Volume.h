@@ -4,6 +4,8 @@
 
 class Sound_Volume : public cb::Component {
 public:
+    /// Silences the source as it wakes, before a single frame of it is heard.
+    void Awake() override;
     void Start() override;
     void StateSoundVolume();
 };

@@ -52,6 +52,7 @@ Routine BatterMakePour::OnWork() {
     co_await Wait(2.3);
 
     stop(PourSound);
+    OnComplete.Invoke();
     tipTo(*Bowl, 0, 0.5f, Ease::InBounce);
     co_await Wait(0.5);
 

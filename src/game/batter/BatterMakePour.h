@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/event/Event.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/Component.h"
 
@@ -22,6 +23,8 @@ public:
     cb::AudioSource* PourSound = nullptr;
     cb::AudioSource* EnterSound = nullptr;
     std::string SceneName;
+    /// The tin is full and the bowl rights itself.
+    cb::Event OnComplete;
 
     void Start() override;
     void OnBowlClick();

@@ -93,5 +93,6 @@ void registerBatterComponents(cb::Registry& reg) {
         .field("PourSound", &BatterMakePour::PourSound)
         .field("EnterSound", &BatterMakePour::EnterSound)
         .field("SceneName", &BatterMakePour::SceneName)
+        .field("OnComplete", &BatterMakePour::OnComplete)
         .method("OnBowlClick", &BatterMakePour::OnBowlClick);
 }

@@ -1,18 +1,24 @@
 #include "game/flow/Mainmenu.h"
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "game/settings/StoredSwitches.h"
 #include "game/flow/LevelMenager.h"
 #include "game/helpers/GameServices.h"
 
 using namespace game;
 
-void Mainmenu::Start() {
+// Applied as the menu wakes, before its music's first sample, and again when
+// it starts, after whatever else woke with it.
+void Mainmenu::Awake() { applySettings(); }
+void Mainmenu::Start() { applySettings(); }
+
+void Mainmenu::applySettings() {
     if (!Prefs().HasKey("Vib")) {
         Prefs().SetInt("Vib", 1);
         Prefs().SetInt("Sound", 1);
     }
-    W().audio().setMasterVolume(Prefs().GetInt("Sound") != 0 ? 1.0f : 0.0f);
+    applyStoredSound(W());
+    applyStoredVibration(W());
 }
 
 void Mainmenu::PlayBtn() {

@@ -5,7 +5,13 @@
 /// way to the selection screen.
 class Mainmenu : public cb::Component {
 public:
+    /// Wakes before the scene's music starts, so a muted game is silent from its first frame.
+    void Awake() override;
     void Start() override;
     void PlayBtn();
     void Selection();
+
+private:
+    /// First-run defaults, then the stored switches applied to the device.
+    void applySettings();
 };

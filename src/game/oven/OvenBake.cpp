@@ -60,6 +60,7 @@ Routine OvenBake::OvenWork() {
     StopVibrate = false;
     StartRoutine(waitVibra(StopVibrate));
     play(OvenWorkSound);
+    OnBakeStart.Invoke();
     OvenDoor->sprite = On;
     Tw().rotateLocal(Knob->transform(), {0, 0, -90}, 0.2f);
     show(GreenLight, true);
@@ -83,6 +84,7 @@ Routine OvenBake::OvenWork() {
     Tw().rotateLocal(Knob->transform(), {0, 0, 0}, 0.2f);
     Tw().kill(Fan->transform());
     show(Temp, false);
+    OnComplete.Invoke();
     co_await Wait(0.6);
 
     play(OpenDoorSound);

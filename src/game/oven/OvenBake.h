@@ -6,6 +6,7 @@
 
 #include "engine/assets/AssetTypes.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/event/Event.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Component.h"
@@ -36,6 +37,10 @@ public:
     cb::AudioSource* OvenWorkSound = nullptr;
     cb::AudioSource* OvenReadySound = nullptr;
     bool StopVibrate = true;
+    /// The oven starts working (the scene's running sound starts here).
+    cb::Event OnBakeStart;
+    /// The cake is baked: the oven stops and its door is about to open.
+    cb::Event OnComplete;
 
     void Start() override;
     void OvenDoorOpen();

@@ -26,6 +26,8 @@ void registerOvenComponents(cb::Registry& reg) {
         .field("CloseDoorSound", &OvenBake::CloseDoorSound)
         .field("OvenWorkSound", &OvenBake::OvenWorkSound)
         .field("OvenReadySound", &OvenBake::OvenReadySound)
+        .field("OnBakeStart", &OvenBake::OnBakeStart)
+        .field("OnComplete", &OvenBake::OnComplete)
         .method("OvenDoorOpen", &OvenBake::OvenDoorOpen)
         .method("CakeMoldClick", &OvenBake::CakeMoldClick)
         .method("Loopibration", &OvenBake::Loopibration);

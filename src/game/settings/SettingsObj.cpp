@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "game/GameConfig.h"
 #include "game/helpers/GameServices.h"
+#include "game/settings/StoredSwitches.h"
 
 using namespace cb;
 using namespace game;
@@ -29,6 +30,7 @@ void SettingsObj::OnEnable() {
         setIcon(SoundImg, OnSp);
     }
     setIcon(VibImg, Prefs().GetInt("Vib") == 0 ? OffSp : OnSp);
+    applyStoredVibration(W());
 }
 
 void SettingsObj::OnDisable() {
