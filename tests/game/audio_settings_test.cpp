@@ -249,8 +249,8 @@ TEST(Audio, ClickOfAButtonThatLeavesItsSceneIsStillPlayingInTheNextOne) {
 }
 
 TEST(Audio, MutedGameIsSilentFromTheMenusFirstFrame) {
-    registerAllComponents();
     cb::TestServices s;
+    cb::test::prepareHarness(s);
     s.store.SetInt("Vib", 1);
     s.store.SetInt("Sound", 0);
     MasterAtPlay audio;
@@ -273,8 +273,8 @@ TEST(Settings, VibrationSwitchAndDeviceAgree) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        registerAllComponents();
         cb::TestServices s;
+        cb::test::prepareHarness(s);
         s.store.SetInt("Sound", 1);
         s.store.SetInt("Vib", c.vib);
         if (c.pref >= 0) s.store.SetInt("VibrationPref", c.pref);
