@@ -204,3 +204,40 @@ TEST(StrawberryDecor, TheFinishShowsTheReviewPromptOnceThenNextOrRetry) {
         EXPECT_EQ(s.h.scene(), "LoadingScene");
     }
 }
+
+TEST(StrawberryDecor, BarsStayUpSideBySideAndTakeLaterChoicesUntilPacking) {
+    Scene s;
+    ASSERT_NO_FATAL_FAILURE(s.toBottom());
+    const char* bars[] = {kCreamBar, kSprinkleBar, kToppingsBar, "UI/BottomPanel/BottomBar"};
+    struct Box { float x0, y0, x1, y1; };
+    std::vector<Box> boxes;
+    for (const char* bar : bars) {
+        SCOPED_TRACE(bar);
+        ASSERT_TRUE(showing(s.h, bar)) << "a used bar stays up";
+        cb::Vec2 c[4];
+        s.h.get<cb::RectTransform>(bar)->screenCorners(c);
+        boxes.push_back({std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x),
+                         std::max(c[0].y, c[2].y)});
+        EXPECT_GE(boxes.back().x0, 0.0f);
+        EXPECT_LE(boxes.back().x1, 1920.0f);
+    }
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const Box &a = boxes[i], &b = boxes[j];
+            EXPECT_TRUE(a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0)
+                << bars[i] << " overlaps " << bars[j];
+        }
+
+    // An earlier stage's bar still takes its choices.
+    s.h.tap(std::string(kCreamBar) + "/Cream4");
+    EXPECT_TRUE(s.st->SpreadinsCreams[3]->activeSelf());
+    s.h.tap(std::string(kSprinkleBar) + "/Sprinkles3");
+    s.h.runFor(1.6);
+    EXPECT_EQ(s.alpha(2), 1.0f);
+
+    // Packing needs the room: the bars go when its panel opens.
+    s.h.tap(kBottom);
+    ASSERT_TRUE(waitFor(s.h, "PackingScene", 4));
+    s.h.runFrames(1);
+    for (const char* bar : bars) EXPECT_FALSE(showing(s.h, bar)) << bar;
+}
