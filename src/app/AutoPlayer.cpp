@@ -169,6 +169,8 @@ bool AutoPlayer::targetPoint(World& w, const std::string& path, Vec2& screen) {
     // (an ad banner, a panel) takes the press from.
     GameObject* cover = nullptr;
     for (Vec2 p : touchPoints(w, *g)) {
+        if (p.x < 0 || p.y < 0 || p.x > static_cast<float>(w.screenWidth) || p.y > static_cast<float>(w.screenHeight))
+            continue;  // not on the screen (yet): nothing to press there
         GameObject* hit = w.pointer().pick(p);
         if (!hit || within(hit, *g)) {
             screen = p;

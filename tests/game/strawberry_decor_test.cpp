@@ -241,3 +241,18 @@ TEST(StrawberryDecor, BarsStayUpSideBySideAndTakeLaterChoicesUntilPacking) {
     s.h.runFrames(1);
     for (const char* bar : bars) EXPECT_FALSE(showing(s.h, bar)) << bar;
 }
+
+TEST(StrawberryDecor, ToppingsTakeNoPressUntilTheirBarIsOnTheScreen) {
+    Scene s;
+    ASSERT_NO_FATAL_FAILURE(s.toSprinkles());
+    s.h.tap(std::string(kSprinkleBar) + "/Sprinkles1");
+    s.h.tap(std::string(kSprinkleBar) + "/Done");
+    // The bar waits 1.5 s below the screen before it slides up.
+    for (const char* button : {"/Topping1", "/Done"}) s.h.tap(std::string(kToppingsBar) + button);
+    s.h.runFor(0.5);
+    EXPECT_FALSE(s.st->Toppings[0]->activeSelf()) << "pressed below the screen";
+    EXPECT_FALSE(showing(s.h, "UI/BottomPanel"));
+    s.h.runFor(1.4);
+    s.h.tap(std::string(kToppingsBar) + "/Topping1");
+    EXPECT_TRUE(s.st->Toppings[0]->activeSelf());
+}

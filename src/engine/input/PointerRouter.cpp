@@ -34,6 +34,11 @@ void PointerRouter::collect(GameObject& obj, std::vector<std::pair<PointerTarget
 }
 
 GameObject* PointerRouter::pick(Vec2 screen) {
+    // No finger can touch beyond the screen's edge, so nothing there is pressed
+    // (a bar still sliding in from below must not take a stray point).
+    if (screen.x < 0 || screen.y < 0 || screen.x > static_cast<float>(world_.screenWidth) ||
+        screen.y > static_cast<float>(world_.screenHeight))
+        return nullptr;
     candidates_.clear();
     int index = 0;
     if (Scene* s = world_.activeScene()) collect(s->root(), candidates_, index);

@@ -22,7 +22,7 @@ public:
     explicit PointerRouter(World& w) : world_(w) {}
     /// Step 3 of the frame.
     void update();
-    /// Topmost pressable object under a screen point (null when none).
+    /// Topmost pressable object under a screen point (null when none, and off the screen).
     GameObject* pick(Vec2 screen);
     /// The object holding the current press, if any.
     GameObject* pressed() const { return pressed_.get(); }
