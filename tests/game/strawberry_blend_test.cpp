@@ -268,3 +268,31 @@ TEST(StrawberryBlend, EdgeColRemovesOnlyWhatLandsOnAnEdgeColHalfASecondLater) {
     EXPECT_TRUE(h.exists("ThroughSensor"));
     EXPECT_LT(h.find("ThroughSensor")->transform().position().y, -2.1f) << "it fell through the trigger onto the ground";
 }
+
+TEST(StrawberryBlend, StrawberryThatCountsAtTheRimLandsInTheJarAndAMissIsSad) {
+    for (float x : {-1.38f, 1.38f}) {
+        SCOPED_TRACE(x);
+        Scene s;
+        ASSERT_NO_FATAL_FAILURE(s.toDropping());
+        s.h.pressAt({x, 3});
+        ASSERT_TRUE(s.h.runUntil([&] { return s.st->counter == 3; }, 2));
+        s.h.release();
+        s.h.runFor(2.5);  // fallen and settled; a removed one would be gone by now
+        EXPECT_EQ(s.dropped(), 3u) << "each counted strawberry stays";
+        const cb::Transform& jar = s.h.find("BlenderStage/Blender/Jar")->transform();
+        for (const auto& berry : s.st->StrawParent->children()) {
+            const cb::Vec3 p = berry->transform().position();
+            EXPECT_LT(std::fabs(p.x - jar.position().x), 1.41f) << "inside the walls";
+        }
+        EXPECT_EQ(s.h.find("EmojiBurst")->childCount(), 2u) << "no sad face for a berry in the jar";
+
+        // One dropped beside the jar goes, with a sad face.
+        s.h.pressAt({x * 1.6f, 3});
+        s.h.runFor(0.25);
+        s.h.release();
+        ASSERT_EQ(s.dropped(), 4u);
+        ASSERT_TRUE(s.h.runUntil([&] { return s.h.find("EmojiBurst")->childCount() > 2; }, 2.5));
+        s.h.runFor(1);
+        EXPECT_EQ(s.dropped(), 3u);
+    }
+}

@@ -4,4 +4,5 @@ void EdgeCol::OnCollisionEnter2D(cb::GameObject& other) {
     if (going_ || other.name() != kEdgeName) return;
     going_ = true;  // a second touch must not bring the removal forward
     Destroy(&gameObject(), 0.5f);
+    OnMiss.Invoke();
 }

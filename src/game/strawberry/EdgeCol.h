@@ -2,11 +2,14 @@
 // On a dropped strawberry: one that lands beside the jar touches an object
 // named "EdgeCol" and is removed half a second later; anything else it
 // touches (the jar, other strawberries) leaves it be.
+#include "engine/event/Event.h"
 #include "engine/scene/Component.h"
 
 class EdgeCol : public cb::Component {
 public:
     static constexpr const char* kEdgeName = "EdgeCol";
+    /// Raised once, when the strawberry has landed beside the jar.
+    cb::Event OnMiss;
 
     void OnCollisionEnter2D(cb::GameObject& other) override;
 

@@ -50,7 +50,7 @@ void registerStrawberryComponents(cb::Registry& reg) {
         .field("OnComplete", &BlenderController::OnComplete)
         .method("BlenderBtn_Click", &BlenderController::BlenderBtn_Click);
 
-    reg.add<EdgeCol>("EdgeCol");
+    reg.add<EdgeCol>("EdgeCol").field("OnMiss", &EdgeCol::OnMiss);
 
     reg.add<StrawDecor>("StrawDecor")
         .field("Plate", &StrawDecor::Plate)
