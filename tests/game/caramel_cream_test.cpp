@@ -74,8 +74,8 @@ TEST(CaramelCream, CoveredCakeTakesTheToolAwayAndTheKnifeLeavesInWorldSpace) {
     EXPECT_NEAR(cb::distance(s.knifeAt(), held), 0.0f, 1e-4f) << "no hop home without the tool";
     EXPECT_TRUE(s.h.services().vibration.requests.empty());
 
-    // The exit hop ends on the world point (10, 2.54) before the scene goes.
-    ASSERT_TRUE(s.h.runUntil([&] { return s.knifeAt().x > 10.0f - 1e-3f; }, 1.0));
+    // The exit hop ends on the world point (12, 2.54), clear of the widest screens, before the scene goes.
+    ASSERT_TRUE(s.h.runUntil([&] { return s.knifeAt().x > 12.0f - 1e-3f; }, 1.0));
     ASSERT_EQ(s.h.scene(), "3.CaramelCreamCake");
     EXPECT_NEAR(s.knifeAt().y, 2.54f, 1e-3f);
     ASSERT_TRUE(s.h.runUntil([&] { return s.h.scene() == "LoadingScene"; }, 1));

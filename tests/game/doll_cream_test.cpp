@@ -100,8 +100,8 @@ TEST(DollCream, CoveredWhileHeldTakesTheToolAwayAtOnceAndTheCuttingStageFollows)
     s.h.runFor(0.2);
     EXPECT_NEAR(cb::distance(s.knifeAt(), held), 0.0f, 1e-4f);
 
-    // From wherever it was, it leaves for the world point (10, 2.54).
-    ASSERT_TRUE(s.h.runUntil([&] { return s.knifeAt().x > 10.0f - 1e-3f; }, 1.0));
+    // From wherever it was, it leaves for the world point (12, 2.54), clear of the widest screens.
+    ASSERT_TRUE(s.h.runUntil([&] { return s.knifeAt().x > 12.0f - 1e-3f; }, 1.0));
     EXPECT_NEAR(s.knifeAt().y, 2.54f, 1e-3f);
     ASSERT_TRUE(waitFor(s.h, "CreamingMode/Plate/CakeBake2", 0.1));
     s.h.runFor(0.6);

@@ -41,7 +41,7 @@ Routine CreamOnCake::OnNextScene() {
     co_await Wait(0.5);
 
     // The knife has no parent now: this is a world place.
-    Tw().jump(Knife->transform(), {10, 2.54f, 0}, 1, 1, 0.5f);
+    Tw().jump(Knife->transform(), {12, 2.54f, 0}, 1, 1, 0.5f);
     co_await Wait(0.5);
 
     Tw().localMoveX(Plate->transform(), 10, 0.3f);

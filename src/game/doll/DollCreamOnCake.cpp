@@ -40,7 +40,7 @@ Routine DollCreamOnCake::OnNextScene() {
     co_await Wait(0.5);
 
     // The knife has no parent now: this is a world place.
-    Tw().jump(Knife->transform(), {10, 2.54f, 0}, 1, 1, 0.5f);
+    Tw().jump(Knife->transform(), {12, 2.54f, 0}, 1, 1, 0.5f);
     co_await Wait(0.5);
 
     if (CakeBake2) {

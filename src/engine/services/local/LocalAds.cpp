@@ -82,7 +82,7 @@ void LocalAds::ensureOverlay() {
 
     // Banner: a strip along the bottom edge.
     {
-        GameObject& b = framedBox(*w, root, "Banner", overlay::anchoredAt({0.5f, 0}, {0.5f, 0}, {0, 0}, {980, 118}),
+        GameObject& b = framedBox(*w, root, "Banner", overlay::anchoredAt({0.5f, 0}, {0.5f, 0}, {0, 0}, {kBannerWidth, kBannerHeight}),
                                   kSky, true);
         overlay::image(*w, b, "Badge", overlay::anchoredAt({0, 0.5f}, {0, 0.5f}, {22, 0}, {84, 84}), "common/ad_badge");
         label(b, overlay::centred({40, 14}, {700, 60}), "Test ad", 50);
@@ -224,6 +224,13 @@ void LocalAds::openPrivacyPolicy() {
     UrlOpener* url = w ? w->services().url : nullptr;
     if (!url || opts_.privacyPolicyUrl.empty() || !url->open(opts_.privacyPolicyUrl))
         log::warning("could not open the privacy policy \"" + opts_.privacyPolicyUrl + "\"");
+}
+
+void LocalAds::bannerScreenRect(int screenW, int screenH, Vec2& min, Vec2& max) {
+    const float unit = static_cast<float>(screenH) / 1080.f;
+    const float halfW = kBannerWidth * unit / 2;
+    min = {static_cast<float>(screenW) / 2 - halfW, 0};
+    max = {static_cast<float>(screenW) / 2 + halfW, kBannerHeight * unit};
 }
 
 bool LocalAds::bannerOnScreen() const {

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/scene/Object.h"
 #include "engine/services/Services.h"
 
@@ -50,6 +51,14 @@ public:
     ~LocalAds() override;
     LocalAds(const LocalAds&) = delete;
     LocalAds& operator=(const LocalAds&) = delete;
+
+    /// The banner strip, bottom centre, in units of the ads' canvas, which is
+    /// always 1080 units high; the layout of every scene keeps what a child
+    /// presses clear of it.
+    static constexpr float kBannerWidth = 980, kBannerHeight = 118;
+    /// The banner's rectangle on a screen of this size, in pixels from the
+    /// bottom-left corner.
+    static void bannerScreenRect(int screenW, int screenH, Vec2& min, Vec2& max);
 
     void showBanner() override;
     void hideBanner() override;

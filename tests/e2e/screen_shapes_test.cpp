@@ -1,0 +1,253 @@
+// Every scene on every screen shape the game supports, from a 4:3 tablet to a
+// 2.4:1 phone, played through by the autoplay player:
+// - the screen adapter gives the camera its band's size and the UI its match;
+// - the first frame drawn has scene at both edge columns, never clear colour;
+// - an object that has left the view of some shape and come to rest has left
+//   the view of this one too (nothing parks half in view on a long phone);
+// - nothing a child must press rests under the ad banner.
+// One shard per shape; each shard plays every scene from its file.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/AutoPlayer.h"
+#include "engine/assets/Assets.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/platform/Backend.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/UI.h"
+#include "engine/services/local/LocalAds.h"
+#include "game/GameComponents.h"
+#include "game/flow/SplashObj.h"
+#include "game/screen/ScreenAdapt.h"
+#include "support/Harness.h"
+
+namespace {
+
+struct Shape {
+    const char* name;
+    int w, h;
+    float cameraSize;  // the adapter's band
+    float uiMatch;     // the scenes' UI canvas scaler after the adapter
+};
+const Shape kShapes[] = {
+    {"4x3", 1024, 768, 4.7f, 0.5f},      {"16x10", 1280, 800, 4, 1},     {"16x9", 1920, 1080, 3.6f, 1},
+    {"16x9small", 1280, 720, 3.6f, 1},   {"19x9", 2340, 1080, 3.6f, 1},  {"20x9", 2400, 1080, 3.6f, 1},
+    {"22x10", 2376, 1080, 3.6f, 1},      {"24x10", 2592, 1080, 3.6f, 1},
+};
+
+// Half the width and height seen on every shape: whatever rests wholly outside
+// this has been sent away on at least one of them.
+constexpr float kCommonHalfW = 6.27f, kCommonHalfH = 3.6f;
+constexpr double kSceneSeconds = 240;
+constexpr int kSampleFrames = 10;
+constexpr double kIdleSeconds = 3;
+
+struct Box {
+    cb::Vec2 min, max;
+    bool overlaps(const Box& o) const {
+        return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
+    }
+};
+
+std::string text(const Box& b) {
+    std::ostringstream s;
+    s << "(" << b.min.x << ", " << b.min.y << ")-(" << b.max.x << ", " << b.max.y << ")";
+    return s.str();
+}
+
+bool underAds(const cb::GameObject& g) {
+    for (const cb::GameObject* p = &g; p; p = p->parent())
+        if (p->name() == "TestAds") return true;
+    return false;
+}
+
+void walk(cb::GameObject& g, const std::function<void(cb::GameObject&)>& f) {
+    if (!g.activeInHierarchy()) return;
+    f(g);
+    for (int i = 0; i < g.childCount(); ++i) walk(*g.child(i), f);
+}
+
+/// What a child presses on this object, in screen pixels: an interactable
+/// button's rect, or the enabled collider of a touch the scene asks for (what
+/// its autoplay table presses); colliders that only hold things up are not.
+bool pressRect(cb::GameObject& g, const cb::Camera& cam, bool asked, Box& out) {
+    std::vector<cb::Vec2> pts;
+    if (auto* b = g.GetComponent<cb::Button>(); b && b->enabled() && b->interactable) {
+        if (auto* rt = g.GetComponent<cb::RectTransform>()) {
+            cb::Vec2 k[4];
+            rt->screenCorners(k);
+            pts.assign(k, k + 4);
+        }
+    } else if (asked) {
+        for (auto& c : g.components()) {
+            auto* col = dynamic_cast<cb::Collider2D*>(c.get());
+            if (!col || !col->enabled() || col->isTrigger) continue;
+            for (cb::Vec2 p : col->localOutline())
+                pts.push_back(cam.worldToScreen(g.transform().transformPoint(cb::Vec3(p, 0))));
+        }
+    }
+    if (pts.empty()) return false;
+    out = {pts[0], pts[0]};
+    for (cb::Vec2 p : pts) {
+        out.min = {std::min(out.min.x, p.x), std::min(out.min.y, p.y)};
+        out.max = {std::max(out.max.x, p.x), std::max(out.max.y, p.y)};
+    }
+    return true;
+}
+
+class ScreenShapes : public testing::TestWithParam<Shape> {
+protected:
+    void SetUp() override {
+        registerAllComponents();
+        const cb::Font* font = assets_.font("Quicksand-Bold");
+        ASSERT_NE(font, nullptr);
+        std::string why;
+        backend_ = cb::makeHeadlessBackend(GetParam().w, GetParam().h, font->file, why);
+        ASSERT_TRUE(backend_) << why;
+    }
+
+    void checkBand(Harness& h) {
+        const Shape& s = GetParam();
+        const cb::Camera* cam = cb::Camera::main();
+        ASSERT_NE(cam, nullptr);
+        EXPECT_FLOAT_EQ(cam->orthographicSize, s.cameraSize);
+        EXPECT_FLOAT_EQ(cam->transform().position().x, 0);
+        auto* rez = h.world().activeScene()->root().GetComponentInChildren<MultiRez>(true);
+        ASSERT_NE(rez, nullptr) << "every scene carries the screen adapter";
+        if (rez->canvasObjScale) {
+            EXPECT_FLOAT_EQ(rez->canvasObjScale->matchWidthOrHeight, s.uiMatch);
+        }
+        EXPECT_EQ(h.services().device.sleepTimeout(), cb::DeviceInfo::kNeverSleep);
+    }
+
+    // Drawn with a clear colour that no art uses, so any of it at an edge shows.
+    void checkEdges(Harness& h) {
+        cb::Camera* cam = cb::Camera::main();
+        const cb::Color was = cam->backgroundColor;
+        cam->backgroundColor = cb::Color::hex(0xFF00FF);
+        backend_->renderer().render(h.world());
+        cam->backgroundColor = was;
+        SDL_Surface* px = backend_->renderer().readPixels();
+        ASSERT_NE(px, nullptr);
+        int bare[2] = {0, 0};
+        for (int side = 0; side < 2; ++side)
+            for (int y = 0; y < px->h; ++y) {
+                const int x = side ? px->w - 1 : 0;
+                const auto* p = static_cast<const Uint8*>(px->pixels) + y * px->pitch + x * 4;
+                if (p[0] == 0xFF && p[1] == 0x00 && p[2] == 0xFF) ++bare[side];
+            }
+        SDL_FreeSurface(px);
+        EXPECT_EQ(bare[0], 0) << "pixels of clear colour in the left edge column";
+        EXPECT_EQ(bare[1], 0) << "pixels of clear colour in the right edge column";
+    }
+
+    // One look at the scene: objects that stood still since the last look are at rest.
+    void sample(Harness& h, const std::string& scene) {
+        const Shape& s = GetParam();
+        const cb::Camera* cam = cb::Camera::main();
+        if (!cam) return;
+        const float halfH = cam->orthographicSize, halfW = halfH * cam->aspect();
+        Box banner;
+        cb::LocalAds::bannerScreenRect(s.w, s.h, banner.min, banner.max);
+        std::map<const cb::GameObject*, cb::Vec3> now;
+        std::set<const cb::GameObject*> asked;
+        for (const AutoPlayer::Rule& r : rules_)
+            if (const cb::GameObject* g = h.world().find(r.target)) asked.insert(g);
+        walk(h.world().activeScene()->root(), [&](cb::GameObject& g) {
+            if (underAds(g)) return;
+            const cb::Vec3 p = g.transform().position();
+            now[&g] = p;
+            auto last = last_.find(&g);
+            const bool resting = last != last_.end() && last->second == p;
+            auto first = first_.emplace(&g, p).first;
+            if (!resting) return;
+
+            Box press;
+            if (pressRect(g, *cam, asked.count(&g) > 0, press) && press.overlaps(banner))
+                report(scene, g, "rests under the banner at " + text(press) + " px (banner " + text(banner) + ")");
+
+            auto* sr = g.GetComponent<cb::SpriteRenderer>();
+            if (!sr || !sr->enabled() || !sr->sprite || sr->color.a <= 0.01f || first->second == p) return;
+            Box b;
+            sr->worldBounds(b.min, b.max);
+            const Box common{{-kCommonHalfW, -kCommonHalfH}, {kCommonHalfW, kCommonHalfH}};
+            const Box view{{-halfW, -halfH}, {halfW, halfH}};
+            // A part of something that stays (a plate's shadow under the plate) has not left.
+            for (const cb::GameObject* p = g.parent(); p; p = p->parent())
+                if (auto* psr = p->GetComponent<cb::SpriteRenderer>(); psr && psr->enabled() && psr->sprite) {
+                    Box pb;
+                    psr->worldBounds(pb.min, pb.max);
+                    if (pb.overlaps(common)) return;
+                }
+            if (!b.overlaps(common) && b.overlaps(view))
+                report(scene, g, "has left the middle but rests in view at " + text(b));
+        });
+        last_ = std::move(now);
+    }
+
+    void report(const std::string& scene, cb::GameObject& g, const std::string& what) {
+        if (reported_.insert(scene + "|" + g.path() + "|" + what.substr(0, 12)).second)
+            ADD_FAILURE() << scene << " at " << GetParam().w << "x" << GetParam().h << ": " << g.path() << " "
+                          << what;
+    }
+
+    void playScene(const std::string& scene, float listPos = 0, bool allOpen = false) {
+        SCOPED_TRACE(scene + " list at " + std::to_string(listPos) + (allOpen ? ", every cake open" : ""));
+        SplashObj::Cont_Pos = listPos;
+        SplashObj::DollCake_Num = 0;
+        Harness h(cb::test::HarnessOptions{.screenWidth = GetParam().w, .screenHeight = GetParam().h});
+        if (allOpen) h.services().store.SetInt("VisibleLevels", 6);
+        ASSERT_TRUE(h.world().loadSceneNow(scene));
+        h.runFrames(2);
+        checkBand(h);
+        checkEdges(h);
+        last_.clear();
+        first_.clear();
+        rules_.clear();
+        std::string error;
+        ASSERT_TRUE(AutoPlayer::parseRules(h.world().activeScene()->autoplay(), rules_, error)) << error;
+        // A while untouched first: menus and lists at their start positions.
+        int frame = 0;
+        while (h.scene() == scene && h.world().time() < kIdleSeconds) {
+            h.runFrames(1);
+            if (++frame % kSampleFrames == 0 && h.scene() == scene) sample(h, scene);
+        }
+        AutoPlayer player;
+        while (h.scene() == scene && !player.finished() && !player.stuck() && h.world().time() < kSceneSeconds) {
+            player.beforeFrame(h.world());
+            h.runFrames(1);
+            if (++frame % kSampleFrames == 0 && h.scene() == scene) sample(h, scene);
+        }
+    }
+
+    cb::Assets assets_;
+    std::unique_ptr<cb::Backend> backend_;
+    std::map<const cb::GameObject*, cb::Vec3> last_, first_;
+    std::set<std::string> reported_;
+    std::vector<AutoPlayer::Rule> rules_;
+};
+
+TEST_P(ScreenShapes, EverySceneFitsTheShape) {
+    for (const std::string& scene : assets_.sceneNames()) playScene(scene);
+    // The list positions the selection screen opens at: from the menu, and
+    // after each line's Next (beyond the end it stops at the end).
+    for (float pos : {0.f, 423.83f, 580.f, 840.f, 1831.6f})
+        for (bool allOpen : {false, true}) playScene("Selection", pos, allOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes, testing::ValuesIn(kShapes),
+                         [](const testing::TestParamInfo<Shape>& i) { return std::string(i.param.name); });
+
+}  // namespace
