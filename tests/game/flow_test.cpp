@@ -134,7 +134,8 @@ TEST(Flow, EventsOfALevelChosenOnTheSelectionScreen) {
     h.dragTo({0, 3.5f}, 0, 12);
     h.release();
     h.runFor(1.5);
-    EXPECT_GT(h.get<cb::RectTransform>("UI/ListView/CakeParent")->anchoredPosition.y, 600);
+    EXPECT_GT(h.get<cb::RectTransform>("UI/ListView/CakeParent")->anchoredPosition.y,
+              0.9f * h.get<ListScroller>("UI/ListView/TouchArea")->maxScroll());
     h.tap(cake(4, "Bright"));
     EXPECT_EQ(SplashObj::LoadScene, "1.Dollpondant");
     EXPECT_EQ(SplashObj::DollCake_Num, 1);
