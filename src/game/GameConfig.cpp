@@ -12,7 +12,7 @@ cb::LocalAds::Options localAds() {
 cb::LocalReviewPrompt::Options reviewPrompt() {
     cb::LocalReviewPrompt::Options o;
     o.question = "Do you like baking cakes?";
-    o.storePageUrl = "https://example.org/cakebake";
+    o.storePageUrl = kStorePageUrl;
     return o;
 }
 

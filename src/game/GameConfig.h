@@ -9,6 +9,10 @@ namespace game::config {
 inline constexpr const char* kWindowTitle = "Cake Bake";
 /// Nonzero while the player has switched vibration off.
 inline constexpr const char* kVibrationPref = "VibrationPref";
+/// The game's id in the app store; its store page is where Rate leads.
+inline constexpr const char* kAppId = "org.cakebake.game";
+/// The game's store page (the rate button, the review prompt).
+inline constexpr const char* kStorePageUrl = "https://play.google.com/store/apps/details?id=org.cakebake.game";
 /// The picture on the test ads.
 inline constexpr const char* kAdPicture = "flow/logo_cake";
 

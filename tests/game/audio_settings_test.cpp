@@ -12,6 +12,7 @@
 #include "engine/render/UI.h"
 #include "engine/scene/World.h"
 #include "game/GameComponents.h"
+#include "game/GameConfig.h"
 #include "game/audio/BgSoundHandler.h"
 #include "game/audio/Sound_Effect.h"
 #include "game/settings/SettingsObj.h"
@@ -221,7 +222,7 @@ TEST(Settings, PanelPopsInEachTimeItShows) {
     h.tap("UI/Settings");
     h.tap("UI/SettingsPanel/Pop/Rate");
     h.tap("UI/SettingsPanel/Pop/Privacy");
-    EXPECT_EQ(h.services().url.opened, std::vector<std::string>{"https://example.org/cakebake"});
+    EXPECT_EQ(h.services().url.opened, std::vector<std::string>{game::config::kStorePageUrl});
     EXPECT_NE(std::find(h.services().ads.calls.begin(), h.services().ads.calls.end(), "openPrivacyPolicy"),
               h.services().ads.calls.end());
 }

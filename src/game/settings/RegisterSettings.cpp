@@ -8,7 +8,6 @@ void registerSettingsComponents(cb::Registry& reg) {
         .field("VibImg", &SettingsObj::VibImg)
         .field("OnSp", &SettingsObj::OnSp)
         .field("OffSp", &SettingsObj::OffSp)
-        .field("StorePageUrl", &SettingsObj::StorePageUrl)
         .method("SoundClick", &SettingsObj::SoundClick)
         .method("VibClick", &SettingsObj::VibClick)
         .method("PrivacyPolicy", &SettingsObj::PrivacyPolicy)

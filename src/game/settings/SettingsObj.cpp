@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "game/GameConfig.h"
 #include "game/helpers/GameServices.h"
+#include "game/helpers/OpenLink.h"
 #include "game/settings/StoredSwitches.h"
 
 using namespace cb;
@@ -65,8 +66,4 @@ void SettingsObj::VibClick() {
 
 void SettingsObj::PrivacyPolicy() { AdService().openPrivacyPolicy(); }
 
-void SettingsObj::RateUs() {
-    UrlOpener* url = W().services().url;
-    if (StorePageUrl.empty() || !url || !url->open(StorePageUrl))
-        log::warning("could not open the store page \"" + StorePageUrl + "\"");
-}
+void SettingsObj::RateUs() { OpenLink(config::kStorePageUrl); }

@@ -1,8 +1,6 @@
 #pragma once
 // The settings pop-up: sound and vibration switches, rate-the-game and the
 // privacy policy. It keeps nothing itself: every showing reads the store.
-#include <string>
-
 #include "engine/render/UI.h"
 #include "engine/scene/Component.h"
 
@@ -13,8 +11,6 @@ public:
     cb::Image* VibImg = nullptr;
     const cb::Sprite* OnSp = nullptr;
     const cb::Sprite* OffSp = nullptr;
-    /// The game's store page, opened by the rate button.
-    std::string StorePageUrl = "https://example.org/cakebake";
 
     void OnEnable() override;
     void OnDisable() override;

@@ -1,0 +1,13 @@
+#include "game/helpers/OpenLink.h"
+
+#include "engine/core/Log.h"
+#include "game/helpers/GameServices.h"
+
+namespace game {
+
+void OpenLink(const std::string& url) {
+    cb::UrlOpener* opener = W().services().url;
+    if (url.empty() || !opener || !opener->open(url)) cb::log::warning("could not open \"" + url + "\"");
+}
+
+}  // namespace game
