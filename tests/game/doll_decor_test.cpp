@@ -177,6 +177,13 @@ TEST(DollDecor, DressAndBallStagesCanBeSkippedTheStarsCannot) {
     Scene s;
     ASSERT_NO_FATAL_FAILURE(s.tapWhenUp("UI/DollBtn"));
     ASSERT_TRUE(s.h.runUntil([&] { return s.up("UI/DressBtn"); }, 1));
+    // The skip button pops in a moment after the stage's own button.
+    cb::GameObject* skip = s.h.find("UI/DollDressNext");
+    EXPECT_EQ(skip->transform().localScale().x, 0.0f);
+    s.h.tap("UI/DollDressNext");
+    EXPECT_FALSE(s.up("UI/DressStarsBtn")) << "pressed before it popped in";
+    s.h.runFor(1.5);
+    EXPECT_NEAR(skip->transform().localScale().x, 0.8f, 1e-4f);
     s.h.tap("UI/DollDressNext");
     ASSERT_TRUE(s.h.runUntil([&] { return s.up("UI/DressStarsBtn"); }, 0.5));
     EXPECT_EQ(s.st->DollDress->color.a, 0.0f) << "the dress stage was skipped";
@@ -190,7 +197,7 @@ TEST(DollDecor, DressAndBallStagesCanBeSkippedTheStarsCannot) {
     EXPECT_FALSE(showing(s.h, "PackingScene"));
     s.h.tap("UI/DressStarsBtn");
     ASSERT_TRUE(waitFor(s.h, "UI/BottomBallNext", 1.5));
-    s.h.runFor(0.4);
+    s.h.runFor(1.8);
     s.h.tap("UI/BottomBallNext");
     EXPECT_TRUE(showing(s.h, "PackingScene"));
     for (cb::GameObject* ball : s.st->AllBalls) EXPECT_FALSE(ball->activeSelf());
@@ -280,4 +287,31 @@ TEST(DollDecor, EachColourFinishesThenNextRetryOrASceneButton) {
             s.h.runFrames(1);
             EXPECT_EQ(s.h.scene(), exit == Exit::SceneButton ? "Selection" : "LoadingScene");
         }
+}
+
+TEST(DollDecor, ColourButtonsOpenTheOtherDollsDecorationAtOnce) {
+    const int colourBefore = SplashObj::DollCake_Num;
+    for (const char* scene : kScenes) {
+        SCOPED_TRACE(scene);
+        Scene s(scene);
+        SplashObj::DollCake_Num = 2;
+        s.h.runFor(1);
+        cb::GameObject* colours = s.h.find("UI/DollColours");
+        std::vector<std::string> opened;
+        for (const auto& b : colours->children()) {
+            ASSERT_TRUE(b->GetComponent<cb::Button>());
+            for (const cb::EventCall& call : b->GetComponent<cb::Button>()->onClick.calls())
+                if (call.method == "DollBtnsClick") opened.push_back(call.arg.s);
+        }
+        std::vector<std::string> others;
+        for (const char* o : kScenes)
+            if (std::string(o) != scene) others.push_back(o);
+        EXPECT_EQ(opened, others) << "one button for each other doll";
+
+        s.h.tap("UI/DollColours/" + colours->children().front()->name());
+        s.h.runFrames(1);
+        EXPECT_EQ(s.h.scene(), others.front()) << "straight there, not through the loading screen";
+        EXPECT_EQ(SplashObj::DollCake_Num, 2);
+    }
+    SplashObj::DollCake_Num = colourBefore;
 }
