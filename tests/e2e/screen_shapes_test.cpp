@@ -4,7 +4,8 @@
 // - the first frame drawn has scene at both edge columns, never clear colour;
 // - an object that has left the view of some shape and come to rest has left
 //   the view of this one too (nothing parks half in view on a long phone);
-// - nothing a child must press rests under the ad banner.
+// - nothing a child must press rests under the ad banner, and a thing in the
+//   scene that a hint asks for rests with its middle on the screen.
 // One shard per shape; each shard plays every scene from its file.
 #include <gtest/gtest.h>
 
@@ -162,9 +163,14 @@ protected:
         Box banner;
         cb::LocalAds::bannerScreenRect(s.w, s.h, banner.min, banner.max);
         std::map<const cb::GameObject*, cb::Vec3> now;
-        std::set<const cb::GameObject*> asked;
+        std::set<const cb::GameObject*> asked, due;  // due: its hint shows now
         for (const AutoPlayer::Rule& r : rules_)
-            if (const cb::GameObject* g = h.world().find(r.target)) asked.insert(g);
+            if (const cb::GameObject* g = h.world().find(r.target)) {
+                asked.insert(g);
+                if (const cb::GameObject* hint = h.world().find(r.when); hint && hint->activeInHierarchy())
+                    due.insert(g);
+            }
+        const Box screen{{0, 0}, {static_cast<float>(s.w), static_cast<float>(s.h)}};
         walk(h.world().activeScene()->root(), [&](cb::GameObject& g) {
             if (underAds(g)) return;
             const cb::Vec3 p = g.transform().position();
@@ -175,8 +181,13 @@ protected:
             if (!resting) return;
 
             Box press;
-            if (pressRect(g, *cam, asked.count(&g) > 0, press) && press.overlaps(banner))
+            const bool pressable = pressRect(g, *cam, asked.count(&g) > 0, press);
+            if (pressable && press.overlaps(banner))
                 report(scene, g, "rests under the banner at " + text(press) + " px (banner " + text(banner) + ")");
+            const cb::Vec2 mid = (press.min + press.max) * 0.5f;
+            // (Bars of buttons may wait below the screen and slide up in their own time.)
+            if (pressable && due.count(&g) && !g.GetComponent<cb::Button>() && !Box{mid, mid}.overlaps(screen))
+                report(scene, g, "is due but its middle rests off the screen at " + text(press) + " px");
 
             auto* sr = g.GetComponent<cb::SpriteRenderer>();
             if (!sr || !sr->enabled() || !sr->sprite || sr->color.a <= 0.01f || first->second == p) return;
