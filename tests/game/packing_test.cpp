@@ -68,6 +68,11 @@ TEST(Packing, BoxRibbonCardAndNextFinishOnce) {
     p.h.runFor(0.2);
     EXPECT_TRUE(p.shown(kGrid[0])) << "the box choices come up after 0.8 s";
     EXPECT_FALSE(p.shown(kNext)) << "Next waits for a choice";
+    // The choices pop in together as their grid shows.
+    const std::string choice = std::string(kGrid[0]) + "/Slide/Choice";
+    for (int n = 1; n <= 3; ++n) EXPECT_LT(p.h.find(choice + std::to_string(n))->transform().localScale().x, 0.5f);
+    p.h.runFor(0.5);
+    for (int n = 1; n <= 3; ++n) EXPECT_FLOAT_EQ(p.h.find(choice + std::to_string(n))->transform().localScale().x, 1);
 
     p.choose(0, 2);
     EXPECT_EQ(p.pc->currentStep, 0);
