@@ -52,9 +52,14 @@ TEST(AudioSourceTest, PlayStopOneShotsAndSilenceWhenHidden) {
     src->Stop();
     EXPECT_FALSE(src->isPlaying());
     src->Play();
+    src->PlayOneShotDetached(&pop, 0.5f);
     Component::Destroy(g);
     w.frame(1.0 / 60);
-    EXPECT_TRUE(audio.voices().empty()) << "destroying the object silences it";
+    ASSERT_EQ(audio.voices().size(), 1u) << "destroying the object silences it, all but its detached one-shot";
+    EXPECT_EQ(audio.voices()[0].clip, &pop);
+    EXPECT_FLOAT_EQ(audio.voices()[0].volume, 0.1f) << "at the source's volume when it started";
+    for (int i = 0; i < 20; ++i) w.frame(1.0 / 60);
+    EXPECT_TRUE(audio.voices().empty()) << "and it ends by itself";
 }
 
 TEST(MixerAudioTest, VoicesOnTheDummyDevice) {
