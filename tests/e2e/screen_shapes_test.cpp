@@ -189,23 +189,44 @@ protected:
             if (pressable && due.count(&g) && !g.GetComponent<cb::Button>() && !Box{mid, mid}.overlaps(screen))
                 report(scene, g, "is due but its middle rests off the screen at " + text(press) + " px");
 
-            auto* sr = g.GetComponent<cb::SpriteRenderer>();
-            if (!sr || !sr->enabled() || !sr->sprite || sr->color.a <= 0.01f || first->second == p) return;
             Box b;
-            sr->worldBounds(b.min, b.max);
-            const Box common{{-kCommonHalfW, -kCommonHalfH}, {kCommonHalfW, kCommonHalfH}};
-            const Box view{{-halfW, -halfH}, {halfW, halfH}};
-            // A part of something that stays (a plate's shadow under the plate) has not left.
-            for (const cb::GameObject* p = g.parent(); p; p = p->parent())
-                if (auto* psr = p->GetComponent<cb::SpriteRenderer>(); psr && psr->enabled() && psr->sprite) {
-                    Box pb;
-                    psr->worldBounds(pb.min, pb.max);
-                    if (pb.overlaps(common)) return;
-                }
-            if (!b.overlaps(common) && b.overlaps(view))
+            if (first->second != p && leftButInView(g, halfW, halfH, b))
                 report(scene, g, "has left the middle but rests in view at " + text(b));
         });
         last_ = std::move(now);
+    }
+
+    // A moved sprite wholly outside the middle every shape shows, yet in this view.
+    static bool leftButInView(const cb::GameObject& g, float halfW, float halfH, Box& b) {
+        auto* sr = g.GetComponent<cb::SpriteRenderer>();
+        if (!sr || !sr->enabled() || !sr->sprite || sr->color.a <= 0.01f) return false;
+        sr->worldBounds(b.min, b.max);
+        const Box common{{-kCommonHalfW, -kCommonHalfH}, {kCommonHalfW, kCommonHalfH}};
+        const Box view{{-halfW, -halfH}, {halfW, halfH}};
+        // A part of something that stays (a plate's shadow under the plate) has not left.
+        for (const cb::GameObject* p = g.parent(); p; p = p->parent())
+            if (auto* psr = p->GetComponent<cb::SpriteRenderer>(); psr && psr->enabled() && psr->sprite) {
+                Box pb;
+                psr->worldBounds(pb.min, pb.max);
+                if (pb.overlaps(common)) return false;
+            }
+        return !b.overlaps(common) && b.overlaps(view);
+    }
+
+    // What the last frame of a scene shows before the next one opens: whatever
+    // has left by then must be out of view, at rest or not.
+    std::vector<std::string> leftOnThisFrame(Harness& h) {
+        std::vector<std::string> out;
+        const cb::Camera* cam = cb::Camera::main();
+        if (!cam) return out;
+        const float halfH = cam->orthographicSize, halfW = halfH * cam->aspect();
+        walk(h.world().activeScene()->root(), [&](cb::GameObject& g) {
+            auto first = first_.find(&g);
+            Box b;
+            if (first != first_.end() && first->second != g.transform().position() && leftButInView(g, halfW, halfH, b))
+                out.push_back(g.path() + " is still in view at " + text(b) + " as the scene ends");
+        });
+        return out;
     }
 
     void report(const std::string& scene, cb::GameObject& g, const std::string& what) {
@@ -236,11 +257,17 @@ protected:
             if (++frame % kSampleFrames == 0 && h.scene() == scene) sample(h, scene);
         }
         AutoPlayer player;
+        std::vector<std::string> shown;
         while (h.scene() == scene && !player.finished() && !player.stuck() && h.world().time() < kSceneSeconds) {
+            shown = leftOnThisFrame(h);
             player.beforeFrame(h.world());
             h.runFrames(1);
             if (++frame % kSampleFrames == 0 && h.scene() == scene) sample(h, scene);
         }
+        // The frame drawn last was the one before the load.
+        if (h.scene() != scene)
+            for (const std::string& s : shown)
+                ADD_FAILURE() << scene << " at " << GetParam().w << "x" << GetParam().h << ": " << s;
     }
 
     cb::Assets assets_;

@@ -202,7 +202,7 @@ Routine CaramelMaking::Pan2Work() {
     co_await Wait(0.3);
 
     Tw().jumpLocal(FryPan2->transform(), {11, 0.65f, 0}, 1.1f, 1, 0.5f);
-    Tw().localMoveX(Bowl->transform(), -10, 0.5f);
+    Tw().localMoveX(Bowl->transform(), -12, 0.5f);
     co_await Wait(0.5);
 
     HandOverTo("2.CaramelCone");

@@ -73,7 +73,7 @@ Routine DollDressShape::Completing() {
 
     // The dress leaves with the plate.
     if (SelectedCream) SelectedCream->transform().setParent(&Plate->transform(), true);
-    Tw().localMoveX(Plate->transform(), -12, 0.5f);
+    Tw().localMoveX(Plate->transform(), -14, 0.5f);
     co_await Wait(0.5);
 
     HandOverTo(kDecorScene[colour_]);
