@@ -197,6 +197,8 @@ int runApp(const std::vector<std::string>& args) {
     lo.screenshotDir = opt.screenshotDir;
     lo.every = opt.every;
     MainLoop loop(world, *backend, lo);
+    // A store that could not save yet tries again between frames.
+    loop.beforeFrame.push_back([&store](World&) { store->pump(); });
     std::unique_ptr<AutoPlayer> player;
     if (opt.autoplay) {
         player = std::make_unique<AutoPlayer>(opt.cakes);
@@ -216,8 +218,16 @@ int runApp(const std::vector<std::string>& args) {
             }
         });
     }
-    const int code = loop.run();
+    int code = loop.run();
     log::debug("frames: " + std::to_string(loop.framesPresented()));
+    if (player && !player->finished() && stopSignal() != 0) {
+        std::fprintf(stderr, "cakebake: stopped by signal %d after %d of %d cakes\n", stopSignal(), player->cakesDone(),
+                     opt.cakes);
+        code = 128 + stopSignal();
+    }
+    if (!store->flush())
+        std::fprintf(stderr, "cakebake: the progress of this run could not be saved (%s)\n",
+                     store->problem().empty() ? "no data folder" : store->problem().c_str());
     return code;
 }
 

@@ -140,6 +140,15 @@ void AutoPlayer::progress(World& w) { lastProgress_ = w.time(); }
 
 void AutoPlayer::loadSceneRules(World& w) {
     sceneName_ = w.activeSceneName();
+    loadsWithoutNewScene_ = scenesThisCake_.insert(sceneName_).second ? 0 : loadsWithoutNewScene_ + 1;
+    recentScenes_.push_back(sceneName_);
+    if (recentScenes_.size() > 4) recentScenes_.erase(recentScenes_.begin());
+    if (loadsWithoutNewScene_ >= loopLoads) {
+        stuck_ = true;
+        std::string trail;
+        for (const std::string& n : recentScenes_) trail += (trail.empty() ? "" : " -> ") + n;
+        stuckReason_ = "scenes load in a loop that never reaches a station (" + trail + " -> ...)";
+    }
     sceneSince_ = w.time();
     std::string error;
     if (!parseRules(w.activeScene()->autoplay(), sceneRules_, error)) log::error(sceneName_ + ": " + error);
@@ -218,6 +227,8 @@ void AutoPlayer::beforeFrame(World& w) {
     if (startLevel_ < 0 && store.HasKey("VisibleLevels")) startLevel_ = level;
     if (startLevel_ >= 0 && level > startLevel_ + cakesDone_) {
         cakesDone_ = level - startLevel_;
+        scenesThisCake_.clear();
+        loadsWithoutNewScene_ = 0;
         progress(w);
         if (cakesDone_ >= cakes_) {
             finished_ = true;
@@ -226,6 +237,7 @@ void AutoPlayer::beforeFrame(World& w) {
         }
     }
     if (w.activeSceneName() != sceneName_) loadSceneRules(w);
+    if (stuck_) return;
 
     const double now = w.time();
     switch (state_) {

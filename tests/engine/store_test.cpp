@@ -1,10 +1,14 @@
 // The progress store: reads, writes, the file format, and what it does with
 // damaged files, bad rows and places it cannot write.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
 
 #include <climits>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -124,6 +128,7 @@ struct DamageCase {
     const char* name;
     std::function<void(const std::string& path)> make;
     bool isFile = true;  // compare the moved file's bytes with what was there
+    std::vector<std::string> salvaged = {};  // keys the fresh store starts with
 };
 
 TEST(PrefsStore, MovesADamagedFileAsideAndStartsFresh) {
@@ -150,8 +155,9 @@ TEST(PrefsStore, MovesADamagedFileAsideAndStartsFresh) {
          [](const std::string& p) { RawDb(p).exec("CREATE TABLE prefs(name TEXT, data BLOB); INSERT INTO prefs VALUES('x', 1)"); }},
         {"prefs without a primary key",
          [](const std::string& p) {
-             RawDb(p).exec("CREATE TABLE prefs(key TEXT, value INTEGER NOT NULL); INSERT INTO prefs VALUES('Levels', 2)");
-         }},
+             RawDb(p).exec("CREATE TABLE prefs(key TEXT, value INTEGER NOT NULL); INSERT INTO prefs VALUES('Levels', 5)");
+         },
+         true, {"Levels"}},
         {"another program's database", [](const std::string& p) { RawDb(p).exec("CREATE TABLE users(id, name)"); }},
         {"a folder in its place", [](const std::string& p) { std::filesystem::create_directory(p); }, false},
     };
@@ -168,7 +174,7 @@ TEST(PrefsStore, MovesADamagedFileAsideAndStartsFresh) {
             auto s = PrefsStore::openFile(path);
             EXPECT_EQ(warningsWith(cap, {path + " is damaged", "moved it to " + aside}), 1);
             EXPECT_TRUE(s->isPersistent());
-            EXPECT_TRUE(s->keys().empty());
+            EXPECT_EQ(s->keys(), c.salvaged);
             s->SetInt("Levels", 2);
         }
         ASSERT_TRUE(std::filesystem::exists(aside));
@@ -233,6 +239,7 @@ struct UnwritableCase {
     std::function<std::string(TempDir&)> make;
     int levelsBefore;  // "Levels" as the store held it, 0 when there was none
     const char* warning = "cannot write ";  // followed by the path
+    const char* reason = "";                // also in the warning
 };
 
 TEST(PrefsStore, GoesOnInMemoryWhereItCannotWrite) {
@@ -284,7 +291,10 @@ TEST(PrefsStore, GoesOnInMemoryWhereItCannotWrite) {
              writeBytes(d.file("plain"), "x");
              return d.file("plain") + "/progress.db";
          },
-         0},
+         0, "cannot write ", "a part of its path is not a folder"},
+        {"a name too long for the file system",
+         [](TempDir& d) { return d.file(std::string(300, 'n')) + "/progress.db"; }, 0, "cannot write ",
+         "its name is too long"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,7 +311,9 @@ TEST(PrefsStore, GoesOnInMemoryWhereItCannotWrite) {
             s.addAnalyticsEvent(1, {"Progression", "Level_1", "Start"});
             out["after"] = std::to_string(s.GetInt("Levels")) + "," + std::to_string(s.GetInt("Sound")) + "," +
                            std::to_string(s.analyticsEvents().size());
-            out["warned"] = std::to_string(warningsWith(cap, {path, c.warning, "in memory"}));
+            out["warned"] = std::to_string(warningsWith(cap, {path, c.warning, c.reason, "in memory"}));
+            out["misleading"] = std::to_string(warningsWith(cap, {"could not be read either"}) +
+                                               warningsWith(cap, {"unable to open database file"}));
             out["warnings"] = std::to_string(warnings(cap));
         });
         EXPECT_EQ(r["exit"], "0") << r["error"];
@@ -311,10 +323,14 @@ TEST(PrefsStore, GoesOnInMemoryWhereItCannotWrite) {
         EXPECT_EQ(r["after"], "9,1,1");
         EXPECT_EQ(r["warned"], "1");
         EXPECT_EQ(r["warnings"], "1");
+        if (c.levelsBefore) {
+            EXPECT_EQ(r["misleading"], "0") << "the file was read";
+        }
 
         // The file was neither changed nor moved aside.
         ::chmod(std::filesystem::path(path).parent_path().c_str(), 0755);
-        EXPECT_FALSE(std::filesystem::exists(path + ".damaged-1"));
+        std::error_code ec;
+        EXPECT_FALSE(std::filesystem::exists(path + ".damaged-1", ec));
         if (c.levelsBefore) {
             EXPECT_EQ(PrefsStore::openFile(path)->GetInt("Levels"), c.levelsBefore);
         }
@@ -328,12 +344,12 @@ TEST(PrefsStore, KeepsWritesInMemoryWhileTheDiskIsFullAndSavesThemLater) {
         log::Capture cap;
         auto s = PrefsStore::openFile(path);
         s->SetInt("a", 1);
-        // The file-size limit stands in for a full disk: the -wal cannot grow.
+        // The file-size limit stands in for a full disk: no file can take a page.
         ::signal(SIGXFSZ, SIG_IGN);
         rlimit lim{};
         ::getrlimit(RLIMIT_FSIZE, &lim);
         rlimit full = lim;
-        full.rlim_cur = std::filesystem::file_size(path + "-wal");
+        full.rlim_cur = 1024;
         ::setrlimit(RLIMIT_FSIZE, &full);
         s->SetInt("b", 2);
         s->SetInt("c", 3);
@@ -342,13 +358,16 @@ TEST(PrefsStore, KeepsWritesInMemoryWhileTheDiskIsFullAndSavesThemLater) {
         out["full"] = std::to_string(s->isPersistent()) + "," + std::to_string(s->GetInt("b")) + "," +
                       std::to_string(s->GetInt("c")) + "," + std::to_string(s->HasKey("a"));
         out["warned"] = std::to_string(warningsWith(cap, {"writing " + path + " failed", "in memory"}));
+        out["retry while full"] = std::to_string(s->flush());
         ::setrlimit(RLIMIT_FSIZE, &lim);
         s->SetInt("d", 4);
+        s->flush();
         out["freed"] = std::to_string(s->isPersistent());
         out["warnings"] = std::to_string(warnings(cap));
     });
     EXPECT_EQ(r["exit"], "0") << r["error"];
     EXPECT_EQ(r["full"], "0,2,3,0");
+    EXPECT_EQ(r["retry while full"], "0");
     EXPECT_EQ(r["warned"], "1");  // once, not once a write
     EXPECT_EQ(r["freed"], "1");
     EXPECT_EQ(r["warnings"], "1");
@@ -358,6 +377,252 @@ TEST(PrefsStore, KeepsWritesInMemoryWhileTheDiskIsFullAndSavesThemLater) {
     auto events = s->analyticsEvents();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].fields, (std::vector<std::string>{"while", "full"}));
+}
+
+// A small tmpfs, so a test can fill the disk; unmounted on the way out.
+class SmallDisk {
+public:
+    explicit SmallDisk(const std::string& dir, size_t bytes) : dir_(dir) {
+        std::filesystem::create_directories(dir_);
+        const std::string opts = "size=" + std::to_string(bytes) + ",mode=0777";
+        mounted_ = ::mount("tmpfs", dir_.c_str(), "tmpfs", 0, opts.c_str()) == 0;
+        if (!mounted_) why_ = std::strerror(errno);
+    }
+    ~SmallDisk() {
+        if (mounted_) ::umount2(dir_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    const std::string& why() const { return why_; }
+    /// Fills the disk up to `leave` free bytes with a filler file.
+    void fill(size_t leave) {
+        struct statvfs st {};
+        ::statvfs(dir_.c_str(), &st);
+        const size_t freeBytes = static_cast<size_t>(st.f_bavail) * st.f_frsize;
+        writeBytes(dir_ + "/filler", std::string(freeBytes > leave ? freeBytes - leave : 0, 'f'));
+        if (leave > 0) return;
+        // Full means full: whatever the block count said, not one more byte fits.
+        std::FILE* f = std::fopen((dir_ + "/filler").c_str(), "ab");
+        if (!f) return;
+        std::setvbuf(f, nullptr, _IONBF, 0);
+        const char byte = 'f';
+        while (std::fwrite(&byte, 1, 1, f) == 1) {
+        }
+        std::fclose(f);
+    }
+    void free() { std::filesystem::remove(dir_ + "/filler"); }
+
+private:
+    std::string dir_, why_;
+    bool mounted_ = false;
+};
+
+// Progress a player had: five levels, the index, one lock; and an outbox.
+void writeProgress(const std::string& path) {
+    auto s = PrefsStore::openFile(path);
+    s->SetInt("VisibleLevels", 5);
+    s->SetInt("Levels", 4);
+    s->SetInt("Sound", 0);
+    for (int i = 0; i < 200; ++i) s->addAnalyticsEvent(i, {"Progression", "Level_" + std::to_string(i), "Start"});
+}
+
+struct Trouble {
+    const char* name;
+    // Makes the trouble at `path` (in a folder on a small disk when `disk`).
+    std::function<void(const std::string& path, SmallDisk* disk, std::unique_ptr<RawDb>& holder)> make;
+    // Ends it (nullptr: it lasts).
+    std::function<void(SmallDisk* disk, std::unique_ptr<RawDb>& holder)> end;
+    bool needsDisk = false;
+    bool dropRoot = false;  // a file root could read anyway
+    // What the game sees at once: "VisibleLevels,Levels,Sound,persistent".
+    const char* atOpen;
+    const char* warning;  // part of the one warning the player's log shows
+    // The file afterwards, as a support tool reads it: "VisibleLevels,Levels,Sound,PinkDollLock";
+    // for a file the game must leave alone, the progress written before.
+    const char* inFile;
+    bool movedAside = false;
+};
+
+TEST(PrefsStore, KeepsWhatItCanReadAndSavesOnceItCan) {
+    auto lockIt = [](const std::string& p, SmallDisk*, std::unique_ptr<RawDb>& holder) {
+        writeProgress(p);
+        holder = std::make_unique<RawDb>(p);
+        holder->exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; INSERT INTO prefs VALUES('tool', 1);");
+    };
+    auto unlock = [](SmallDisk*, std::unique_ptr<RawDb>& holder) {
+        holder->exec("ROLLBACK");
+        holder.reset();
+    };
+    const Trouble cases[] = {
+        {"locked by another program at start, then released", lockIt, unlock, false, false, "5,4,0,0",
+         "database is locked", "6,5,0,1"},
+        {"full disk at start, then space freed",
+         [](const std::string& p, SmallDisk* disk, std::unique_ptr<RawDb>&) {
+             writeProgress(p);
+             std::filesystem::remove(p + "-shm");  // its room would let a small journal in
+             disk->fill(0);
+         },
+         [](SmallDisk* disk, std::unique_ptr<RawDb>&) { disk->free(); }, true, false, "5,4,0,1",
+         "failed (database or disk is full)", "6,5,0,1"},
+        {"no store yet on a full disk, then space freed",
+         [](const std::string&, SmallDisk* disk, std::unique_ptr<RawDb>&) { disk->fill(0); },
+         [](SmallDisk* disk, std::unique_ptr<RawDb>&) { disk->free(); }, true, false, "0,0,0,0", "cannot write",
+         "2,1,1,1"},
+        {"64 KB free: no room for a write-ahead log",
+         [](const std::string&, SmallDisk* disk, std::unique_ptr<RawDb>&) { disk->fill(64 * 1024); }, nullptr, true,
+         false, "0,0,0,1", "the disk is nearly full", "2,1,1,1"},
+        {"damaged analytics page, prefs intact",
+         [](const std::string& p, SmallDisk*, std::unique_ptr<RawDb>&) {
+             writeProgress(p);
+             const int page = std::stoi(RawDb(p).rows("SELECT rootpage FROM sqlite_master WHERE name = 'analytics'")[0]);
+             std::string b = readBytes(p);
+             for (size_t i = 0; i < 4096; ++i) b[static_cast<size_t>(page - 1) * 4096 + i] = '\x5A';
+             writeBytes(p, b);
+         },
+         nullptr, false, false, "5,4,0,1", "started a fresh store with the 3 values it could still read", "6,5,0,1",
+         true},
+        {"tables with a column more",
+         [](const std::string& p, SmallDisk*, std::unique_ptr<RawDb>&) {
+             RawDb(p).exec(
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL, note TEXT DEFAULT 'x');"
+                 "CREATE TABLE analytics(id INTEGER PRIMARY KEY, at REAL, fields TEXT, sent INTEGER);"
+                 "CREATE TABLE uploads(id INTEGER);"
+                 "INSERT INTO prefs(key, value) VALUES('VisibleLevels', 5), ('Levels', 4), ('Sound', 0);");
+         },
+         nullptr, false, false, "5,4,0,1", nullptr, "6,5,0,1"},
+        {"value column spelled INT",
+         [](const std::string& p, SmallDisk*, std::unique_ptr<RawDb>&) {
+             RawDb(p).exec(
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INT NOT NULL);"
+                 "CREATE TABLE analytics(id INT PRIMARY KEY, at REAL, fields TEXT);"
+                 "INSERT INTO prefs VALUES('VisibleLevels', 5), ('Levels', 4), ('Sound', 0);"
+                 "INSERT INTO analytics VALUES(7, 1, '[\"old\"]');");
+         },
+         nullptr, false, false, "5,4,0,1", nullptr, "6,5,0,1"},
+        {"a file the game may not read (mode 000)",
+         [](const std::string& p, SmallDisk*, std::unique_ptr<RawDb>&) {
+             writeProgress(p);
+             ::chmod(p.c_str(), 0);
+         },
+         nullptr, false, true, "0,0,0,0", "(permission denied); leaving it untouched", "5,4,0,0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::unique_ptr<SmallDisk> disk;
+        if (c.needsDisk) {
+            disk = std::make_unique<SmallDisk>(dir.file("disk"), 256 * 1024);
+            if (!disk->mounted()) {
+                std::printf("[  SKIPPED ] %s: cannot mount a small tmpfs here (%s)\n", c.name, disk->why().c_str());
+                continue;
+            }
+        }
+        const std::string path = c.needsDisk ? dir.file("disk") + "/progress.db" : dir.file("progress.db");
+        std::unique_ptr<RawDb> holder;
+        c.make(path, disk.get(), holder);
+        const std::string before = readBytes(path);
+
+        // The game: opens the store, first-run values, a cake finished with its
+        // lock, all while the trouble lasts; then the trouble ends.
+        auto play = [&](Report& out) {
+            log::Capture cap;
+            PrefsStore s;
+            s.open(path);
+            out["atOpen"] = std::to_string(s.GetInt("VisibleLevels")) + "," + std::to_string(s.GetInt("Levels")) +
+                            "," + std::to_string(s.GetInt("Sound")) + "," + std::to_string(s.isPersistent());
+            {
+                PrefsStore::Batch firstRun(s);
+                s.SetIntIfMissing("VisibleLevels", 1);
+                s.SetIntIfMissing("Levels", 0);
+                s.SetIntIfMissing("Sound", 1);
+            }
+            {
+                PrefsStore::Batch cake(s);
+                s.addAnalyticsEvent(1, {"Progression", "Level_x", "Complete"});
+                s.AddInt("VisibleLevels", 1);
+                s.AddInt("Levels", 1, 6);
+                s.SetInt("PinkDollLock", 1);
+            }
+            s.pump();  // too soon: the back-off has not run out
+            if (c.end) c.end(disk.get(), holder);
+            s.flush();
+            out["persistent"] = std::to_string(s.isPersistent());
+            out["problem"] = s.problem();
+            // The notice of a smaller journal is counted apart: a full disk may add it.
+            int n = 0, notices = 0;
+            for (const std::string& w : cap.texts(LogLevel::Warning)) {
+                out["warning"] += w + "\n";
+                (w.find("the disk is nearly full") != std::string::npos ? notices : n) += 1;
+            }
+            out["warnings"] = std::to_string(n);
+            out["notices"] = std::to_string(notices);
+        };
+        Report r;
+        if (c.dropRoot) {
+            r = runInChild(true, play);
+            EXPECT_EQ(r["exit"], "0") << r["error"];
+        } else {
+            play(r);
+        }
+        EXPECT_EQ(r["atOpen"], c.atOpen);
+        const bool notice = c.warning && std::strstr(c.warning, "nearly full");
+        EXPECT_EQ(r["warnings"], c.warning && !notice ? "1" : "0") << r["warning"];
+        EXPECT_LE(std::stoi(r["notices"]), notice || c.needsDisk ? 1 : 0) << r["warning"];
+        if (c.warning) {
+            EXPECT_NE(r["warning"].find(c.warning), std::string::npos) << r["warning"];
+        }
+        EXPECT_EQ(std::filesystem::exists(path + ".damaged-1"), c.movedAside);
+        const bool leftAlone = c.end == nullptr && c.dropRoot;
+        EXPECT_EQ(r["persistent"], leftAlone ? "0" : "1") << r["problem"];
+        if (leftAlone) {
+            EXPECT_TRUE(readBytes(path) == before) << "the file was changed";
+        }
+        ::chmod(path.c_str(), 0644);
+        RawDb raw(path);
+        auto get = [&](const char* k) {
+            auto v = raw.rows(std::string("SELECT value FROM prefs WHERE key = '") + k + "'");
+            return v.empty() ? std::string("0") : v[0];
+        };
+        EXPECT_EQ(get("VisibleLevels") + "," + get("Levels") + "," + get("Sound") + "," + get("PinkDollLock"),
+                  c.inFile);
+        EXPECT_EQ(raw.rows("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+        if (!leftAlone) {
+            EXPECT_EQ(raw.rows("SELECT count(*) FROM analytics WHERE fields LIKE '%Complete%'"),
+                      std::vector<std::string>{"1"});
+        }
+    }
+}
+
+TEST(PrefsStore, ABatchReachesTheFileWhole) {
+    TempDir dir;
+    const std::string path = dir.file("progress.db");
+    auto s = PrefsStore::openFile(path);
+    RawDb raw(path);
+    {
+        PrefsStore::Batch outer(*s);
+        s->SetInt("VisibleLevels", 2);
+        {
+            PrefsStore::Batch inner(*s);
+            s->SetInt("Levels", 1);
+        }
+        s->addAnalyticsEvent(1, {"Progression", "Level_1", "Complete"});
+        EXPECT_EQ(s->GetInt("Levels"), 1) << "reads see a change at once";
+        EXPECT_TRUE(raw.rows("SELECT key FROM prefs").empty()) << "an inner batch does not commit";
+        EXPECT_FALSE(s->isPersistent());
+    }
+    EXPECT_TRUE(s->isPersistent());
+    EXPECT_EQ(raw.rows("SELECT key, value FROM prefs ORDER BY key"),
+              (std::vector<std::string>{"Levels|1", "VisibleLevels|2"}));
+    EXPECT_EQ(raw.rows("SELECT count(*) FROM analytics"), std::vector<std::string>{"1"});
+
+    // Counters saturate; a modulus wraps either way.
+    struct Case { int start, delta, modulus, result; };
+    for (const Case c : {Case{INT_MAX, 1, 0, INT_MAX}, Case{INT_MIN, -1, 0, INT_MIN}, Case{5, 1, 6, 0},
+                         Case{-1, 0, 6, 5}, Case{999, 1, 6, 4}, Case{INT_MAX, 1, 6, 2}}) {
+        SCOPED_TRACE(testing::Message() << c.start << " + " << c.delta << " mod " << c.modulus);
+        s->SetInt("n", c.start);
+        EXPECT_EQ(s->AddInt("n", c.delta, c.modulus), c.result);
+    }
+    EXPECT_EQ(raw.rows("SELECT value FROM prefs WHERE key = 'n'"), std::vector<std::string>{"2"});
 }
 
 TEST(LocalAnalytics, WritesEachEventAsAJsonArrayRow) {

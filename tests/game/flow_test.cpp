@@ -3,9 +3,11 @@
 // the loading screen's decision, the splash and the scene fallback.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
+#include "app/AutoPlayer.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/UI.h"
@@ -93,6 +95,59 @@ TEST(Flow, LevelIncreaseCountsOnAndWrapsTheIndex) {
         EXPECT_EQ(h.services().analytics.events, Events{progression(c.reported, "Complete")});
         EXPECT_EQ(h.get<cb::Text>("UI/Level/Number")->text, std::to_string(c.visibleAfter));
     }
+}
+
+TEST(Flow, ProgressOutsideItsRangeIsRepairedNotFollowed) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, int>> stored;
+        int visible, levels;  // after the menu started
+        const char* warning;  // nullptr: none
+        int visibleAfter, levelsAfter;  // after one more cake
+    };
+    const Case cases[] = {
+        {"index below the table", {{"VisibleLevels", 3}, {"Levels", -1}}, 3, 5, "\"Levels\" = -1 is outside the level table; using 5", 4, 0},
+        {"index just past the table", {{"VisibleLevels", 7}, {"Levels", 6}}, 7, 0, "\"Levels\" = 6 is outside the level table; using 0", 8, 1},
+        {"index far past the table", {{"VisibleLevels", 2}, {"Levels", 999}}, 2, 3, "\"Levels\" = 999 is outside the level table; using 3", 3, 4},
+        {"level number at the top saturates", {{"VisibleLevels", INT_MAX}, {"Levels", 4}}, INT_MAX, 4, nullptr, INT_MAX, 5},
+        {"level number below the first", {{"VisibleLevels", -4}, {"Levels", 2}}, 1, 2, "\"VisibleLevels\" = -4 is below the first level; using 1", 2, 3},
+        {"lost level number keeps the index", {{"Levels", 4}}, 1, 4, nullptr, 2, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h("Mainmenu");
+        for (auto& [k, v] : c.stored) h.services().store.SetInt(k, v);
+        h.runFrames(2);
+        auto& s = h.services().store;
+        EXPECT_EQ(s.GetInt("VisibleLevels"), c.visible);
+        EXPECT_EQ(s.GetInt("Levels"), c.levels);
+        EXPECT_EQ(h.log().texts(cb::LogLevel::Warning),
+                  c.warning ? std::vector<std::string>{std::string("progress: ") + c.warning} : std::vector<std::string>{});
+        LevelMenager* lm = LevelMenager::Instance;
+        ASSERT_NE(lm, nullptr);
+        lm->LevelIncrease();
+        lm->PlayBtn();
+        EXPECT_EQ(s.GetInt("VisibleLevels"), c.visibleAfter);
+        EXPECT_EQ(s.GetInt("Levels"), c.levelsAfter);
+        EXPECT_EQ(SplashObj::LoadScene, lm->SceneNames.at(static_cast<size_t>(c.levelsAfter)));
+    }
+}
+
+TEST(Flow, AutoplaySeesALoopOfSceneLoadsThatNeverReachesAStation) {
+    // Play leads to a scene with no file: loading screen, back to the menu, Play...
+    Harness h("Mainmenu");
+    installSceneFallback(h.world());
+    AutoPlayer p;
+    while (!p.stuck() && !p.finished() && h.world().time() < 300) {
+        // Every menu brings its own level manager: each gets the broken table.
+        if (LevelMenager* lm = LevelMenager::Instance)
+            for (std::string& scene : lm->SceneNames) scene = "NoSuchScene";
+        p.beforeFrame(h.world());
+        h.runFrames(1);
+    }
+    ASSERT_TRUE(p.stuck());
+    EXPECT_NE(p.stuckReason().find("loop that never reaches a station"), std::string::npos) << p.stuckReason();
+    EXPECT_NE(p.stuckReason().find("Mainmenu -> LoadingScene"), std::string::npos) << p.stuckReason();
 }
 
 TEST(Flow, PlayStartsTheLevelAndNextPlaysTheFollowingOne) {

@@ -39,5 +39,7 @@ std::unique_ptr<Backend> makeWindowBackend(const std::string& title, int w, int 
 /// Asks a running loop to stop at the end of its frame (SIGINT, SIGTERM).
 void installStopSignals();
 bool stopRequested();
+/// The signal that asked to stop, 0 while none has.
+int stopSignal();
 
 }  // namespace cb

@@ -11,8 +11,8 @@ namespace cb {
 
 namespace {
 
-std::atomic<bool> gStop{false};
-extern "C" void onStopSignal(int) { gStop.store(true); }
+std::atomic<int> gStopSignal{0};
+extern "C" void onStopSignal(int sig) { gStopSignal.store(sig); }
 
 class HeadlessBackend : public Backend {
 public:
@@ -47,7 +47,9 @@ void installStopSignals() {
     std::signal(SIGTERM, onStopSignal);
 }
 
-bool stopRequested() { return gStop.load(); }
+bool stopRequested() { return gStopSignal.load() != 0; }
+
+int stopSignal() { return gStopSignal.load(); }
 
 std::unique_ptr<Backend> makeHeadlessBackend(int w, int h, const std::string& fontFile, std::string& whyNot) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

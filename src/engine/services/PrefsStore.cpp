@@ -2,9 +2,13 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -28,14 +32,23 @@ namespace {
 // frames are checksummed). FULL would close that gap at the cost of one fsync
 // per write on the main thread.
 constexpr const char* kSetupSql =
-    "PRAGMA synchronous=NORMAL;";
+    "PRAGMA synchronous=NORMAL;"
+    // After a checkpoint the -wal shrinks back to this, so the store never
+    // holds on to more disk than it needs.
+    "PRAGMA journal_size_limit=65536;";
 
 constexpr const char* kCreateSql =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS analytics(id INTEGER PRIMARY KEY, at REAL, fields TEXT);";
 
-// A second process (a support tool) may hold the write lock for a moment.
-constexpr int kBusyTimeoutMs = 250;
+// A second process (a support tool) may hold the write lock for a moment; the
+// frame does not wait for it: the write is retried from pump().
+constexpr int kBusyTimeoutMs = 4;
+constexpr double kFirstRetrySeconds = 0.1;
+constexpr double kMaxRetrySeconds = 5;
+// Below this much free space the -wal and its 32 KB -shm may not fit; a
+// rollback journal needs only the pages a change touches.
+constexpr unsigned long long kRoomForWal = 512 * 1024;
 constexpr int kMaxBadRowLines = 5;
 
 bool pathExists(const std::string& p) {
@@ -48,11 +61,50 @@ std::string folderOf(const std::string& path) {
     return parent.empty() ? std::string(".") : parent.string();
 }
 
+unsigned long long freeBytes(const std::string& path) {
+    struct statvfs st {};
+    if (::statvfs(folderOf(path).c_str(), &st) != 0) return ~0ULL;  // unknown: assume room
+    return static_cast<unsigned long long>(st.f_bavail) * st.f_frsize;
+}
+
 bool folderWritable(const std::string& path) {
     return ::access(folderOf(path).c_str(), W_OK | X_OK) == 0;
 }
 
+double nowSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The reason an open() of the file fails, in the words a player's parent
+// would use; sqlite only says "unable to open database file".
+std::string openErrorText(int err) {
+    switch (err) {
+        case ENOTDIR: return "a part of its path is not a folder";
+        case ENAMETOOLONG: return "its name is too long";
+        case EACCES:
+        case EPERM: return "permission denied";
+        case ENOSPC: return "the disk is full";
+        case EROFS: return "the disk is read-only";
+        default: return std::strerror(err);
+    }
+}
+
+int probeOpenErrno(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return 0;
+    }
+    return errno;
+}
+
 std::string describe(sqlite3* db, int rc) {
+    if ((rc & 0xff) == SQLITE_CANTOPEN) {
+        int err = db ? sqlite3_system_errno(db) : 0;
+        if (err == 0 || err == ENOENT) err = 0;
+        if (err) return openErrorText(err);
+    }
     std::string s = sqlite3_errstr(rc);
     if (db) {
         const char* msg = sqlite3_errmsg(db);
@@ -60,6 +112,10 @@ std::string describe(sqlite3* db, int rc) {
     }
     return s;
 }
+
+bool diskFull(int rc) { return (rc & 0xff) == SQLITE_FULL || rc == SQLITE_IOERR_SHMSIZE || rc == SQLITE_IOERR_WRITE; }
+
+int saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
 std::string uriFor(const std::string& path, const char* query) {
     static const char* hex = "0123456789ABCDEF";
@@ -102,24 +158,70 @@ std::string lower(std::string s) {
     return s;
 }
 
-struct Column {
-    std::string name, type;
+enum class Affinity { Integer, Text, Real, Other };
+
+// The type rules sqlite itself applies, so "INT", "BIGINT" or "VARCHAR" read
+// as the columns they are.
+Affinity affinityOf(const std::string& declared) {
+    const std::string t = lower(declared);
+    if (t.find("int") != std::string::npos) return Affinity::Integer;
+    if (t.find("char") != std::string::npos || t.find("clob") != std::string::npos ||
+        t.find("text") != std::string::npos)
+        return Affinity::Text;
+    if (t.find("real") != std::string::npos || t.find("floa") != std::string::npos ||
+        t.find("doub") != std::string::npos)
+        return Affinity::Real;
+    return Affinity::Other;
+}
+
+struct Wanted {
+    const char* name;
+    Affinity affinity;
     bool pk;
 };
 
-bool expectColumns(sqlite3* db, const char* table, const std::vector<Column>& want, int& rc) {
+// Our columns must be there with their types and the one primary key; other
+// columns are welcome as long as our inserts can leave them empty.
+bool columnsFit(sqlite3* db, const char* table, const std::vector<Wanted>& want, int& rc) {
     std::string sql = std::string("PRAGMA table_info(\"") + table + "\")";
     Stmt st(db, sql.c_str());
     if ((rc = st.rc) != SQLITE_OK) return false;
-    std::vector<Column> got;
-    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW)
-        got.push_back({lower(st.text(1)), lower(st.text(2)), sqlite3_column_int(st.s, 5) != 0});
+    size_t found = 0;
+    bool fits = true;
+    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+        const std::string name = lower(st.text(1));
+        const bool notNull = sqlite3_column_int(st.s, 3) != 0;
+        const bool hasDefault = sqlite3_column_type(st.s, 4) != SQLITE_NULL;
+        const bool pk = sqlite3_column_int(st.s, 5) != 0;
+        auto w = std::find_if(want.begin(), want.end(), [&](const Wanted& x) { return name == x.name; });
+        if (w == want.end()) {
+            fits = fits && !pk && (!notNull || hasDefault);
+            continue;
+        }
+        ++found;
+        fits = fits && affinityOf(st.text(2)) == w->affinity && pk == w->pk;
+    }
     if (rc != SQLITE_DONE) return false;
     rc = SQLITE_OK;
-    if (got.size() != want.size()) return false;
-    for (size_t i = 0; i < want.size(); ++i)
-        if (got[i].name != want[i].name || got[i].type != want[i].type || got[i].pk != want[i].pk) return false;
+    return fits && found == want.size();
+}
+
+bool readIntRow(sqlite3_stmt* s, int keyCol, std::string& key, int& value) {
+    if (sqlite3_column_type(s, keyCol) != SQLITE_TEXT || sqlite3_column_type(s, keyCol + 1) != SQLITE_INTEGER)
+        return false;
+    const sqlite3_int64 v = sqlite3_column_int64(s, keyCol + 1);
+    if (v < INT_MIN || v > INT_MAX) return false;
+    key.assign(reinterpret_cast<const char*>(sqlite3_column_text(s, keyCol)),
+               static_cast<size_t>(sqlite3_column_bytes(s, keyCol)));
+    value = static_cast<int>(v);
     return true;
+}
+
+int stepOnce(sqlite3_stmt* s) {
+    int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    return rc;
 }
 
 }  // namespace
@@ -149,47 +251,124 @@ void PrefsStore::detach() {
     }
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
-    unsaved_ = false;
 }
 
 bool PrefsStore::open(const std::string& path) {
     detach();
     values_.clear();
     memEvents_.clear();
+    journal_.clear();
+    touched_.clear();
+    clearAll_ = false;
     path_ = path;
+    loaded_ = false;
+    unsaved_ = true;
+    journalFallback_ = false;
+    problem_.clear();
+    backoff_ = nextRetry_ = 0;
+    return connect(true);
+}
 
-    bool loaded = false;
-    Attempt a = attach(loaded);
+void PrefsStore::lag(const std::string& why, bool announce) {
+    unsaved_ = true;
+    problem_ = why;
+    scheduleRetry();
+    const std::string line = "progress store: " + why + "; keeping progress in memory until it can be saved";
+    if (announce)
+        log::warning(line);
+    else
+        log::debug(line);
+}
+
+void PrefsStore::scheduleRetry() {
+    backoff_ = backoff_ == 0 ? kFirstRetrySeconds : std::min(backoff_ * 2, kMaxRetrySeconds);
+    nextRetry_ = nowSeconds() + backoff_;
+}
+
+bool PrefsStore::connect(bool announce) {
+    Values fileValues, inFile;
+    bool rowsRead = false;
+    Attempt a = attach(fileValues, rowsRead);
     if (a.outcome == Outcome::Damaged) {
         detach();
-        values_.clear();
+        Values saved = salvage();
+        const std::string kept =
+            saved.empty() ? std::string() : " with the " + std::to_string(saved.size()) + " values it could still read";
         std::string dest, err;
         if (!moveAside(dest, err)) {
-            log::warning("progress store: " + path_ + " is damaged (" + a.reason +
-                         ") and could not be moved aside (" + err + "); keeping progress in memory for this run");
+            if (!loaded_) {
+                values_ = std::move(saved);
+                for (const Change& c : journal_) apply(c);
+                journal_.clear();
+                loaded_ = true;
+            }
+            lag(path_ + " is damaged (" + a.reason + ") and could not be moved aside (" + err + ")", announce);
             return false;
         }
         log::warning("progress store: " + path_ + " is damaged (" + a.reason + "); moved it to " + dest +
-                     " and started a fresh store");
-        loaded = false;
-        a = attach(loaded);
+                     " and started a fresh store" + kept);
+        a = attach(inFile, rowsRead);
         if (a.outcome == Outcome::Damaged) {
             // A fresh file that reads as damaged: the storage itself misbehaves.
             detach();
-            values_.clear();
-            log::warning("progress store: a fresh " + path_ + " cannot be used (" + a.reason +
-                         "); keeping progress in memory for this run");
+            if (!loaded_) {
+                values_ = std::move(saved);
+                for (const Change& c : journal_) apply(c);
+                journal_.clear();
+                loaded_ = true;
+            }
+            lag("a fresh " + path_ + " cannot be used (" + a.reason + ")", announce);
             return false;
         }
+        fileValues = std::move(saved);
+        for (auto& [k, v] : inFile) fileValues[k] = v;
+    } else {
+        inFile = fileValues;
     }
-    if (a.outcome == Outcome::Unwritable) {
+    if (a.outcome != Outcome::Ok) {
         detach();
         std::string note;
-        if (!loaded && pathExists(path_) && !loadReadOnly(note)) values_.clear();
-        log::warning("progress store: cannot write " + path_ + " (" + a.reason + ")" +
-                     (note.empty() ? "" : "; " + note) + "; keeping progress in memory for this run");
+        if (!loaded_ && a.outcome == Outcome::Unwritable) {
+            Values readable;
+            if (rowsRead) {
+                readable = std::move(fileValues);
+            } else if (!pathExists(path_) || !loadReadOnly(readable, note)) {
+                readable.clear();
+                rowsRead = !pathExists(path_);  // nothing there to find later
+            } else {
+                rowsRead = true;
+            }
+            if (rowsRead) {
+                values_ = std::move(readable);
+                for (const Change& c : journal_) apply(c);
+                journal_.clear();
+                loaded_ = true;
+            }
+        }
+        if (a.outcome == Outcome::Unreadable)
+            lag("cannot read " + path_ + " (" + a.reason + "); leaving it untouched", announce);
+        else
+            lag("cannot write " + path_ + " (" + a.reason + ")" + (note.empty() ? "" : "; " + note), announce);
         return false;
     }
+    if (!loaded_) {
+        // What the game changed before the file could be read goes on top of it.
+        values_ = std::move(fileValues);
+        for (const Change& c : journal_) apply(c);
+        journal_.clear();
+        loaded_ = true;
+    }
+    touched_.clear();
+    clearAll_ = false;
+    if ((values_ != inFile || !memEvents_.empty()) && !tryWrite(true)) {
+        detach();
+        lag("writing " + path_ + " failed (" + problem_ + ")", announce);
+        return false;
+    }
+    unsaved_ = false;
+    if (!problem_.empty()) log::info("progress store: " + path_ + " is saved again");
+    problem_.clear();
+    backoff_ = 0;
     return true;
 }
 
@@ -203,11 +382,18 @@ PrefsStore::Attempt PrefsStore::failure(sqlite3* db, int rc, Phase phase, const 
             a.outcome = Outcome::Damaged;
             break;
         case SQLITE_CANTOPEN:
-            // The main file exists but cannot be opened even read-only, in a
-            // folder we may change: unreadable, so it goes aside. Later
+            // A file we may not read is someone's on purpose: left as it is.
+            // One that exists and still cannot be opened, in a folder we may
+            // change, is no database (a folder, say) and goes aside. Later
             // CANTOPENs are about the -wal/-shm files, i.e. the folder.
-            a.outcome = phase == Phase::OpenMain && pathExists(path_) && folderWritable(path_) ? Outcome::Damaged
-                                                                                             : Outcome::Unwritable;
+            if (phase == Phase::OpenMain && pathExists(path_) && ::access(path_.c_str(), R_OK) != 0) {
+                a.outcome = Outcome::Unreadable;
+                a.reason = openErrorText(probeOpenErrno(path_));
+            } else {
+                a.outcome = phase == Phase::OpenMain && pathExists(path_) && folderWritable(path_)
+                                ? Outcome::Damaged
+                                : Outcome::Unwritable;
+            }
             break;
         case SQLITE_IOERR:
             a.outcome = phase == Phase::Read && (rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ)
@@ -220,7 +406,7 @@ PrefsStore::Attempt PrefsStore::failure(sqlite3* db, int rc, Phase phase, const 
     return a;
 }
 
-PrefsStore::Attempt PrefsStore::readContents(sqlite3* db, bool& hasPrefs, bool& hasAnalytics) {
+PrefsStore::Attempt PrefsStore::readContents(sqlite3* db, Values& into, bool& hasPrefs, bool& hasAnalytics) {
     {
         Stmt st(db, "PRAGMA quick_check(1)");
         if (st.rc != SQLITE_OK) return failure(db, st.rc, Phase::Read, "reading");
@@ -251,37 +437,41 @@ PrefsStore::Attempt PrefsStore::readContents(sqlite3* db, bool& hasPrefs, bool& 
     if (foreign && !hasPrefs && !hasAnalytics) return {Outcome::Damaged, "it holds no progress tables"};
 
     int rc = SQLITE_OK;
-    if (hasPrefs && !expectColumns(db, "prefs", {{"key", "text", true}, {"value", "integer", false}}, rc))
+    if (hasPrefs &&
+        !columnsFit(db, "prefs", {{"key", Affinity::Text, true}, {"value", Affinity::Integer, false}}, rc))
         return rc != SQLITE_OK ? failure(db, rc, Phase::Read, "reading the schema")
                                : Attempt{Outcome::Damaged, "table prefs has the wrong columns"};
-    if (hasAnalytics &&
-        !expectColumns(db, "analytics", {{"id", "integer", true}, {"at", "real", false}, {"fields", "text", false}},
-                       rc))
+    if (hasAnalytics && !columnsFit(db, "analytics",
+                                    {{"id", Affinity::Integer, true},
+                                     {"at", Affinity::Real, false},
+                                     {"fields", Affinity::Text, false}},
+                                    rc))
         return rc != SQLITE_OK ? failure(db, rc, Phase::Read, "reading the schema")
                                : Attempt{Outcome::Damaged, "table analytics has the wrong columns"};
 
-    values_.clear();
+    into.clear();
     if (!hasPrefs) return {};
     Stmt st(db, "SELECT key, value, typeof(key), typeof(value) FROM prefs");
     if (st.rc != SQLITE_OK) return failure(db, st.rc, Phase::Read, "reading prefs");
     std::vector<std::string> bad;
     while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
-        std::string keyType = st.text(2), valueType = st.text(3);
-        if (keyType != "text") {
-            bad.push_back("a key of type " + keyType);
+        std::string key;
+        int value = 0;
+        if (readIntRow(st.s, 0, key, value)) {
+            into[key] = value;
             continue;
         }
-        std::string key = st.text(0);
-        sqlite3_int64 v = sqlite3_column_int64(st.s, 1);
-        if (valueType != "integer")
-            bad.push_back("key '" + key + "': value of type " + valueType);
-        else if (v < INT_MIN || v > INT_MAX)
-            bad.push_back("key '" + key + "': value " + std::to_string(v) + " out of range");
+        std::string keyType = st.text(2), valueType = st.text(3);
+        if (keyType != "text")
+            bad.push_back("a key of type " + keyType);
+        else if (valueType != "integer")
+            bad.push_back("key '" + st.text(0) + "': value of type " + valueType);
         else
-            values_[key] = static_cast<int>(v);
+            bad.push_back("key '" + st.text(0) + "': value " + std::to_string(sqlite3_column_int64(st.s, 1)) +
+                          " out of range");
     }
     if (rc != SQLITE_DONE) {
-        values_.clear();
+        into.clear();
         return failure(db, rc, Phase::Read, "reading prefs");
     }
     for (size_t i = 0; i < bad.size() && i < static_cast<size_t>(kMaxBadRowLines); ++i)
@@ -292,8 +482,19 @@ PrefsStore::Attempt PrefsStore::readContents(sqlite3* db, bool& hasPrefs, bool& 
     return {};
 }
 
-PrefsStore::Attempt PrefsStore::attach(bool& rowsLoaded) {
-    rowsLoaded = false;
+bool PrefsStore::useRollbackJournal() {
+    Stmt st(db_, "PRAGMA journal_mode=DELETE");
+    if (st.rc != SQLITE_OK || sqlite3_step(st.s) != SQLITE_ROW || lower(st.text(0)) != "delete") return false;
+    if (!journalFallback_)
+        log::warning("progress store: " + path_ +
+                     ": the disk is nearly full; saving with a rollback journal, which needs less room");
+    journalFallback_ = true;
+    wal_ = false;
+    return true;
+}
+
+PrefsStore::Attempt PrefsStore::attach(Values& fileValues, bool& rowsRead) {
+    rowsRead = false;
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return failure(db_, rc, Phase::OpenMain, "opening");
     sqlite3_extended_result_codes(db_, 1);
@@ -304,22 +505,29 @@ PrefsStore::Attempt PrefsStore::attach(bool& rowsLoaded) {
     sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persistWal);
 
     bool hasPrefs = false, hasAnalytics = false;
-    Attempt a = readContents(db_, hasPrefs, hasAnalytics);
+    Attempt a = readContents(db_, fileValues, hasPrefs, hasAnalytics);
     if (a.outcome != Outcome::Ok) return a;
-    rowsLoaded = true;
+    rowsRead = true;
     persistWal = 0;
     sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persistWal);
 
     if (sqlite3_db_readonly(db_, "main") == 1) return {Outcome::Unwritable, "the file is read-only"};
 
-    {
+    wal_ = false;
+    if (freeBytes(path_) >= kRoomForWal) {
         Stmt st(db_, "PRAGMA journal_mode=WAL");
-        if (st.rc != SQLITE_OK) return failure(db_, st.rc, Phase::Write, "switching to WAL");
-        rc = sqlite3_step(st.s);
-        if (rc != SQLITE_ROW) return failure(db_, rc, Phase::Write, "switching to WAL");
-        // Where shared memory is missing the file stays in rollback-journal
-        // mode, which is just as safe against a killed process.
-        if (lower(st.text(0)) != "wal") log::info("progress store: " + path_ + " stays in " + st.text(0) + " mode");
+        rc = st.rc == SQLITE_OK ? sqlite3_step(st.s) : st.rc;
+        if (rc == SQLITE_ROW) {
+            // Where shared memory is missing the file stays in rollback-journal
+            // mode, which is just as safe against a killed process.
+            wal_ = lower(st.text(0)) == "wal";
+            if (!wal_) log::info("progress store: " + path_ + " stays in " + st.text(0) + " mode");
+        } else if (!diskFull(rc)) {
+            return failure(db_, rc, Phase::Write, "switching to WAL");
+        }
+        if (rc != SQLITE_ROW && !useRollbackJournal()) return failure(db_, rc, Phase::Write, "switching to WAL");
+    } else if (!useRollbackJournal()) {
+        return {Outcome::Unwritable, "the disk is full"};
     }
     if ((rc = sqlite3_exec(db_, kSetupSql, nullptr, nullptr, nullptr)) != SQLITE_OK)
         return failure(db_, rc, Phase::Write, "setting up");
@@ -327,9 +535,12 @@ PrefsStore::Attempt PrefsStore::attach(bool& rowsLoaded) {
         std::string sql = std::string("BEGIN IMMEDIATE;") + kCreateSql;
         if (!hasPrefs && !hasAnalytics) sql += "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";";
         sql += "COMMIT;";
-        if ((rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            return failure(db_, rc, Phase::Write, "creating tables");
+        for (int attempt = 0;; ++attempt) {
+            rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK) break;
+            if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            if (attempt > 0 || !diskFull(rc) || !wal_ || !useRollbackJournal())
+                return failure(db_, rc, Phase::Write, "creating tables");
         }
     }
 
@@ -340,7 +551,10 @@ PrefsStore::Attempt PrefsStore::attach(bool& rowsLoaded) {
         {&upsert_, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)"},
         {&delete_, "DELETE FROM prefs WHERE key = ?1"},
         {&deleteAll_, "DELETE FROM prefs"},
-        {&insertEvent_, "INSERT INTO analytics(at, fields) VALUES(?1, ?2)"},
+        // The id is given, not left to the table, so an id column spelled INT
+        // (no row-id alias) still numbers the outbox.
+        {&insertEvent_,
+         "INSERT INTO analytics(id, at, fields) VALUES((SELECT coalesce(max(id), 0) + 1 FROM analytics), ?1, ?2)"},
     };
     for (auto& s : stmts) {
         rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.slot, nullptr);
@@ -353,27 +567,62 @@ PrefsStore::Attempt PrefsStore::attach(bool& rowsLoaded) {
     return {};
 }
 
-bool PrefsStore::loadReadOnly(std::string& reason) {
+bool PrefsStore::loadReadOnly(Values& into, std::string& reason) {
     // Without write access to the folder a WAL file may not open normally (its
-    // -shm cannot be made); immutable reads the main file as it stands.
+    // -shm cannot be made); immutable reads the main file as it stands, which
+    // is only the whole truth when no -wal or -journal holds newer pages.
+    struct stat wal {};
+    const bool sidecars = (::stat((path_ + "-wal").c_str(), &wal) == 0 && wal.st_size > 0) ||
+                          pathExists(path_ + "-journal");
     for (const char* query : {"mode=ro", "immutable=1"}) {
+        if (sidecars && std::string(query) == "immutable=1") break;
         sqlite3* db = nullptr;
         int rc = sqlite3_open_v2(uriFor(path_, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         bool hasPrefs = false, hasAnalytics = false;
         Attempt a;
         if (rc == SQLITE_OK) {
             sqlite3_extended_result_codes(db, 1);
-            a = readContents(db, hasPrefs, hasAnalytics);
+            a = readContents(db, into, hasPrefs, hasAnalytics);
         } else {
             a = failure(db, rc, Phase::Read, "opening read-only");
         }
         sqlite3_close(db);
-        if (a.outcome == Outcome::Ok) return true;
-        values_.clear();
+        if (a.outcome == Outcome::Ok) {
+            reason.clear();
+            return true;
+        }
+        into.clear();
         reason = "its contents could not be read either (" + a.reason + ")";
         if (a.outcome == Outcome::Damaged) return false;
     }
     return false;
+}
+
+PrefsStore::Values PrefsStore::salvage() const {
+    // Row by row, as far as the pages hold: first with the -wal (newest),
+    // then the main file alone.
+    Values best;
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        sqlite3* db = nullptr;
+        Values got;
+        int rc = SQLITE_ERROR;
+        if (sqlite3_open_v2(uriFor(path_, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_busy_timeout(db, kBusyTimeoutMs);
+            Stmt st(db, "SELECT key, value FROM prefs");
+            if (st.rc == SQLITE_OK) {
+                while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+                    std::string key;
+                    int value = 0;
+                    if (readIntRow(st.s, 0, key, value)) got[key] = value;
+                }
+            }
+        }
+        sqlite3_close(db);
+        if (got.size() > best.size() || (rc == SQLITE_DONE && !got.empty())) best = std::move(got);
+        if (rc == SQLITE_DONE && !best.empty()) break;
+    }
+    return best;
 }
 
 bool PrefsStore::moveAside(std::string& dest, std::string& err) const {
@@ -420,72 +669,119 @@ std::vector<std::string> PrefsStore::keys() const {
     return out;
 }
 
-namespace {
-int stepOnce(sqlite3_stmt* s) {
-    int rc = sqlite3_step(s);
-    sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
-    return rc;
-}
-}  // namespace
-
-bool PrefsStore::writeKey(const std::string& key, int value) {
-    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(upsert_, 2, value);
-    int rc = stepOnce(upsert_);
-    if (rc != SQLITE_DONE) writeFailed(rc);
-    return rc == SQLITE_DONE;
-}
-
-bool PrefsStore::eraseKey(const std::string& key) {
-    sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    int rc = stepOnce(delete_);
-    if (rc != SQLITE_DONE) writeFailed(rc);
-    return rc == SQLITE_DONE;
-}
-
-bool PrefsStore::eraseAll() {
-    int rc = stepOnce(deleteAll_);
-    if (rc != SQLITE_DONE) writeFailed(rc);
-    return rc == SQLITE_DONE;
-}
-
-bool PrefsStore::insertEvent(double at, const std::string& json) {
-    sqlite3_bind_double(insertEvent_, 1, at);
-    sqlite3_bind_text(insertEvent_, 2, json.data(), static_cast<int>(json.size()), SQLITE_STATIC);
-    int rc = stepOnce(insertEvent_);
-    if (rc != SQLITE_DONE) writeFailed(rc);
-    return rc == SQLITE_DONE;
-}
-
-void PrefsStore::writeFailed(int rc) {
-    unsaved_ = true;
-    log::warning("progress store: writing " + path_ + " failed (" + describe(db_, rc) +
-                 "); keeping progress in memory until it can be saved");
-}
-
-void PrefsStore::resync() {
-    // After a failed write the file lags behind memory in ways a single
-    // statement cannot mend, so the whole (small) state goes in one transaction.
-    bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE; DELETE FROM prefs;", nullptr, nullptr, nullptr) == SQLITE_OK;
-    for (auto it = values_.begin(); ok && it != values_.end(); ++it) {
-        sqlite3_bind_text(upsert_, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
-        sqlite3_bind_int(upsert_, 2, it->second);
-        ok = stepOnce(upsert_) == SQLITE_DONE;
+void PrefsStore::apply(const Change& c) {
+    switch (c.kind) {
+        case Change::Kind::Set: values_[c.key] = c.value; break;
+        case Change::Kind::SetIfMissing: values_.try_emplace(c.key, c.value); break;
+        case Change::Kind::Add: {
+            int& v = values_[c.key];
+            const long long sum = static_cast<long long>(v) + c.value;
+            v = c.modulus > 0 ? static_cast<int>((sum % c.modulus + c.modulus) % c.modulus) : saturate(sum);
+            break;
+        }
+        case Change::Kind::Delete: values_.erase(c.key); break;
+        case Change::Kind::DeleteAll: values_.clear(); break;
     }
-    for (auto it = memEvents_.begin(); ok && it != memEvents_.end(); ++it) {
-        sqlite3_bind_double(insertEvent_, 1, it->at);
-        sqlite3_bind_text(insertEvent_, 2, it->json.data(), static_cast<int>(it->json.size()), SQLITE_STATIC);
-        ok = stepOnce(insertEvent_) == SQLITE_DONE;
+}
+
+void PrefsStore::change(const Change& c) {
+    apply(c);
+    if (!loaded_) journal_.push_back(c);
+    if (c.kind == Change::Kind::DeleteAll) {
+        clearAll_ = true;
+        touched_.clear();
+    } else {
+        touched_.push_back(c.key);
     }
-    ok = ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!ok) {
-        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (batchDepth_ == 0) save();
+}
+
+void PrefsStore::endBatch() {
+    if (--batchDepth_ == 0) save();
+}
+
+void PrefsStore::save() {
+    if (path_.empty() || unsaved_) {
+        // The next whole write carries these; a memory store keeps its outbox.
+        touched_.clear();
+        clearAll_ = false;
+        if (!path_.empty() && nowSeconds() >= nextRetry_) flush();
         return;
     }
-    unsaved_ = false;
+    if (touched_.empty() && !clearAll_ && memEvents_.empty()) return;
+    if (!tryWrite(false)) {
+        touched_.clear();
+        clearAll_ = false;
+        // A connection that failed a write may keep failing after the cause
+        // is gone: the retry starts from a fresh one.
+        detach();
+        lag("writing " + path_ + " failed (" + problem_ + ")", true);
+    }
+}
+
+// One transaction: the keys changed since the last commit (or, `whole`, every
+// key, for a file that lags behind memory) and the outbox rows not yet there.
+bool PrefsStore::writeToFile(bool whole) {
+    if (!db_) return false;
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    auto ok = [&](int stepRc) {
+        if (stepRc != SQLITE_DONE && stepRc != SQLITE_OK) rc = stepRc;
+        return rc == SQLITE_OK;
+    };
+    if (rc == SQLITE_OK && (whole || clearAll_)) ok(stepOnce(deleteAll_));
+    auto put = [&](const std::string& key) {
+        auto it = values_.find(key);
+        if (it == values_.end()) {
+            sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            return ok(stepOnce(delete_));
+        }
+        sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(upsert_, 2, it->second);
+        return ok(stepOnce(upsert_));
+    };
+    if (whole) {
+        for (auto it = values_.begin(); rc == SQLITE_OK && it != values_.end(); ++it) put(it->first);
+    } else {
+        for (size_t i = 0; rc == SQLITE_OK && i < touched_.size(); ++i) put(touched_[i]);
+    }
+    for (auto it = memEvents_.begin(); rc == SQLITE_OK && it != memEvents_.end(); ++it) {
+        sqlite3_bind_double(insertEvent_, 1, it->at);
+        sqlite3_bind_text(insertEvent_, 2, it->json.data(), static_cast<int>(it->json.size()), SQLITE_STATIC);
+        ok(stepOnce(insertEvent_));
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        problem_ = describe(db_, rc);
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        lastRc_ = rc;
+        return false;
+    }
     memEvents_.clear();
-    log::info("progress store: " + path_ + " is saved again");
+    touched_.clear();
+    clearAll_ = false;
+    return true;
+}
+
+bool PrefsStore::tryWrite(bool whole) {
+    if (writeToFile(whole)) return true;
+    if (!diskFull(lastRc_) || !wal_) return false;
+    // A nearly full disk may still take the change once the -wal is emptied
+    // into the file, or without the -wal and -shm at all.
+    sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    if (writeToFile(whole)) return true;
+    return diskFull(lastRc_) && useRollbackJournal() && writeToFile(whole);
+}
+
+void PrefsStore::pump() {
+    if (path_.empty() || !unsaved_ || batchDepth_ > 0 || nowSeconds() < nextRetry_) return;
+    flush();
+}
+
+bool PrefsStore::flush() {
+    if (path_.empty() || batchDepth_ > 0) return false;
+    if (!unsaved_) return true;
+    detach();
+    return connect(false);
 }
 
 void PrefsStore::SetInt(const std::string& key, int value) {
@@ -494,31 +790,29 @@ void PrefsStore::SetInt(const std::string& key, int value) {
                      std::to_string(kMaxKeyBytes) + ")");
         return;
     }
-    auto [it, inserted] = values_.try_emplace(key, value);
-    if (!inserted) {
-        if (it->second == value && !unsaved_) return;  // the file already holds it
-        it->second = value;
-    }
-    if (!db_) return;
-    if (unsaved_) resync();
-    else writeKey(key, value);
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == value && loaded_ && !unsaved_) return;  // the file already holds it
+    change({Change::Kind::Set, key, value});
+}
+
+void PrefsStore::SetIntIfMissing(const std::string& key, int value) {
+    if (key.size() > kMaxKeyBytes || (loaded_ && HasKey(key))) return;
+    change({Change::Kind::SetIfMissing, key, value});
+}
+
+int PrefsStore::AddInt(const std::string& key, int delta, int modulus) {
+    if (key.size() > kMaxKeyBytes) return GetInt(key);
+    change({Change::Kind::Add, key, delta, modulus});
+    return GetInt(key);
 }
 
 void PrefsStore::DeleteKey(const std::string& key) {
     if (key.size() > kMaxKeyBytes) return;  // could never have been stored
-    values_.erase(key);
-    if (!db_) return;
     // Deleted in the file even when memory never held it: it may be a bad row.
-    if (unsaved_) resync();
-    else eraseKey(key);
+    change({Change::Kind::Delete, key});
 }
 
-void PrefsStore::DeleteAll() {
-    values_.clear();
-    if (!db_) return;
-    if (unsaved_) resync();
-    else eraseAll();
-}
+void PrefsStore::DeleteAll() { change({Change::Kind::DeleteAll, {}}); }
 
 void PrefsStore::addAnalyticsEvent(double at, const std::vector<std::string>& fields) {
     std::string json = eventJson(fields);
@@ -527,12 +821,8 @@ void PrefsStore::addAnalyticsEvent(double at, const std::vector<std::string>& fi
                      " bytes (the limit is " + std::to_string(kMaxEventBytes) + ")");
         return;
     }
-    if (db_ && !unsaved_) {
-        if (!insertEvent(at, json)) memEvents_.push_back({at, std::move(json)});
-        return;
-    }
     memEvents_.push_back({at, std::move(json)});
-    if (db_) resync();
+    if (batchDepth_ == 0) save();
 }
 
 std::vector<PrefsStore::AnalyticsRow> PrefsStore::analyticsEvents() const {

@@ -8,10 +8,16 @@
 //   prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)
 //   analytics(id INTEGER PRIMARY KEY, at REAL, fields TEXT)   fields: JSON array of strings
 //
-// The store never fails the game: a damaged file is moved aside and a fresh
-// one started; a file that cannot be written (read-only folder, full disk)
-// leaves the store working in memory for the run. Each case writes a warning
-// naming the file.
+// The store never fails the game and never gives up on its file. A damaged
+// file is moved aside and a fresh one started, seeded with every prefs row
+// that could still be read. A file that cannot be opened or written just now
+// (locked, full disk, read-only folder, no permission) leaves the game
+// playing from memory; pump() tries again with back-off and, the moment the
+// file takes it, writes the whole state. Each case writes one warning naming
+// the file.
+//
+// Values that belong together go in one Batch: one transaction, so a killed
+// game keeps all of them or none.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -44,6 +50,19 @@ public:
     /// Opens `dataDir`/progress.db, creating the folder when it is missing.
     static std::unique_ptr<PrefsStore> openInDataDir(const std::string& dataDir);
 
+    /// Changes made while a Batch lives reach the file in one transaction when
+    /// the outermost Batch ends. Reads see every change at once.
+    class Batch {
+    public:
+        explicit Batch(PrefsStore& s) : s_(s) { ++s_.batchDepth_; }
+        ~Batch() { s_.endBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        PrefsStore& s_;
+    };
+
     PrefsStore();  // in memory until open()
     ~PrefsStore();
     PrefsStore(const PrefsStore&) = delete;
@@ -51,11 +70,25 @@ public:
 
     /// Loads the file at `path` and commits later writes to it. Drops whatever
     /// this store held before. Returns true when writes reach the file, false
-    /// when the store goes on in memory (the reason is logged). Never throws.
+    /// when the store goes on in memory for now (the reason is logged, and
+    /// pump() keeps trying). Never throws.
     bool open(const std::string& path);
+
+    /// Called once a frame: when the file lags behind memory and the back-off
+    /// has run out, one fast attempt to open it or write the whole state.
+    void pump();
+    /// One attempt now, whatever the back-off; true when the file holds everything.
+    bool flush();
 
     int GetInt(const std::string& key, int def = 0) const;
     void SetInt(const std::string& key, int value);
+    /// Writes only when the key is absent, also in a file that could not be
+    /// read yet: first-run defaults never overwrite progress found later.
+    void SetIntIfMissing(const std::string& key, int value);
+    /// Adds `delta`, saturating at the int range; with `modulus` > 0 the
+    /// result wraps into [0, modulus). Returns the new value. Kept as a change
+    /// (not a value) while the file is unread, so progress found later adds up.
+    int AddInt(const std::string& key, int delta, int modulus = 0);
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
     /// Removes every key. The analytics outbox is not touched.
@@ -70,12 +103,14 @@ public:
     std::vector<AnalyticsRow> analyticsEvents() const;
 
     /// True while every write so far has reached the file.
-    bool isPersistent() const { return db_ != nullptr && !unsaved_; }
+    bool isPersistent() const { return db_ != nullptr && !unsaved_ && batchDepth_ == 0; }
+    /// Why the file lags behind memory (empty while it does not).
+    const std::string& problem() const { return problem_; }
     /// The file this store was opened on (empty for a memory store).
     const std::string& path() const { return path_; }
 
 private:
-    enum class Outcome { Ok, Damaged, Unwritable };
+    enum class Outcome { Ok, Damaged, Unwritable, Unreadable };
     enum class Phase { OpenMain, Read, Write };
     struct Attempt {
         Outcome outcome = Outcome::Ok;
@@ -85,19 +120,33 @@ private:
         double at;
         std::string json;
     };
+    // A change as the game made it, replayed onto the file's rows when they
+    // could only be read after the change.
+    struct Change {
+        enum class Kind { Set, SetIfMissing, Add, Delete, DeleteAll } kind;
+        std::string key;
+        int value = 0;
+        int modulus = 0;
+    };
+    using Values = std::unordered_map<std::string, int>;
 
-    Attempt attach(bool& rowsLoaded);
-    Attempt readContents(sqlite3* db, bool& hasPrefs, bool& hasAnalytics);
+    bool connect(bool announce);
+    Attempt attach(Values& fileValues, bool& rowsRead);
+    Attempt readContents(sqlite3* db, Values& into, bool& hasPrefs, bool& hasAnalytics);
     Attempt failure(sqlite3* db, int rc, Phase phase, const std::string& what) const;
-    bool loadReadOnly(std::string& reason);
+    bool loadReadOnly(Values& into, std::string& reason);
+    Values salvage() const;
     bool moveAside(std::string& dest, std::string& err) const;
     void detach();
-    bool writeKey(const std::string& key, int value);
-    bool eraseKey(const std::string& key);
-    bool eraseAll();
-    bool insertEvent(double at, const std::string& json);
-    void writeFailed(int rc);
-    void resync();
+    bool useRollbackJournal();
+    void apply(const Change& c);
+    void change(const Change& c);
+    void endBatch();
+    void save();
+    bool writeToFile(bool whole);
+    bool tryWrite(bool whole);
+    void lag(const std::string& why, bool announce);
+    void scheduleRetry();
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
@@ -105,9 +154,20 @@ private:
     sqlite3_stmt* deleteAll_ = nullptr;
     sqlite3_stmt* insertEvent_ = nullptr;
     std::string path_;
-    std::unordered_map<std::string, int> values_;
+    Values values_;
     std::vector<MemEvent> memEvents_;  // outbox rows not (yet) in the file
-    bool unsaved_ = false;             // a write failed; the file lags behind memory
+    bool loaded_ = true;               // values_ started from the file's rows (or there were none)
+    std::vector<Change> journal_;      // changes since open while !loaded_
+    std::vector<std::string> touched_; // keys changed since the last commit
+    bool clearAll_ = false;            // DeleteAll since the last commit
+    int batchDepth_ = 0;
+    bool unsaved_ = false;  // the file lags behind memory (or is not open)
+    bool journalFallback_ = false;  // said once that the disk is nearly full
+    bool wal_ = false;
+    std::string problem_;
+    int lastRc_ = 0;
+    double nextRetry_ = 0;
+    double backoff_ = 0;
 };
 
 }  // namespace cb

@@ -17,6 +17,9 @@ template <class T>
 T entryAt(const std::vector<T>& v, int i) {
     return i >= 0 && i < static_cast<int>(v.size()) ? v[static_cast<size_t>(i)] : T{};
 }
+
+// The same wrap that follows the last cake: 6 is 0 again, -1 is the last.
+int intoTable(int levels) { return ((levels % LevelMenager::kLevelCount) + LevelMenager::kLevelCount) % LevelMenager::kLevelCount; }
 }  // namespace
 
 // One manager serves the run and is kept across scenes, so that stations
@@ -44,9 +47,17 @@ void LevelMenager::Start() {
     else
         cb::log::warning("LevelMenager on \"" + gameObject().path() + "\" is not a top-level object; it is not kept across scenes");
     if (!Prefs().HasKey("VisibleLevels")) {
-        Prefs().SetInt("VisibleLevels", 1);
-        Prefs().SetInt("Levels", 0);
+        // Only what is missing: a lost level number must not cost the table index.
+        cb::PrefsStore::Batch firstRun(Prefs());
+        Prefs().SetIntIfMissing("VisibleLevels", 1);
+        Prefs().SetIntIfMissing("Levels", 0);
     }
+    if (Prefs().GetInt("VisibleLevels") < 1 && Prefs().HasKey("VisibleLevels")) {
+        cb::log::warning("progress: \"VisibleLevels\" = " + std::to_string(Prefs().GetInt("VisibleLevels")) +
+                         " is below the first level; using 1");
+        Prefs().SetInt("VisibleLevels", 1);
+    }
+    LevelIndex();
     LevelUi();
 }
 
@@ -64,17 +75,31 @@ void LevelMenager::LevelUi() {
     if (cb::Text* t = label_.get()) t->text = std::to_string(Prefs().GetInt("VisibleLevels"));
 }
 
+int LevelMenager::LevelIndex() {
+    const int stored = Prefs().GetInt("Levels");
+    const int levels = intoTable(stored);
+    if (levels != stored) {
+        cb::log::warning("progress: \"Levels\" = " + std::to_string(stored) + " is outside the level table; using " +
+                         std::to_string(levels));
+        Prefs().SetInt("Levels", levels);
+    }
+    return levels;
+}
+
 void LevelMenager::LevelIncrease() {
+    // The event, the level number and the table index of one finished cake
+    // are saved together or not at all.
+    cb::PrefsStore::Batch finished(Prefs());
+    LevelIndex();
     EndGameAnalytic();
-    Prefs().SetInt("VisibleLevels", Prefs().GetInt("VisibleLevels") + 1);
-    const int levels = Prefs().GetInt("Levels");
-    Prefs().SetInt("Levels", levels < 5 ? levels + 1 : 0);
+    Prefs().AddInt("VisibleLevels", 1);
+    Prefs().AddInt("Levels", 1, kLevelCount);
     LevelUi();
 }
 
 void LevelMenager::PlayBtn() {
     isLevelSelectFormSelection = false;
-    const int levels = Prefs().GetInt("Levels");
+    const int levels = LevelIndex();
     AfterBakeScene = entryAt(AfterBakeScenes, levels);
     SplashObj::DollCake_Num = entryAt(DollCake_Nums, levels);
     SendProgression(Prefs().GetInt("VisibleLevels"), "Start");
@@ -84,7 +109,7 @@ void LevelMenager::PlayBtn() {
 }
 
 int LevelMenager::EventLevel() const {
-    return isLevelSelectFormSelection ? Prefs().GetInt("Levels") + 1 : Prefs().GetInt("VisibleLevels");
+    return isLevelSelectFormSelection ? intoTable(Prefs().GetInt("Levels")) + 1 : Prefs().GetInt("VisibleLevels");
 }
 
 void LevelMenager::EndGameAnalytic() { SendProgression(EventLevel(), "Complete"); }

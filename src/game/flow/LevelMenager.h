@@ -10,6 +10,8 @@
 
 class LevelMenager : public cb::Component {
 public:
+    /// "Levels" runs over 0 .. kLevelCount-1 and wraps after the last cake.
+    static constexpr int kLevelCount = 6;
     static LevelMenager* Instance;
     static std::string AfterBakeScene;
 
@@ -27,6 +29,9 @@ public:
     void PlayBtn();
     void EndGameAnalytic();
     void ReplayGameAnalytic();
+    /// "Levels", brought back into the table (and saved so) when the store
+    /// holds a value outside it.
+    int LevelIndex();
     /// The level number that Complete, Retry and Home events carry.
     int EventLevel() const;
     /// Sends "Progression", "Level_<level>", action.

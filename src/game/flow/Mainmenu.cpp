@@ -14,8 +14,9 @@ void Mainmenu::Start() { applySettings(); }
 
 void Mainmenu::applySettings() {
     if (!Prefs().HasKey("Vib")) {
-        Prefs().SetInt("Vib", 1);
-        Prefs().SetInt("Sound", 1);
+        cb::PrefsStore::Batch firstRun(Prefs());
+        Prefs().SetIntIfMissing("Vib", 1);
+        Prefs().SetIntIfMissing("Sound", 1);
     }
     applyStoredSound(W());
     applyStoredVibration(W());

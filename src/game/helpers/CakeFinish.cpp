@@ -26,9 +26,13 @@ void BringInNextAndRetry(cb::RectTransform* next, cb::RectTransform* retry, floa
 void FinishWithNext(const std::string& station, const std::string& lockKey, float selectionPos) {
     AdService().hideMrec();
     LevelMenager* levels = LevelMenager::Instance;
-    if (levels) levels->LevelIncrease();
-    if (!lockKey.empty()) Prefs().SetInt(lockKey, 1);
-    else cb::log::error(station + ": no lock key to open");
+    {
+        // A killed game keeps the finished cake whole: level, index and lock.
+        cb::PrefsStore::Batch finished(Prefs());
+        if (levels) levels->LevelIncrease();
+        if (!lockKey.empty()) Prefs().SetInt(lockKey, 1);
+        else cb::log::error(station + ": no lock key to open");
+    }
     SplashObj::Cont_Pos = selectionPos;
     if (levels) {
         levels->PlayBtn();

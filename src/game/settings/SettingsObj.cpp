@@ -53,6 +53,7 @@ void SettingsObj::SoundClick() {
 }
 
 void SettingsObj::VibClick() {
+    cb::PrefsStore::Batch bothSwitches(Prefs());
     if (Prefs().GetInt("Vib") != 0) {
         setIcon(VibImg, OffSp);
         Prefs().SetInt("Vib", 0);
