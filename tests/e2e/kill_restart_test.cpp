@@ -1,10 +1,11 @@
-// The whole program, autoplaying cake after cake on a data folder, is killed
-// with SIGKILL at random moments and started again on the same folder, over
-// and over. Just before each kill the committed progress is read from the
-// file the way a support tool would; after it the store must open cleanly
-// (no file moved aside), hold at least that progress, and hold only states
-// the game writes: "VisibleLevels" and "Levels" rise in pairs, one write at a
-// time, locks only open, the analytics outbox only grows. The restarted game
+// The whole program, autoplaying six cakes from a fresh data folder, is
+// killed with SIGKILL at random moments and started again on the same folder,
+// over and over. Just before each kill the committed progress is read from
+// the file the way a support tool would; after it the file must pass an
+// integrity check, the store must open cleanly (no file moved aside), hold at
+// least that progress, and describe one state the game meant: n cakes
+// finished <=> level number n+1, table index n mod 6, the locks of the first
+// n cakes and n Complete events, never a part of a cake. The restarted game
 // must then play the level it finds there.
 //
 // Kill moments are picked by what the game does, not by the clock, so they
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,13 +38,18 @@ namespace {
 
 using cb::storetest::TempDir;
 
-constexpr int kChains = 4;
+constexpr int kChains = 10;
 constexpr int kKillsPerChain = 30;
+
+// The lock each cake of the level table opens when it is finished, in order.
+const char* const kLocks[] = {"PinkDollLock", "StrawberryLock", "BlueDollLock",
+                              "YellowDollLock", "Yellow2DollLock", "Yellow2DollLock"};
 
 // What a file holds: every key and the outbox rows (id and fields) in order.
 struct Contents {
     std::map<std::string, int> keys;
     std::vector<std::string> events;
+    std::string integrity = "ok";
     int get(const std::string& k) const {
         auto it = keys.find(k);
         return it == keys.end() ? 0 : it->second;
@@ -80,7 +87,8 @@ std::optional<Contents> readCommitted(const std::string& file) {
                         query("SELECT key, value FROM prefs",
                               [&](sqlite3_stmt* st) { c.keys[text(st, 0)] = sqlite3_column_int(st, 1); }) &&
                         query("SELECT id, fields FROM analytics ORDER BY id",
-                              [&](sqlite3_stmt* st) { c.events.push_back(text(st, 0) + "|" + text(st, 1)); });
+                              [&](sqlite3_stmt* st) { c.events.push_back(text(st, 0) + "|" + text(st, 1)); }) &&
+                        query("PRAGMA integrity_check", [&](sqlite3_stmt* st) { c.integrity = text(st, 0); });
         if (ok) out = c;
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
@@ -90,21 +98,25 @@ std::optional<Contents> readCommitted(const std::string& file) {
 
 bool isLock(const std::string& key) { return key.size() > 4 && key.compare(key.size() - 4, 4, "Lock") == 0; }
 
-// Where a pair of counters stands in the run of the game's writes that began
-// at `base`: 2n after n finished cakes, 2n-1 between the two writes of the
-// n-th. -1 for a pair the game never writes.
-int writeIndex(const Contents& base, int visible, int levels) {
-    int v0 = base.get("VisibleLevels"), l0 = base.get("Levels");
-    if (v0 == 0) {
-        if (visible == 0) return 0;  // the level manager has not started yet
-        v0 = 1;                      // its first start writes 1 and 0
-        l0 = 0;
-    }
-    const int n = visible - v0;
-    if (n < 0) return -1;
-    if (levels == (l0 + n) % 6) return 2 * n;
-    if (n > 0 && levels == (l0 + n - 1) % 6) return 2 * n - 1;
-    return -1;
+// The cakes finished, when the file describes a state the game means; a
+// reason when it holds a part of a cake.
+int cakesFinished(const Contents& c, std::string& why) {
+    const bool started = c.keys.count("VisibleLevels") != 0;
+    const int n = started ? c.get("VisibleLevels") - 1 : 0;
+    int completes = 0;
+    for (const std::string& e : c.events) completes += e.find("\"Complete\"") != std::string::npos;
+    std::set<std::string> locks, want;
+    for (const auto& [k, v] : c.keys)
+        if (isLock(k)) locks.insert(k);
+    for (int i = 0; i < std::min(n, 6); ++i) want.insert(kLocks[i]);
+    why.clear();
+    if (!started && c.keys.count("Levels")) why = "\"Levels\" without \"VisibleLevels\"";
+    if (n < 0) why = "level number " + std::to_string(n + 1);
+    if (started && c.get("Levels") != n % 6)
+        why = std::to_string(n) + " cakes but table index " + std::to_string(c.get("Levels"));
+    if (locks != want) why = std::to_string(n) + " cakes but " + std::to_string(locks.size()) + " locks open";
+    if (completes != n) why = std::to_string(n) + " cakes but " + std::to_string(completes) + " Complete events";
+    return why.empty() ? n : -1;
 }
 
 enum class Moment { Opening, AfterScene, InNext };
@@ -145,7 +157,7 @@ public:
             ::dup2(fds[1], 2);
             ::close(fds[1]);
             if (FILE* null = std::freopen("/dev/null", "w", stdout)) (void)null;
-            const int rc = cb::runApp({"--headless", "--autoplay", "--cakes", "1000", "--data-dir", dataDir,
+            const int rc = cb::runApp({"--headless", "--autoplay", "--cakes", "6", "--data-dir", dataDir,
                                        "--log-level", "debug", "--seed", std::to_string(seed)});
             ::_exit(rc);
         }
@@ -266,6 +278,13 @@ TEST_P(KillRestart, ProgressSurvivesEveryKillAndTheGamePlaysOn) {
         }
         ASSERT_TRUE(game.kill()) << "the game ended before the kill; its last lines:" << game.tail();
 
+        // The file as the kill left it, before anything opens it for writing.
+        const std::optional<Contents> left = readCommitted(file);
+        ASSERT_TRUE(left) << "the file does not read after the kill";
+        EXPECT_EQ(left->integrity, "ok");
+        std::string why;
+        EXPECT_GE(cakesFinished(*left, why), 0) << "the kill left a part of a cake: " << why;
+
         cb::log::Capture cap;
         auto store = cb::PrefsStore::openFile(file);
         ASSERT_TRUE(store->isPersistent()) << "the store did not open on its file";
@@ -283,12 +302,12 @@ TEST_P(KillRestart, ProgressSurvivesEveryKillAndTheGamePlaysOn) {
         for (const auto& [k, v] : seen.keys) EXPECT_TRUE(now.keys.count(k)) << k << " was committed and is gone";
         ASSERT_GE(now.events.size(), seen.events.size());
         for (size_t i = 0; i < seen.events.size(); ++i) EXPECT_EQ(now.events[i], seen.events[i]);
-        const int before = writeIndex(base, seen.get("VisibleLevels"), seen.get("Levels"));
-        const int after = writeIndex(base, now.get("VisibleLevels"), now.get("Levels"));
-        EXPECT_GE(before, 0) << "committed counters the game never writes: " << seen.get("VisibleLevels") << ", "
-                             << seen.get("Levels");
+        const int before = cakesFinished(seen, why);
+        EXPECT_GE(before, 0) << "a part of a cake was committed: " << why;
+        const int after = cakesFinished(now, why);
+        EXPECT_GE(after, 0) << "the store holds a part of a cake: " << why;
         EXPECT_GE(after, before) << "the counters went back: " << now.get("VisibleLevels") << ", " << now.get("Levels");
-        EXPECT_LE(after, before + 2) << "more than a cake's writes between the read and the kill";
+        EXPECT_LE(after, before + 1) << "more than a cake between the read and the kill";
         // Only values the game writes.
         for (const auto& [k, v] : now.keys) {
             if (isLock(k)) {
