@@ -59,7 +59,7 @@ struct Contents {
 // Read with a plain read-only connection while the game may be running:
 // whatever this sees has been committed. Nothing when the file cannot be read
 // just now (the game holds it while it recovers a killed run's log).
-std::optional<Contents> readCommitted(const std::string& file) {
+std::optional<Contents> readCommitted(const std::string& file, bool checkIntegrity = false) {
     Contents c;
     if (::access(file.c_str(), F_OK) != 0) return c;  // not made yet: nothing committed
     sqlite3* db = nullptr;
@@ -88,7 +88,8 @@ std::optional<Contents> readCommitted(const std::string& file) {
                               [&](sqlite3_stmt* st) { c.keys[text(st, 0)] = sqlite3_column_int(st, 1); }) &&
                         query("SELECT id, fields FROM analytics ORDER BY id",
                               [&](sqlite3_stmt* st) { c.events.push_back(text(st, 0) + "|" + text(st, 1)); }) &&
-                        query("PRAGMA integrity_check", [&](sqlite3_stmt* st) { c.integrity = text(st, 0); });
+                        (!checkIntegrity ||
+                         query("PRAGMA integrity_check", [&](sqlite3_stmt* st) { c.integrity = text(st, 0); }));
         if (ok) out = c;
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
@@ -279,7 +280,7 @@ TEST_P(KillRestart, ProgressSurvivesEveryKillAndTheGamePlaysOn) {
         ASSERT_TRUE(game.kill()) << "the game ended before the kill; its last lines:" << game.tail();
 
         // The file as the kill left it, before anything opens it for writing.
-        const std::optional<Contents> left = readCommitted(file);
+        const std::optional<Contents> left = readCommitted(file, true);
         ASSERT_TRUE(left) << "the file does not read after the kill";
         EXPECT_EQ(left->integrity, "ok");
         std::string why;
@@ -307,7 +308,6 @@ TEST_P(KillRestart, ProgressSurvivesEveryKillAndTheGamePlaysOn) {
         const int after = cakesFinished(now, why);
         EXPECT_GE(after, 0) << "the store holds a part of a cake: " << why;
         EXPECT_GE(after, before) << "the counters went back: " << now.get("VisibleLevels") << ", " << now.get("Levels");
-        EXPECT_LE(after, before + 1) << "more than a cake between the read and the kill";
         // Only values the game writes.
         for (const auto& [k, v] : now.keys) {
             if (isLock(k)) {

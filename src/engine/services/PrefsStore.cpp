@@ -286,6 +286,7 @@ void PrefsStore::scheduleRetry() {
 }
 
 bool PrefsStore::connect(bool announce) {
+    quiet_ = !announce;  // a retry does not repeat what the first attempt said
     Values fileValues, inFile;
     bool rowsRead = false;
     Attempt a = attach(fileValues, rowsRead);
@@ -474,6 +475,7 @@ PrefsStore::Attempt PrefsStore::readContents(sqlite3* db, Values& into, bool& ha
         into.clear();
         return failure(db, rc, Phase::Read, "reading prefs");
     }
+    if (quiet_) return {};
     for (size_t i = 0; i < bad.size() && i < static_cast<size_t>(kMaxBadRowLines); ++i)
         log::warning("progress store: " + path_ + ": skipped a bad row (" + bad[i] + ")");
     if (bad.size() > static_cast<size_t>(kMaxBadRowLines))

@@ -164,6 +164,7 @@ private:
     bool unsaved_ = false;  // the file lags behind memory (or is not open)
     bool journalFallback_ = false;  // said once that the disk is nearly full
     bool wal_ = false;
+    bool quiet_ = false;
     std::string problem_;
     int lastRc_ = 0;
     double nextRetry_ = 0;
