@@ -20,6 +20,7 @@
 #include "engine/platform/MainLoop.h"
 #include "engine/render/ImagePreload.h"
 #include "engine/scene/World.h"
+#include "engine/services/FamilyAds.h"
 #include "engine/services/LocalAnalytics.h"
 #include "engine/services/PrefsStore.h"
 #include "engine/services/RecordingServices.h"
@@ -156,14 +157,19 @@ int runApp(const std::vector<std::string>& args) {
         dataDir.empty() ? PrefsStore::inMemory() : PrefsStore::openInDataDir(dataDir);
     if (dataDir.empty()) log::warning("no data folder: progress is kept for this run only");
     LocalAnalytics analytics(*store);
-    std::unique_ptr<Ads> ads = makeAds();
+    std::unique_ptr<Ads> provider = makeAds();
+    // Family rules stand between the game and whatever provider shows the ads.
+    FamilyAds ads(*provider, FamilyAds::Rules{}, [] {
+        World* w = World::currentOrNull();
+        return w ? w->time() : 0.0;
+    });
     LocalReviewPrompt review(game::config::reviewPrompt());
     SdlVibration vibration(!opt.headless);
     SdlUrlOpener url(!opt.headless);
     SdlDeviceInfo device(opt.dpi, opt.memoryMb, !opt.headless);
     Services services;
     services.store = store.get();
-    services.ads = ads.get();
+    services.ads = &ads;
     services.analytics = &analytics;
     services.review = &review;
     services.vibration = &vibration;

@@ -136,7 +136,7 @@ bool AutoPlayer::parseRules(const nlohmann::json& table, std::vector<Rule>& out,
     return true;
 }
 
-void AutoPlayer::progress(World& w) { lastProgress_ = w.time(); }
+void AutoPlayer::progress(World& w) { lastProgress_ = w.clock().unscaledTime(); }
 
 void AutoPlayer::loadSceneRules(World& w) {
     sceneName_ = w.activeSceneName();
@@ -149,7 +149,7 @@ void AutoPlayer::loadSceneRules(World& w) {
         for (const std::string& n : recentScenes_) trail += (trail.empty() ? "" : " -> ") + n;
         stuckReason_ = "scenes load in a loop that never reaches a station (" + trail + " -> ...)";
     }
-    sceneSince_ = w.time();
+    sceneSince_ = w.clock().unscaledTime();
     std::string error;
     if (!parseRules(w.activeScene()->autoplay(), sceneRules_, error)) log::error(sceneName_ + ": " + error);
     state_ = State::Idle;
@@ -194,7 +194,7 @@ bool AutoPlayer::targetPoint(World& w, const std::string& path, Vec2& screen) {
 
 bool AutoPlayer::holdDone(World& w) const {
     const Rule& r = *current_;
-    const double held = w.time() - stateSince_;
+    const double held = w.clock().unscaledTime() - stateSince_;
     if (held > r.maxSeconds) return true;
     if (r.until.rfind("seconds:", 0) == 0) return held >= std::stod(r.until.substr(8));
     if (r.until == "hidden") return !showing(w, r.when);
@@ -239,7 +239,8 @@ void AutoPlayer::beforeFrame(World& w) {
     if (w.activeSceneName() != sceneName_) loadSceneRules(w);
     if (stuck_) return;
 
-    const double now = w.time();
+    // A child lives in real time: an ad that stops the game does not stop its hand.
+    const double now = w.clock().unscaledTime();
     switch (state_) {
         case State::Idle: {
             if (const Rule* r = pickRule(w)) {

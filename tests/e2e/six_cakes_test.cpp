@@ -2,13 +2,17 @@
 // table in a row, each through Next: every line's scenes in order, the store
 // after every cake, what the selection screen opens after every cake, every
 // progression event and every ad call; then Play starts the first cake again.
+// The ads go through the family rules, as in the game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "app/AutoPlayer.h"
+#include "engine/services/FamilyAds.h"
 #include "engine/scene/GameObject.h"
 #include "game/flow/SelectionObj.h"
 #include "support/Harness.h"
@@ -65,10 +69,25 @@ std::vector<bool> openOnSelection(const Store& store) {
     for (cb::GameObject* g : selection->AllCake) open.push_back(g && g->activeInHierarchy());
     return open;
 }
+
+// The provider of the harness, noting the game time of every interstitial it is asked to show.
+struct TimedAds : cb::RecordingAds {
+    std::function<double()> now;
+    std::vector<double> interstitialsAt;
+    void showInterstitial(const std::string& placement) override {
+        interstitialsAt.push_back(now());
+        RecordingAds::showInterstitial(placement);
+    }
+};
 }  // namespace
 
 TEST(SixCakes, EveryCakeInTurnThroughNextThenTheFirstAgain) {
     Harness h("Splash");
+    TimedAds provider;  // always ready, like the test ads
+    provider.now = [&] { return h.world().time(); };
+    provider.journal = &h.services().journal;
+    cb::FamilyAds family(provider, {}, provider.now);
+    h.services().services.ads = &family;
     AutoPlayer p(6);
     std::vector<Store> after;  // the store right after each cake's Next
     int shown = 0;
@@ -115,19 +134,21 @@ TEST(SixCakes, EveryCakeInTurnThroughNextThenTheFirstAgain) {
     events.push_back({"Progression", "Level_7", "Start"});
     EXPECT_EQ(cb::test::progression(h), events);
 
-    // No interstitial on the way in from the menu; then one at every loading
-    // screen (the test ads are always ready), each cake's MREC hidden by Next.
-    int passages = 0;
-    for (const Cake& c : cakes())
-        for (const std::string& s : c.scenes) passages += s == "LoadingScene";
+    // The family rules hold the always-ready provider back: none in the first
+    // three minutes, then at most one every three minutes of game time, each at
+    // a loading screen; each cake's MREC hidden by Next.
     const std::vector<std::string> ads = prefixed(h.services().journal, "ads.");
-    int interstitials = 0, mrecs = 0, mrecsHidden = 0;
+    int mrecs = 0, mrecsHidden = 0;
     for (const std::string& a : ads) {
-        interstitials += a == "showInterstitial:SceneComplete";
         mrecs += a == "showMrec";
         mrecsHidden += a == "hideMrec";
     }
-    EXPECT_EQ(interstitials, passages) << ::testing::PrintToString(ads);
+    const std::vector<double>& at = provider.interstitialsAt;
+    ASSERT_FALSE(at.empty()) << "six cakes take longer than three minutes";
+    EXPECT_GE(at.front(), 180.0);
+    for (size_t i = 1; i < at.size(); ++i) EXPECT_GE(at[i] - at[i - 1], 180.0) << "interstitial " << i;
+    EXPECT_LE(at.size(), static_cast<size_t>(h.world().time() / 180.0));
+    EXPECT_EQ(std::count(ads.begin(), ads.end(), "showInterstitial:SceneComplete"), static_cast<long>(at.size()));
     EXPECT_EQ(mrecs, 6);
     EXPECT_GE(mrecsHidden, 6);
 }

@@ -31,6 +31,7 @@ void SilentAudio::setVolume(VoiceId v, float volume) {
 }
 
 void SilentAudio::update(double dt) {
+    if (paused_) return;
     for (auto& x : voices_) x.remaining -= dt;
     std::erase_if(voices_, [](const Voice& x) { return !x.loop && x.remaining <= 0; });
 }

@@ -25,10 +25,19 @@ public:
 
     void setMasterVolume(float v);
     float masterVolume() const { return master_; }
+    /// Paused, every voice holds where it is (music too) and resumes from there.
+    void setPaused(bool p) {
+        if (p == paused_) return;
+        paused_ = p;
+        applyPause();
+    }
+    bool paused() const { return paused_; }
 
 protected:
     virtual void applyMasterVolume() = 0;
+    virtual void applyPause() {}
     float master_ = 1;
+    bool paused_ = false;
 };
 
 class SilentAudio : public AudioSystem {
@@ -38,7 +47,7 @@ public:
     bool isPlaying(VoiceId v) const override;
     void setVolume(VoiceId v, float volume) override;
     void stopAll() override { voices_.clear(); }
-    void update(double dt) override;
+    void update(double dt) override;  // paused: voices keep their time left
 
     struct Voice {
         VoiceId id;

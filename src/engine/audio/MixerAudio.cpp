@@ -92,6 +92,7 @@ VoiceId MixerAudio::play(const AudioClip& clip, float volume, bool loop) {
         channels_[static_cast<size_t>(ch)].voice = 0;
         return 0;
     }
+    if (paused_) Mix_Pause(ch);  // started under an ad: heard once the game resumes
     return channels_[static_cast<size_t>(ch)].voice;
 }
 
@@ -117,6 +118,11 @@ void MixerAudio::setVolume(VoiceId v, float volume) {
 void MixerAudio::stopAll() {
     Mix_HaltChannel(-1);
     for (auto& c : channels_) c.voice = 0;
+}
+
+void MixerAudio::applyPause() {
+    if (paused_) Mix_Pause(-1);
+    else Mix_Resume(-1);
 }
 
 void MixerAudio::applyMasterVolume() {

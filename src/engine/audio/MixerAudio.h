@@ -30,6 +30,7 @@ public:
 
 protected:
     void applyMasterVolume() override;
+    void applyPause() override;
 
 private:
     MixerAudio() = default;

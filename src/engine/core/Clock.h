@@ -8,11 +8,12 @@ class GameClock {
 public:
     static constexpr double kMaxFrameDt = 0.1;
     /// Advances by a raw frame duration; returns the scaled dt of this frame.
-    double advance(double rawDt) {
+    /// Paused, game time stands still while unscaled time goes on.
+    double advance(double rawDt, bool paused = false) {
         if (rawDt < 0) rawDt = 0;
         if (rawDt > kMaxFrameDt) rawDt = kMaxFrameDt;
         unscaledDt_ = rawDt;
-        dt_ = rawDt * timeScale_;
+        dt_ = paused ? 0 : rawDt * timeScale_;
         time_ += dt_;
         unscaledTime_ += rawDt;
         ++frame_;

@@ -40,6 +40,9 @@ public:
     virtual void Start() {}
     virtual void FixedUpdate() {}
     virtual void Update() {}
+    /// Components that keep updating while the game is paused under a
+    /// full-screen ad (the ad's own drivers).
+    virtual bool updatesWhilePaused() const { return false; }
     /// Frame animators and particles advance here, after tweens.
     virtual void AnimationUpdate(float dt) {}
     virtual void OnDisable() {}

@@ -317,24 +317,29 @@ void World::fixedSteps(double dt) {
 
 void World::frame(double rawDt) {
     gCurrent = this;
-    const double dt = clock_.advance(rawDt);
+    // Under a full-screen ad the game stands still, as a phone pauses it:
+    // only the ad's own parts and the pointer (for its close control) run.
+    const bool paused = services_->ads && services_->ads->coversGame();
+    audio_->setPaused(paused);
+    const double dt = clock_.advance(rawDt, paused);
     input_->beginFrame();                 // 1
-    fixedSteps(dt);                       // 2
+    if (!paused) fixedSteps(dt);          // 2
     router_->update();                    // 3
     runStarts();                          // 4
     {                                     // 5
         collectFrameList();
         for (Component* c : frameList_)
-            if (c->started_ && c->alive() && c->isActiveAndEnabled()) c->Update();
+            if (c->started_ && c->alive() && c->isActiveAndEnabled() && (!paused || c->updatesWhilePaused()))
+                c->Update();
     }
-    scheduler_.update();                  // 6
-    tweens_->update(static_cast<float>(dt));  // 7
-    {                                     // 8
-        collectFrameList();
+    if (!paused) {
+        scheduler_.update();                  // 6
+        tweens_->update(static_cast<float>(dt));  // 7
+        collectFrameList();                   // 8
         for (Component* c : frameList_)
             if (c->alive() && c->isActiveAndEnabled()) c->AnimationUpdate(static_cast<float>(dt));
-        audio_->update(clock_.unscaledDt());
     }
+    audio_->update(clock_.unscaledDt());
     if (renderer_) renderer_->render(*this);  // 9
     flushDestroys();                          // 10
     if (loadRequested_) {                     // 11

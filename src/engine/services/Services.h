@@ -23,6 +23,10 @@ public:
     /// it was watched to the end (the reward is earned), false otherwise.
     virtual void showRewarded(const std::string& placement, std::function<void(bool completed)> onDone) = 0;
     virtual void openPrivacyPolicy() = 0;
+    /// True while a full-screen ad covers the game; the world stands still under it.
+    virtual bool coversGame() const { return false; }
+    /// The game tells the ad layer that the child finished a station (its rules may wait for one).
+    virtual void noteStationFinished() {}
 };
 
 class Analytics {

@@ -7,6 +7,7 @@ namespace game {
 void HandOverTo(const std::string& scene) {
     SplashObj::LoadScene = scene;
     Prefs().SetInt("firsttime", 1);
+    AdService().noteStationFinished();
     W().LoadScene("LoadingScene");
 }
 

@@ -1,5 +1,6 @@
 #include "engine/services/local/LocalAds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -28,6 +29,7 @@ class TestAdDriver : public Component {
 public:
     std::weak_ptr<bool> alive;
     LocalAds* ads = nullptr;
+    bool updatesWhilePaused() const override { return true; }
     void Update() override {
         if (alive.lock()) ads->update(world().clock().unscaledDt());
     }
@@ -49,12 +51,16 @@ void label(GameObject& parent, const overlay::Box& box, const std::string& s, fl
 
 struct LocalAds::Views {
     Ref<GameObject> root, banner, mrec, interstitial, rewarded, interClose, rewardSkip;
-    Ref<Text> interCount, rewardCount;
+    Ref<Text> rewardCount;
 };
 
 LocalAds::LocalAds() : LocalAds(Options{}) {}
 LocalAds::LocalAds(Options opts)
-    : opts_(std::move(opts)), alive_(std::make_shared<bool>(true)), views_(std::make_unique<Views>()) {}
+    : opts_(std::move(opts)), alive_(std::make_shared<bool>(true)), views_(std::make_unique<Views>()) {
+    // A child must never wait longer than this for a way out of an ad.
+    opts_.closeButtonSeconds = std::clamp(opts_.closeButtonSeconds, 0.0, kMaxCloseSeconds);
+    opts_.rewardedSkipSeconds = std::clamp(opts_.rewardedSkipSeconds, 0.0, kMaxCloseSeconds);
+}
 LocalAds::~LocalAds() = default;
 
 World* LocalAds::world() { return World::currentOrNull(); }
@@ -115,9 +121,6 @@ void LocalAds::ensureOverlay() {
     };
     {
         GameObject& f = fullScreen("Interstitial", "interstitial", kCream);
-        GameObject& card = *f.findChild("Card");
-        views_->interCount =
-            &overlay::text(card, "Timer", overlay::anchoredAt({0.5f, 0}, {0.5f, 0}, {0, 30}, {800, 60}), "", 40, kOutline);
         Button& close = overlay::button(*w, f, "Close", overlay::anchoredAt({1, 1}, {1, 1}, {-40, -40}, {150, 150}),
                                         "common/close_button", [this] { closeFullScreen(); });
         views_->interClose = &close.gameObject();
@@ -147,10 +150,6 @@ void LocalAds::refresh() {
     set(views_->rewarded, full_ == FullScreen::Rewarded);
     set(views_->interClose, full_ == FullScreen::Interstitial && fullElapsed_ >= opts_.closeButtonSeconds);
     set(views_->rewardSkip, full_ == FullScreen::Rewarded && fullElapsed_ >= opts_.rewardedSkipSeconds);
-    if (Text* t = views_->interCount.get()) {
-        const double left = opts_.closeButtonSeconds - fullElapsed_;
-        t->text = left > 0 ? "you can close it in " + std::to_string(static_cast<int>(std::ceil(left))) : "";
-    }
     if (Text* t = views_->rewardCount.get()) {
         const double left = opts_.rewardedSeconds - fullElapsed_;
         t->text = "reward in " + std::to_string(std::max(0, static_cast<int>(std::ceil(left))));

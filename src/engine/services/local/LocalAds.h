@@ -9,13 +9,15 @@
 //   than one ad is on screen.
 // - Interstitial: ready `loadSeconds` after the ads start loading (the first
 //   call of any kind), and again `frequencyCapSeconds` after one has closed.
-//   Its close button appears after `closeButtonSeconds` (under 5 s); it also
-//   closes by itself after `interstitialMaxSeconds`, so it never traps a child.
+//   Its close button, a picture of a cross, appears after `closeButtonSeconds`
+//   (never more than 5 s); it also closes by itself after
+//   `interstitialMaxSeconds`, so it never traps a child.
 // - Rewarded: a countdown of `rewardedSeconds`, then the reward; a skip
 //   button appears after `rewardedSkipSeconds` and ends it without one.
 //   The callback always comes later, from the frame (main thread), never
 //   inside showRewarded; a request while a full-screen ad shows ends at once,
 //   unrewarded, at the next frame.
+// - While a full-screen ad shows, coversGame() is true and the game stands still.
 // - The privacy page opens through the World's UrlOpener service.
 // Times are the game's unscaled seconds, so headless runs replay exactly.
 #include <functional>
@@ -45,6 +47,7 @@ public:
         std::string pictureSprite;     // shown on the MREC and full-screen ads; empty: none
     };
     enum class FullScreen { None, Interstitial, Rewarded };
+    static constexpr double kMaxCloseSeconds = 5;
 
     LocalAds();
     explicit LocalAds(Options opts);
@@ -68,6 +71,7 @@ public:
     void showInterstitial(const std::string& placement) override;
     void showRewarded(const std::string& placement, std::function<void(bool completed)> onDone) override;
     void openPrivacyPolicy() override;
+    bool coversGame() const override { return full_ != FullScreen::None; }
 
     // What is on screen (tests, autoplay).
     bool bannerOnScreen() const;
