@@ -21,6 +21,8 @@
 #include "engine/render/ImagePreload.h"
 #include "engine/scene/World.h"
 #include "engine/services/FamilyAds.h"
+#include "engine/services/GatedUrlOpener.h"
+#include "engine/services/LinkGate.h"
 #include "engine/services/LocalAnalytics.h"
 #include "engine/services/PrefsStore.h"
 #include "engine/services/RecordingServices.h"
@@ -28,6 +30,7 @@
 #include "engine/services/local/LocalAds.h"
 #include "engine/services/local/LocalReviewPrompt.h"
 #include "game/GameComponents.h"
+#include "game/settings/GrownUpsGate.h"
 #include "game/GameConfig.h"
 #include "game/settings/StoredSwitches.h"
 #include "game/flow/SceneFallback.h"
@@ -165,7 +168,12 @@ int runApp(const std::vector<std::string>& args) {
     });
     LocalReviewPrompt review(game::config::reviewPrompt());
     SdlVibration vibration(!opt.headless);
-    SdlUrlOpener url(!opt.headless);
+    SdlUrlOpener deviceUrl(!opt.headless);
+    // Nothing leaves the game before a grown-up passes the gate.
+    LinkGate linkGate;
+    linkGate.setShow([](std::function<void()> pass) { GrownUpsGate::ask(std::move(pass)); });
+    GatedUrlOpener url(deviceUrl, linkGate);
+    ads.guardLinksWith(&linkGate);
     SdlDeviceInfo device(opt.dpi, opt.memoryMb, !opt.headless);
     Services services;
     services.store = store.get();

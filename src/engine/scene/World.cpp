@@ -335,7 +335,9 @@ void World::frame(double rawDt) {
     if (!paused) {
         scheduler_.update();                  // 6
         tweens_->update(static_cast<float>(dt));  // 7
-        collectFrameList();                   // 8
+    }
+    {                                         // 8 (no time passes when paused; canvases still lay out)
+        collectFrameList();
         for (Component* c : frameList_)
             if (c->alive() && c->isActiveAndEnabled()) c->AnimationUpdate(static_cast<float>(dt));
     }

@@ -26,4 +26,12 @@ void FamilyAds::showInterstitial(const std::string& placement) {
     if (ready) lastShownAt_ = now_();
 }
 
+void FamilyAds::openPrivacyPolicy() {
+    if (!gate_) {
+        log::warning("ads: the privacy page has no grown-ups' gate in front of it, so it stays closed");
+        return;
+    }
+    gate_->guard([this] { inner_.openPrivacyPolicy(); });
+}
+
 }  // namespace cb

@@ -11,10 +11,12 @@
 //   so the game's own calls and their order stay as they are.
 // - Play time is the clock given (the game's time, which stands still while
 //   a full-screen ad covers the game).
+// - The provider's privacy page waits for the grown-ups' gate (guardLinksWith).
 // - Everything else passes straight to the provider.
 #include <functional>
 #include <string>
 
+#include "engine/services/LinkGate.h"
 #include "engine/services/Services.h"
 
 namespace cb {
@@ -39,10 +41,12 @@ public:
     void showRewarded(const std::string& placement, std::function<void(bool completed)> onDone) override {
         inner_.showRewarded(placement, std::move(onDone));
     }
-    void openPrivacyPolicy() override { inner_.openPrivacyPolicy(); }
+    void openPrivacyPolicy() override;
     bool coversGame() const override { return inner_.coversGame(); }
     void noteStationFinished() override { stationFinished_ = true; }
 
+    /// The gate the privacy page waits for; not owned. Without one the page does not open.
+    void guardLinksWith(LinkGate* gate) { gate_ = gate; }
     const Rules& rules() const { return rules_; }
     /// Whether the rules let a full-screen ad show now (the provider aside).
     bool allowedNow() const;
@@ -51,6 +55,7 @@ private:
     Ads& inner_;
     Rules rules_;
     std::function<double()> now_;
+    LinkGate* gate_ = nullptr;
     bool stationFinished_ = false;
     double lastShownAt_ = -1;  // <0: none yet
 };

@@ -1,4 +1,5 @@
 #include "engine/scene/Registry.h"
+#include "game/settings/GrownUpsGate.h"
 #include "game/settings/SettingsObj.h"
 
 void registerSettingsComponents(cb::Registry& reg) {
@@ -12,4 +13,9 @@ void registerSettingsComponents(cb::Registry& reg) {
         .method("VibClick", &SettingsObj::VibClick)
         .method("PrivacyPolicy", &SettingsObj::PrivacyPolicy)
         .method("RateUs", &SettingsObj::RateUs);
+    reg.add<GrownUpsGate>("GrownUpsGate")
+        .field("Instructions", &GrownUpsGate::Instructions)
+        .field("Length", &GrownUpsGate::Length)
+        .method("Key", &GrownUpsGate::Key)
+        .method("Close", &GrownUpsGate::Close);
 }

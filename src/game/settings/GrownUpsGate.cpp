@@ -1,0 +1,82 @@
+#include "game/settings/GrownUpsGate.h"
+
+#include <algorithm>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "game/helpers/GameServices.h"
+
+using namespace cb;
+using namespace game;
+
+namespace {
+const char* const kWords[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+}
+
+std::string GrownUpsGate::instructionsFor(const std::vector<int>& sequence) {
+    std::string s = "Grown-ups: tap ";
+    for (size_t i = 0; i < sequence.size(); ++i) {
+        if (i) s += ", ";
+        s += kWords[std::clamp(sequence[i], 0, 9)];
+    }
+    return s;
+}
+
+GrownUpsGate* GrownUpsGate::ask(std::function<void()> onPass) {
+    World* w = World::currentOrNull();
+    Scene* scene = w ? w->activeScene() : nullptr;
+    if (!scene) {
+        log::warning("grown-ups' gate: no scene to show it in; the link stays closed");
+        return nullptr;
+    }
+    auto* gate = scene->root().GetComponentInChildren<GrownUpsGate>(true);
+    if (!gate) {
+        std::vector<LoadError> errors;
+        GameObject* made = w->assets().instantiatePrefab(kPrefab, scene->root(), errors);
+        gate = made ? made->GetComponent<GrownUpsGate>() : nullptr;
+        if (!gate) {
+            log::warning(std::string("grown-ups' gate: the prefab \"") + kPrefab + "\" does not load; the link stays closed");
+            return nullptr;
+        }
+    }
+    gate->Open(std::move(onPass));
+    return gate;
+}
+
+void GrownUpsGate::Open(std::function<void()> onPass) {
+    // Different numbers each time, none repeated, so the words must be read.
+    std::vector<int> pool{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    sequence_.clear();
+    const int n = std::clamp(Length, 1, 9);
+    for (int i = 0; i < n; ++i) {
+        const int pick = W().random().range(static_cast<int>(pool.size()));
+        sequence_.push_back(pool[static_cast<size_t>(pick)]);
+        pool.erase(pool.begin() + pick);
+    }
+    next_ = 0;
+    onPass_ = std::move(onPass);
+    if (Instructions) Instructions->text = instructionsFor(sequence_);
+    gameObject().SetActive(true);
+}
+
+void GrownUpsGate::Key(int number) {
+    if (!showing()) return;
+    if (next_ >= sequence_.size() || number != sequence_[next_]) {
+        Close();
+        return;
+    }
+    if (++next_ < sequence_.size()) return;
+    auto pass = std::exchange(onPass_, {});
+    Close();
+    if (pass) pass();
+}
+
+void GrownUpsGate::Close() {
+    onPass_ = {};
+    next_ = 0;
+    gameObject().SetActive(false);
+}
+
+bool GrownUpsGate::showing() const { return gameObject().activeSelf() && onPass_ != nullptr; }
