@@ -1,5 +1,6 @@
 #include "engine/scene/Registry.h"
 #include "game/helpers/CreamKnifeDrag.h"
+#include "game/helpers/GestureHint.h"
 #include "game/helpers/HintIndicators.h"
 #include "game/helpers/OnDown.h"
 
@@ -15,6 +16,14 @@ void registerHelperComponents(cb::Registry& reg) {
         .field("Yoyo", &IndiRot::Yoyo);
     reg.add<DownArrowEffect1>("DownArrowEffect1").field("y_pos", &DownArrowEffect1::y_pos);
     reg.add<DownArrowEffect>("DownArrowEffect");
+    reg.add<GestureHint>("GestureHint")
+        .field("Gesture", &GestureHint::Gesture)
+        .field("Hand", &GestureHint::Hand)
+        .field("Ring", &GestureHint::Ring)
+        .field("PressSprite", &GestureHint::PressSprite)
+        .field("HoldSeconds", &GestureHint::HoldSeconds)
+        .field("Travel", &GestureHint::Travel)
+        .field("TravelSeconds", &GestureHint::TravelSeconds);
     reg.add<Z>("Z").field("speed", &Z::speed).field("multiple", &Z::multiple);
     reg.add<ofpoly>("ofpoly").field("ob", &ofpoly::ob).method("polo", &ofpoly::polo);
     reg.add<OnDown>("OnDown").field("OnClick", &OnDown::OnClick).field("OnUp", &OnDown::OnUp);
