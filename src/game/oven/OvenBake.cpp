@@ -94,7 +94,8 @@ Routine OvenBake::OvenWork() {
     Tw().scale(mold, 0.6f, 0.5f);
     co_await Wait(0.51);
 
-    Tw().localMoveX(mold, 10.0f, 0.5f);
+    // Far enough that the tin is off the widest screen when the next scene opens.
+    Tw().localMoveX(mold, 16.0f, 0.5f);
     co_await Wait(0.4);
 
     HandOverTo(LevelMenager::AfterBakeScene);
