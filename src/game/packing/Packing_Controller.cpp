@@ -82,7 +82,7 @@ void Packing_Controller::OnNextButtonClick() {
             break;
         case 2:
             show(cardGrid, false);
-            if (CakeObj) Tw().moveLocal(CakeObj->transform(), {0, -2.7f, 0}, 0.3f);
+            if (CakeObj) Tw().moveLocal(CakeObj->transform(), CakeFinalPosition, 0.3f);
             if (BoxObj) {
                 Tw().moveLocal(BoxObj->transform(), BoxFinalPosition, 0.3f);
                 Tw().scale(BoxObj->transform(), BoxFinalScale, 0.3f);

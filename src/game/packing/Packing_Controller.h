@@ -27,6 +27,9 @@ public:
     cb::GameObject* BoxObj = nullptr;
     cb::Vec3 BoxFinalPosition{};
     cb::Vec3 BoxFinalScale{1, 1, 1};
+    /// Where the cake stands once the box is closed; a scene that raises the
+    /// box to fit short screens raises the cake with it.
+    cb::Vec3 CakeFinalPosition{0, -2.7f, 0};
     cb::SpriteRenderer* Ribbon = nullptr;
     std::vector<const cb::Sprite*> Ribbon_Selection;
     std::vector<cb::Vec3> ribbonPosition;

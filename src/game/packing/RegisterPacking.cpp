@@ -19,6 +19,7 @@ void registerPackingComponents(cb::Registry& reg) {
         .field("BoxObj", &Packing_Controller::BoxObj)
         .field("BoxFinalPosition", &Packing_Controller::BoxFinalPosition)
         .field("BoxFinalScale", &Packing_Controller::BoxFinalScale)
+        .field("CakeFinalPosition", &Packing_Controller::CakeFinalPosition)
         .field("Ribbon", &Packing_Controller::Ribbon)
         .field("Ribbon_Selection", &Packing_Controller::Ribbon_Selection)
         .field("ribbonPosition", &Packing_Controller::ribbonPosition)
