@@ -24,6 +24,29 @@ std::string LoadError::text() const {
     return s + ": " + message;
 }
 
+const char* loadCodeName(LoadCode c) {
+    switch (c) {
+        case LoadCode::NoFile: return "no file";
+        case LoadCode::BadJson: return "bad JSON";
+        case LoadCode::TooDeep: return "too deep";
+        case LoadCode::BadStructure: return "bad structure";
+        case LoadCode::UnknownKey: return "unknown key";
+        case LoadCode::UnknownType: return "unknown type";
+        case LoadCode::UnknownField: return "unknown field";
+        case LoadCode::UnknownMethod: return "unknown method";
+        case LoadCode::BadValue: return "bad value";
+        case LoadCode::MissingBinding: return "missing binding";
+        case LoadCode::UnresolvedReference: return "unresolved reference";
+        case LoadCode::MissingAsset: return "missing asset";
+        case LoadCode::BrokenAsset: return "broken asset";
+        case LoadCode::UnknownScene: return "unknown scene";
+        case LoadCode::Recursion: return "recursion";
+        case LoadCode::BadAutoplay: return "bad autoplay table";
+        case LoadCode::TooManyProblems: return "too many problems";
+    }
+    return "?";
+}
+
 Assets::Assets(std::string dir) : dir_(dir.empty() ? std::string(CB_DEFAULT_ASSET_DIR) : std::move(dir)) {}
 
 namespace {

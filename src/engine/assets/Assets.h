@@ -7,20 +7,12 @@
 #include <vector>
 
 #include "engine/assets/AssetTypes.h"
+#include "engine/assets/LoadError.h"
 
 namespace cb {
 
 class Scene;
 class GameObject;
-
-/// A problem found while loading a scene or prefab file.
-struct LoadError {
-    std::string file;    // "assets/scenes/BatterMake.json"
-    std::string object;  // "MakeProcess/Egg" (empty for file-level errors)
-    std::string field;   // "EggCol" or "components[1].type" (may be empty)
-    std::string message;
-    std::string text() const;  // "FILE: OBJECT: FIELD: MESSAGE"
-};
 
 class Assets {
 public:

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/JsonLimits.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Scene.h"
@@ -90,11 +91,10 @@ bool isKey(std::string_view k, std::initializer_list<std::string_view> keys) {
 // Scene data needs nothing near these magnitudes; refusing them keeps every
 // float and int conversion downstream well defined.
 constexpr double kMaxMagnitude = 1e9;
-constexpr int kMaxValueDepth = 32;
 
 /// False when a value holds an out-of-range number or nests too deep.
 bool sane(const json& v, int depth, std::string& why) {
-    if (depth > kMaxValueDepth) {
+    if (depth > kMaxJsonDepth) {
         why = "value nested too deep";
         return false;
     }
@@ -217,6 +217,20 @@ std::string fileLabel(const Assets& assets, const char* folder, const std::strin
     return assets.dir() + "/" + rel;
 }
 
+std::pair<size_t, size_t> lineAndColumn(const std::string& text, size_t byte) {
+    const size_t at = std::min(byte, text.size());
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i < at; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+    return {line, col};
+}
+
 bool readText(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -251,7 +265,7 @@ public:
                 setFields();
             }
         } catch (const std::exception& e) {
-            error(Where{&file}, std::string("could not be read: ") + e.what());
+            error(Where{&file}, LoadCode::BadValue, std::string("could not be read: ") + e.what());
         }
         if (out_.size() != before) {
             while (root.children_.size() > keep) root.children_.pop_back();
@@ -274,9 +288,10 @@ public:
             root = placePrefab(entry, holder, caller, 1, "objects", 0, false);
             if (root) setFields();
         } catch (const std::exception& e) {
-            error(Where{&caller}, std::string("could not be read: ") + e.what());
+            error(Where{&caller}, LoadCode::BadValue, std::string("could not be read: ") + e.what());
         }
-        if (!root && out_.size() == before) out_.push_back({caller.label, {}, {}, "prefab could not be placed"});
+        if (!root && out_.size() == before)
+            out_.push_back({caller.label, {}, {}, "prefab could not be placed", LoadCode::MissingAsset});
         if (!root || out_.size() != before) return nullptr;
         auto owned = holder.detachChild(root);
         parent.attachChild(std::move(owned));
@@ -300,12 +315,12 @@ public:
         const File& f = *current_->file;
         if (path.empty()) {
             if (f.prefab && f.base) return f.base;
-            fail("empty object path (use null for none)");
+            fail(LoadCode::UnresolvedReference, "empty object path (use null for none)");
             return nullptr;
         }
         std::string why;
         GameObject* o = resolve(f.base, path, why);
-        if (!o) fail(why);
+        if (!o) fail(LoadCode::UnresolvedReference, why);
         return o;
     }
 
@@ -321,11 +336,11 @@ public:
         if (!typeName.empty()) {
             const TypeInfo* t = reg.find(typeName);
             if (!t) {
-                fail("unknown component type " + quote(typeName) + suggest(typeName, reg.typeNames()));
+                fail(LoadCode::UnknownType, "unknown component type " + quote(typeName) + suggest(typeName, reg.typeNames()));
                 return nullptr;
             }
             if (Component* c = obj->getComponentByTypeName(typeName)) return c;
-            fail(quote(objPath) + " has no " + typeName);
+            fail(LoadCode::UnresolvedReference, quote(objPath) + " has no " + typeName);
             return nullptr;
         }
         const TypeInfo* want = reg.find(std::type_index(type));
@@ -333,28 +348,33 @@ public:
             const Component& each = *c;
             if (want ? (each.typeInfo() && each.typeInfo()->isA(*want)) : typeid(each) == type) return c.get();
         }
-        fail(quote(objPath) + " has no " + (want ? want->name : std::string("component of the field's type")));
+        fail(LoadCode::UnresolvedReference, quote(objPath) + " has no " + (want ? want->name : std::string("component of the field's type")));
         return nullptr;
     }
 
     const Sprite* sprite(const std::string& id) override {
         if (const Sprite* s = assets_.sprite(id)) return s;
-        fail("missing sprite " + quote(id));
+        fail(LoadCode::MissingAsset, "missing sprite " + quote(id));
         return nullptr;
     }
     const AudioClip* clip(const std::string& name) override {
         if (const AudioClip* c = assets_.clip(name)) return c;
-        fail("missing clip " + quote(name));
+        fail(LoadCode::MissingAsset, "missing clip " + quote(name));
         return nullptr;
     }
     const Font* font(const std::string& name) override {
         if (const Font* f = assets_.font(name)) return f;
-        fail("missing font " + quote(name));
+        fail(LoadCode::MissingAsset, "missing font " + quote(name));
         return nullptr;
     }
-    void fail(const std::string& message) override {
+    bool scene(const std::string& name) override {
+        if (assets_.hasScene(name)) return true;
+        fail(LoadCode::UnknownScene, "no scene " + quote(name) + suggest(name, assets_.sceneNames()));
+        return false;
+    }
+    void fail(LoadCode code, const std::string& message) override {
         ++failures_;
-        error(*current_, message);
+        error(*current_, code, message);
     }
 
 private:
@@ -409,13 +429,13 @@ private:
         return w.obj->path();
     }
 
-    void error(const Where& w, std::string message) {
+    void error(const Where& w, LoadCode code, std::string message) {
         if (stopped_) return;
         std::string field = w.type ? *w.type + "." + std::string(w.key) : w.field;
-        LoadError e{w.file ? w.file->label : std::string(), display(w), std::move(field), std::move(message)};
+        LoadError e{w.file ? w.file->label : std::string(), display(w), std::move(field), std::move(message), code};
         if (!seen_.insert(e.text()).second) return;
         if (++count_ > kMaxLoadErrors) {
-            out_.push_back({e.file, {}, {}, "too many problems; the rest was not read"});
+            out_.push_back({e.file, {}, {}, "too many problems; the rest was not read", LoadCode::TooManyProblems});
             stopped_ = true;
             return;
         }
@@ -459,60 +479,59 @@ private:
 
     // Reading files ---------------------------------------------------------
     bool parse(const File& file, const std::string& text, json& doc) {
+        if (const size_t deep = jsonTooDeepAt(text); deep != std::string::npos) {
+            const auto [line, col] = lineAndColumn(text, deep);
+            error(Where{&file}, LoadCode::TooDeep,
+                  "values nested deeper than " + std::to_string(kMaxJsonDepth) + " levels at line " +
+                      std::to_string(line) + ", column " + std::to_string(col));
+            doc = json();
+            return false;
+        }
         DomBuilder builder(doc);
         if (!json::sax_parse(text, &builder)) {
             // Line and column of the byte where the parser gave up.
-            const size_t at = std::min<size_t>(builder.errorByte == 0 ? 0 : builder.errorByte - 1, text.size());
-            size_t line = 1, col = 1;
-            for (size_t i = 0; i < at; ++i) {
-                if (text[i] == '\n') {
-                    ++line;
-                    col = 1;
-                } else {
-                    ++col;
-                }
-            }
+            const auto [line, col] = lineAndColumn(text, builder.errorByte == 0 ? 0 : builder.errorByte - 1);
             std::string what = builder.errorText;
             if (auto c = what.find("column "); c != std::string::npos)
                 if (auto sep = what.find(": ", c); sep != std::string::npos) what = what.substr(sep + 2);
-            error(Where{&file}, "bad JSON at line " + std::to_string(line) + ", column " + std::to_string(col) + ": " +
+            error(Where{&file}, LoadCode::BadJson, "bad JSON at line " + std::to_string(line) + ", column " + std::to_string(col) + ": " +
                                     what);
             doc = json();
             return false;
         }
-        for (auto& d : builder.duplicates) error(Where{&file}, d + " (one of the values would be lost)");
+        for (auto& d : builder.duplicates) error(Where{&file}, LoadCode::BadJson, d + " (one of the values would be lost)");
         return builder.duplicates.empty();
     }
 
     bool checkTop(const File& file, const json& doc, bool prefab) {
         if (!doc.is_object()) {
-            error(Where{&file}, "the file must hold a JSON object {\"objects\": [...]}");
+            error(Where{&file}, LoadCode::BadStructure, "the file must hold a JSON object {\"objects\": [...]}");
             return false;
         }
         bool ok = true;
         for (auto& [k, v] : doc.items()) {
             if (isKey(k, {"objects", "comment"}) || (!prefab && k == "autoplay")) continue;
-            error(Where{&file, nullptr, {}, k},
+            error(Where{&file, nullptr, {}, k}, LoadCode::UnknownKey,
                   prefab && k == "autoplay" ? "autoplay tables belong in scene files"
                                             : "unknown key (a file has objects, autoplay and comment)");
             ok = false;
         }
         if (!doc.contains("objects") || !doc["objects"].is_array()) {
-            error(Where{&file, nullptr, {}, "objects"}, "the file needs an \"objects\" list");
+            error(Where{&file, nullptr, {}, "objects"}, LoadCode::BadStructure, "the file needs an \"objects\" list");
             return false;
         }
         if (prefab && doc["objects"].size() != 1) {
-            error(Where{&file, nullptr, {}, "objects"},
+            error(Where{&file, nullptr, {}, "objects"}, LoadCode::BadStructure,
                   "a prefab holds exactly one top-level object (found " + std::to_string(doc["objects"].size()) + ")");
             return false;
         }
         if (doc.contains("autoplay")) {
             std::string why;
             if (!doc["autoplay"].is_object()) {
-                error(Where{&file, nullptr, {}, "autoplay"}, "expected an object");
+                error(Where{&file, nullptr, {}, "autoplay"}, LoadCode::BadAutoplay, "expected an object");
                 ok = false;
             } else if (!sane(doc["autoplay"], 0, why)) {
-                error(Where{&file, nullptr, {}, "autoplay"}, why);
+                error(Where{&file, nullptr, {}, "autoplay"}, LoadCode::BadAutoplay, why);
                 ok = false;
             }
         }
@@ -535,11 +554,11 @@ private:
                            bool topLevel) {
         if (stopped_) return nullptr;
         if (!j.is_object()) {
-            error(Where{&file, nullptr, entryLabel(file, parent, list, index)}, "an object entry must be a JSON object");
+            error(Where{&file, nullptr, entryLabel(file, parent, list, index)}, LoadCode::BadStructure, "an object entry must be a JSON object");
             return nullptr;
         }
         if (depth > kMaxObjectDepth) {
-            error(Where{&file, nullptr, entryLabel(file, parent, list, index)},
+            error(Where{&file, nullptr, entryLabel(file, parent, list, index)}, LoadCode::TooDeep,
                   "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
             return nullptr;
         }
@@ -556,12 +575,12 @@ private:
         std::string name;
         bool named = false;
         if (!j.contains("name")) {
-            error(Where{&file, nullptr, entryLabel(file, parent, list, index), "name"}, "an object needs a name");
+            error(Where{&file, nullptr, entryLabel(file, parent, list, index), "name"}, LoadCode::BadValue, "an object needs a name");
         } else if (!j["name"].is_string() || j["name"].get_ref<const std::string&>().empty()) {
-            error(Where{&file, nullptr, entryLabel(file, parent, list, index), "name"},
+            error(Where{&file, nullptr, entryLabel(file, parent, list, index), "name"}, LoadCode::BadValue,
                   "an object's name must be a non-empty string");
         } else if (j["name"].get_ref<const std::string&>().find('/') != std::string::npos) {
-            error(Where{&file, nullptr, entryLabel(file, parent, list, index), "name"},
+            error(Where{&file, nullptr, entryLabel(file, parent, list, index), "name"}, LoadCode::BadValue,
                   "a name may not contain '/' (paths could not reach it)");
         } else {
             name = j["name"].get<std::string>();
@@ -579,7 +598,7 @@ private:
                           "children", "comment"}))
                 continue;
             at.field = k;
-            error(at, "unknown key (an object has name, active, position, rotation, scale, dontDestroyOnLoad, "
+            error(at, LoadCode::UnknownKey, "unknown key (an object has name, active, position, rotation, scale, dontDestroyOnLoad, "
                       "components, children, comment)" +
                           suggest(k, {"name", "active", "position", "rotation", "scale", "dontDestroyOnLoad",
                                       "components", "children", "prefab"}));
@@ -590,7 +609,7 @@ private:
             const json& comps = j["components"];
             if (!comps.is_array()) {
                 at.field = "components";
-                error(at, "expected a list of components");
+                error(at, LoadCode::BadValue, "expected a list of components");
             } else {
                 for (size_t i = 0; i < comps.size() && !stopped_; ++i) addComponent(comps[i], *obj, file, i);
             }
@@ -607,19 +626,19 @@ private:
         if (j.contains("active")) {
             at.field = "active";
             if (j["active"].is_boolean()) obj.activeSelf_ = j["active"].get<bool>();
-            else error(at, "expected true or false");
+            else error(at, LoadCode::BadValue, "expected true or false");
         }
         if (j.contains("position")) {
             at.field = "position";
             v[2] = obj.transform().localPosition().z;
             if (readNumbers(j["position"], 2, 3, v)) obj.transform().setLocalPosition({v[0], v[1], v[2]});
-            else error(at, "expected [x, y] or [x, y, z]");
+            else error(at, LoadCode::BadValue, "expected [x, y] or [x, y, z]");
         }
         if (j.contains("rotation")) {
             at.field = "rotation";
             v[2] = obj.transform().localEulerAngles().z;
             if (readNumbers(j["rotation"], 2, 3, v)) obj.transform().setLocalEulerAngles({v[0], v[1], v[2]});
-            else error(at, "expected [x, y, z] in degrees");
+            else error(at, LoadCode::BadValue, "expected [x, y, z] in degrees");
         }
         if (j.contains("scale")) {
             at.field = "scale";
@@ -628,14 +647,14 @@ private:
             const bool uniform = s.is_number() && std::isfinite(s.get<double>()) && std::fabs(s.get<double>()) <= kMaxMagnitude;
             if (uniform) obj.transform().setLocalScale(static_cast<float>(s.get<double>()));
             else if (readNumbers(s, 2, 3, v)) obj.transform().setLocalScale(Vec3{v[0], v[1], v[2]});
-            else error(at, "expected a number or [x, y, z]");
+            else error(at, LoadCode::BadValue, "expected a number or [x, y, z]");
         }
         if (j.contains("dontDestroyOnLoad")) {
             at.field = "dontDestroyOnLoad";
             if (!j["dontDestroyOnLoad"].is_boolean()) {
-                error(at, "expected true or false");
+                error(at, LoadCode::BadValue, "expected true or false");
             } else if (j["dontDestroyOnLoad"].get<bool>()) {
-                if (!topLevel || file.prefab) error(at, "only top-level objects of a scene can survive loads");
+                if (!topLevel || file.prefab) error(at, LoadCode::BadValue, "only top-level objects of a scene can survive loads");
                 else keepOnLoad(obj);
             }
         }
@@ -650,7 +669,7 @@ private:
         if (!j.contains("children")) return;
         const json& kids = j["children"];
         if (!kids.is_array()) {
-            error(Where{&file, &obj, {}, "children"}, "expected a list of objects");
+            error(Where{&file, &obj, {}, "children"}, LoadCode::BadValue, "expected a list of objects");
             return;
         }
         for (size_t i = 0; i < kids.size() && !stopped_; ++i) buildEntry(kids[i], obj, file, depth + 1, "children", i, false);
@@ -659,31 +678,32 @@ private:
     void addComponent(const json& c, GameObject& obj, const File& file, size_t index) {
         Where at{&file, &obj, {}, "components[" + std::to_string(index) + "]"};
         if (!c.is_object()) {
-            error(at, "a component entry must be a JSON object");
+            error(at, LoadCode::BadStructure, "a component entry must be a JSON object");
             return;
         }
         if (!c.contains("type") || !c["type"].is_string()) {
-            error(at, "a component needs a \"type\"");
+            error(at, LoadCode::BadStructure, "a component needs a \"type\"");
             return;
         }
         const std::string& typeName = c["type"].get_ref<const std::string&>();
         const Registry& reg = Registry::instance();
         const TypeInfo* t = reg.find(typeName);
         if (!t) {
-            error(at, "unknown component type " + quote(typeName) + suggest(typeName, reg.typeNames()));
+            error(at, LoadCode::UnknownType, "unknown component type " + quote(typeName) + suggest(typeName, reg.typeNames()));
             return;
         }
         auto made = reg.create(typeName);
         if (!made) {
-            error(at, "component type " + typeName + " cannot be placed (it is abstract)");
+            error(at, LoadCode::UnknownType, "component type " + typeName + " cannot be placed (it is abstract)");
             return;
         }
         Component* comp = obj.addComponent(std::move(made));
         if (c.contains("enabled")) {
             if (c["enabled"].is_boolean()) comp->setEnabled(c["enabled"].get<bool>());
-            else error(Where{&file, &obj, {}, typeName + ".enabled"}, "expected true or false");
+            else error(Where{&file, &obj, {}, typeName + ".enabled"}, LoadCode::BadValue, "expected true or false");
         }
         jobs_.push_back({comp, &c, nullptr, nullptr, Where{&file, &obj, {}, {}}});
+        built_.push_back({comp, nullptr, nullptr, nullptr, Where{&file, &obj, {}, {}}});
     }
 
     GameObject* placePrefab(const json& j, GameObject& parent, File& file, int depth, const char* list, size_t index,
@@ -697,28 +717,28 @@ private:
             if (isKey(k, {"prefab", "name", "active", "position", "rotation", "scale", "dontDestroyOnLoad", "set",
                           "children", "comment"}))
                 continue;
-            error(Where{&file, nullptr, label, k},
+            error(Where{&file, nullptr, label, k}, LoadCode::UnknownKey,
                   "unknown key (a prefab placement has prefab, name, active, position, rotation, scale, "
                   "dontDestroyOnLoad, set, children, comment)");
         }
         if (!j["prefab"].is_string()) {
-            error(at, "expected a prefab name");
+            error(at, LoadCode::BadValue, "expected a prefab name");
             return nullptr;
         }
         const std::string name = j["prefab"].get<std::string>();
         if (std::find(prefabStack_.begin(), prefabStack_.end(), name) != prefabStack_.end()) {
             std::string chain;
             for (auto& p : prefabStack_) chain += p + " -> ";
-            error(at, "prefab recursion: " + chain + name);
+            error(at, LoadCode::Recursion, "prefab recursion: " + chain + name);
             return nullptr;
         }
         if (static_cast<int>(prefabStack_.size()) >= kMaxPrefabDepth) {
-            error(at, "prefabs nested deeper than " + std::to_string(kMaxPrefabDepth) + " levels");
+            error(at, LoadCode::TooDeep, "prefabs nested deeper than " + std::to_string(kMaxPrefabDepth) + " levels");
             return nullptr;
         }
         PrefabDoc* doc = loadPrefab(name);
         if (!doc) {
-            error(at, "unknown prefab " + quote(name) + suggest(name, assets_.prefabNames()));
+            error(at, LoadCode::MissingAsset, "unknown prefab " + quote(name) + suggest(name, assets_.prefabNames()));
             return nullptr;
         }
         if (!doc->ok) return nullptr;  // its own problems are reported against its file
@@ -734,7 +754,7 @@ private:
                 j["name"].get_ref<const std::string&>().find('/') == std::string::npos)
                 root->setName(j["name"].get<std::string>());
             else
-                error(Where{&file, nullptr, label, "name"}, "an object's name must be a non-empty string without '/'");
+                error(Where{&file, nullptr, label, "name"}, LoadCode::BadValue, "an object's name must be a non-empty string without '/'");
         }
         placement(j, *root, file, topLevel);
         if (j.contains("set")) overrides(j["set"], *root, file, name);
@@ -746,7 +766,7 @@ private:
     /// prefab's own fields, so they win; values read paths from `file`.
     void overrides(const json& set, GameObject& root, const File& file, const std::string& prefabName) {
         if (!set.is_object()) {
-            error(Where{&file, &root, {}, "set"}, "expected an object of \"Path:Type.field\": value");
+            error(Where{&file, &root, {}, "set"}, LoadCode::BadValue, "expected an object of \"Path:Type.field\": value");
             return;
         }
         const Registry& reg = Registry::instance();
@@ -759,7 +779,7 @@ private:
             }
             const auto dot = rest.find('.');
             if (dot == std::string::npos || dot == 0 || dot + 1 == rest.size()) {
-                error(at, "an override is \"Type.field\" or \"Child/Path:Type.field\"");
+                error(at, LoadCode::BadValue, "an override is \"Type.field\" or \"Child/Path:Type.field\"");
                 continue;
             }
             const std::string typeName = rest.substr(0, dot), fieldName = rest.substr(dot + 1);
@@ -768,28 +788,28 @@ private:
                 std::string why;
                 target = resolve(&root, path, why);
                 if (!target) {
-                    error(at, why + " in prefab " + prefabName);
+                    error(at, LoadCode::UnresolvedReference, why + " in prefab " + prefabName);
                     continue;
                 }
             }
             const TypeInfo* t = reg.find(typeName);
             if (!t) {
-                error(at, "unknown component type " + quote(typeName) + suggest(typeName, reg.typeNames()));
+                error(at, LoadCode::UnknownType, "unknown component type " + quote(typeName) + suggest(typeName, reg.typeNames()));
                 continue;
             }
             Component* comp = target->getComponentByTypeName(typeName);
             if (!comp) {
-                error(at, quote(path.empty() ? root.name() : path) + " has no " + typeName);
+                error(at, LoadCode::UnresolvedReference, quote(path.empty() ? root.name() : path) + " has no " + typeName);
                 continue;
             }
             if (fieldName == "enabled") {
                 if (value.is_boolean()) comp->setEnabled(value.get<bool>());
-                else error(at, "expected true or false");
+                else error(at, LoadCode::BadValue, "expected true or false");
                 continue;
             }
             const FieldInfo* f = reg.findField(*comp->typeInfo(), fieldName);
             if (!f) {
-                error(at, "unknown field of " + comp->typeInfo()->name +
+                error(at, LoadCode::UnknownField, "unknown field of " + comp->typeInfo()->name +
                               suggest(fieldName, fieldNames(*comp->typeInfo())));
                 continue;
             }
@@ -814,20 +834,42 @@ private:
                 at.key = k;
                 const FieldInfo* f = reg.findField(t, k);
                 if (!f) {
-                    error(at, "unknown field" + suggest(k, fieldNames(t)));
+                    error(at, LoadCode::UnknownField, "unknown field" + suggest(k, fieldNames(t)));
                     continue;
                 }
                 readField(*job.comp, *f, v, at);
             }
         }
         jobs_.clear();
+        checkBindings();
+    }
+
+    // Once every field and override is in: what the components need to work.
+    void checkBindings() {
+        for (FieldJob& job : built_) {
+            const Component& c = *job.comp;
+            for (const TypeInfo* t = c.typeInfo(); t; t = t->base)
+                for (const FieldInfo& f : t->fields) {
+                    Where at = job.where;
+                    at.type = &c.typeInfo()->name;
+                    at.key = f.name;
+                    if (f.isSet && !f.isSet(c)) error(at, LoadCode::MissingBinding, "required binding is not set");
+                    if (!f.scenes) continue;
+                    std::vector<std::string> names;
+                    f.scenes(c, names);
+                    for (const std::string& n : names)
+                        if (!assets_.hasScene(n))
+                            error(at, LoadCode::UnknownScene, "no scene " + quote(n) + suggest(n, assets_.sceneNames()));
+                }
+        }
+        built_.clear();
     }
 
     void readField(Component& c, const FieldInfo& f, const json& v, const Where& at) {
         current_ = &at;
         std::string why;
         if (!sane(v, 0, why)) {
-            error(at, why);
+            error(at, LoadCode::BadValue, why);
             return;
         }
         if (f.kindName == "event" && v.is_array())
@@ -835,9 +877,9 @@ private:
                 if (call.is_object())
                     for (auto& [k, x] : call.items())
                         if (!isKey(k, {"target", "call", "arg", "comment"}))
-                            error(at, "unknown key " + quote(k) + " in a call (a call has target, call, arg)");
+                            error(at, LoadCode::UnknownKey, "unknown key " + quote(k) + " in a call (a call has target, call, arg)");
         const int before = failures_;
-        if (!f.read(c, v, *this) && failures_ == before) error(at, std::string("could not read a ") + f.kindName);
+        if (!f.read(c, v, *this) && failures_ == before) error(at, LoadCode::BadValue, std::string("could not read a ") + f.kindName);
     }
 
     Assets& assets_;
@@ -846,6 +888,7 @@ private:
     std::map<std::string, PrefabDoc> prefabs_;
     std::vector<std::string> prefabStack_;
     std::vector<FieldJob> jobs_;
+    std::vector<FieldJob> built_;  // every component made, for the checks after the fields
     std::unordered_set<std::string> seen_;
     const Where* current_ = nullptr;
     int count_ = 0;
@@ -859,7 +902,7 @@ bool Assets::buildScene(const std::string& name, Scene& scene, std::vector<LoadE
     const std::string label = fileLabel(*this, "scenes", name);
     std::string text;
     if (!hasScene(name) || !readText(scenePath(name), text)) {
-        errors.push_back({label, {}, {}, "no such scene file"});
+        errors.push_back({label, {}, {}, "no such scene file", LoadCode::NoFile});
         return false;
     }
     return buildSceneFromText(label, text, scene, errors);

@@ -118,7 +118,11 @@ bool FieldTraits<Event>::read(const nlohmann::json& j, FieldReader& r, Event& ou
             }
         }
         if (!resolveEventCall(c, why)) {
-            r.fail(why);
+            r.fail(LoadCode::UnknownMethod, why);
+            ok = false;
+            continue;
+        }
+        if (c.info->sceneArg && !r.scene(c.arg.s)) {
             ok = false;
             continue;
         }

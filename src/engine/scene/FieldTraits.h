@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/LoadError.h"
 #include "engine/core/Math.h"
 
 namespace cb {
@@ -32,7 +33,11 @@ public:
     virtual const Sprite* sprite(const std::string& id) = 0;
     virtual const AudioClip* clip(const std::string& name) = 0;
     virtual const Font* font(const std::string& name) = 0;
-    virtual void fail(const std::string& message) = 0;
+    /// Whether a scene of that name exists; records the problem when not.
+    virtual bool scene(const std::string& name) = 0;
+    virtual void fail(LoadCode code, const std::string& message) = 0;
+    /// A value of the wrong kind or out of range.
+    void fail(const std::string& message) { fail(LoadCode::BadValue, message); }
 };
 
 /// Pointer remapping while copying a template.

@@ -104,6 +104,14 @@ void Registry::callObjectMethod(GameObject& obj, const MethodInfo& m, const Arg&
     if (m.name == "SetActive") obj.SetActive(arg.b);
 }
 
+std::vector<std::string> bindingsMissing(const Component& c) {
+    std::vector<std::string> out;
+    for (const TypeInfo* t = c.typeInfo(); t; t = t->base)
+        for (const FieldInfo& f : t->fields)
+            if (f.isSet && !f.isSet(c)) out.push_back(f.name);
+    return out;
+}
+
 std::vector<std::string> Registry::typeNames() const {
     std::vector<std::string> out;
     for (auto& [n, t] : byName_) out.push_back(n);

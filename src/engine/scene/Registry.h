@@ -8,6 +8,10 @@
 //       .field("Egg", &EggController::Egg)
 //       .field("OnComplete", &EggController::OnComplete)
 //       .method("EggWork", &EggController::EggWork);
+//
+// A field the component cannot work without is registered with `required`:
+// the loader refuses a scene that leaves it unset, and the component's own
+// check at start reads the same declaration (bindingsMissing).
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,6 +34,7 @@ struct MethodInfo {
     ArgKind arg = ArgKind::None;
     std::string enumType;  // for ArgKind::Enum
     std::function<void(Component&, const Arg&)> call;
+    bool sceneArg = false;  // the string argument names a scene
 };
 
 struct FieldInfo {
@@ -37,6 +42,10 @@ struct FieldInfo {
     std::string kindName;  // for messages: "float", "object", "list of sprite"...
     std::function<bool(Component&, const nlohmann::json&, FieldReader&)> read;
     std::function<void(const Component& src, Component& dst, const Remap&)> copy;
+    /// Set for required fields: whether the component has it bound.
+    std::function<bool(const Component&)> isSet;
+    /// Set for fields that hold scene names: the names the component holds.
+    std::function<void(const Component&, std::vector<std::string>&)> scenes;
 };
 
 struct TypeInfo {
@@ -119,6 +128,31 @@ public:
         return *this;
     }
 
+    /// A field the component cannot work without: a scene that leaves it
+    /// unset does not load.
+    template <class V>
+    TypeBuilder& required(std::string name, V T::*member) {
+        field(std::move(name), member);
+        info_.fields.back().isSet = [member](const Component& c) {
+            return bindingSet(static_cast<const T&>(c).*member);
+        };
+        return *this;
+    }
+
+    /// A scene name (or a list of them) the component hands over to: each must
+    /// name a scene file, whether the scene sets it or the default stands.
+    template <class V>
+    TypeBuilder& sceneField(std::string name, V T::*member) {
+        static_assert(std::is_same_v<V, std::string> || std::is_same_v<V, std::vector<std::string>>);
+        field(std::move(name), member);
+        info_.fields.back().scenes = [member](const Component& c, std::vector<std::string>& out) {
+            const V& v = static_cast<const T&>(c).*member;
+            if constexpr (std::is_same_v<V, std::string>) out.push_back(v);
+            else out.insert(out.end(), v.begin(), v.end());
+        };
+        return *this;
+    }
+
     /// An enum field read from its names (or from its integer value).
     template <class E>
     TypeBuilder& enumField(std::string name, E T::*member, std::string enumType) {
@@ -154,6 +188,15 @@ public:
                                            }});
         return *this;
     }
+    /// A method whose string argument is a scene name; scenes wiring it with a
+    /// name that is no scene do not load.
+    template <class R, class A>
+    TypeBuilder& sceneMethod(std::string name, R (T::*fn)(A)) {
+        static_assert(std::is_same_v<std::remove_cvref_t<A>, std::string>);
+        method(std::move(name), fn);
+        info_.methods.back().sceneArg = true;
+        return *this;
+    }
     /// A method taking an enum, wired in scenes by the enum's value names.
     template <class R, class E>
     TypeBuilder& enumMethod(std::string name, R (T::*fn)(E), std::string enumType) {
@@ -176,6 +219,17 @@ TypeBuilder<T> Registry::add(std::string name, const TypeInfo* base) {
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
         info.make = [] { return std::unique_ptr<Component>(new T()); };
     return TypeBuilder<T>(insert(std::move(info)));
+}
+
+/// The names of c's required fields that are unset (its type's and its bases').
+std::vector<std::string> bindingsMissing(const Component& c);
+
+/// Whether a required field holds something: a reference, a non-empty list or text.
+template <class V>
+bool bindingSet(const V& v) {
+    if constexpr (std::is_pointer_v<V>) return v != nullptr;
+    else if constexpr (requires { v.empty(); }) return !v.empty();
+    else return true;
 }
 
 /// Engine component types (renderers, colliders, UI, audio...).

@@ -14,10 +14,8 @@ bool moves(const BatterMakePour& p) {
 }  // namespace
 
 void BatterMakePour::Start() {
-    if (!bindingsPresent(*this, {{"Mold", Mold}, {"Batter_InMold", Batter_InMold}, {"Bowl", Bowl},
-                                 {"Batter_InBowl", Batter_InBowl}, {"BowlPos", BowlPos}, {"ExitPos", ExitPos}}))
+    if (!bindingsPresent(*this))
         return;
-    if (SceneName.empty()) log::error("BatterMakePour on " + gameObject().path() + ": SceneName is empty");
     StartRoutine(Entry());
 }
 

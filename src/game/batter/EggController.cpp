@@ -8,8 +8,7 @@ using namespace cb;
 using namespace game;
 
 void EggController::Start() {
-    if (!bindingsPresent(*this, {{"Egg", Egg}, {"StartPos", StartPos}, {"CrackPos", CrackPos},
-                                 {"OpenPos", OpenPos}, {"EggDown", EggDown}}))
+    if (!bindingsPresent(*this))
         return;
     StartRoutine(Entry());
 }

@@ -17,8 +17,7 @@ void rock(GameObject& tool, float degrees) {
 }  // namespace
 
 void MixerWiskController::Start() {
-    bindingsPresent(*this, {{"Mixer", Mixer}, {"Wisk", Wisk}, {"BatterSp", BatterSp}, {"ExitPos", ExitPos},
-                            {"Bowl", Bowl}});
+    bindingsPresent(*this);
     show(Bar, true);
 }
 

@@ -8,8 +8,7 @@ using namespace cb;
 using namespace game;
 
 void StainerController::Start() {
-    if (!bindingsPresent(*this, {{"Stainer", Stainer}, {"StainerFlour", StainerFlour}, {"BowlFlour", BowlFlour},
-                                 {"destPos", destPos}}))
+    if (!bindingsPresent(*this))
         return;
     StartRoutine(Entry());
 }

@@ -13,8 +13,7 @@ bool moves(const SugarController& s) {
 }  // namespace
 
 void SugarController::Start() {
-    if (!bindingsPresent(*this, {{"SugarBox", SugarBox}, {"SugarPos", SugarPos}, {"ExiPos", ExiPos},
-                                 {"BowlSugar", BowlSugar}}))
+    if (!bindingsPresent(*this))
         return;
     StartRoutine(Entry());
 }

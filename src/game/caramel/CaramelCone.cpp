@@ -7,11 +7,7 @@ using namespace cb;
 using namespace game;
 
 void CaramelCone::Awake() {
-    bound_ = bindingsPresent(*this, {{"Bowl", Bowl},
-                                     {"BowlCaramel", BowlCaramel},
-                                     {"ConeCaramel", ConeCaramel},
-                                     {"BowlPos", BowlPos},
-                                     {"ReadyCone", ReadyCone}});
+    bound_ = bindingsPresent(*this);
 }
 
 void CaramelCone::Start() {

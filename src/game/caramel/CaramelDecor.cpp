@@ -22,7 +22,7 @@ void dress(SpriteRenderer* dab, const Sprite* pic, float seconds) {
 }  // namespace
 
 void CaramelDecor::Start() {
-    bindingsPresent(*this, {{"Plate", Plate}, {"MiddleIngre_Sp", MiddleIngre_Sp}, {"PackingScene", PackingScene}});
+    bindingsPresent(*this);
     StartRoutine(Entry());
 }
 

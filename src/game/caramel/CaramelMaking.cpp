@@ -10,20 +10,7 @@ using namespace game;
 // Presses can arrive in the first frame, before Start, so the bindings are
 // checked when the scene wakes the station.
 void CaramelMaking::Awake() {
-    bound_ = bindingsPresent(*this, {{"CaramelSp", CaramelSp},
-                                     {"FryPan", FryPan},
-                                     {"frypanPos", frypanPos},
-                                     {"CheesePlate", CheesePlate},
-                                     {"PlatePos", PlatePos},
-                                     {"Cheese", Cheese},
-                                     {"MeltedCheese", MeltedCheese},
-                                     {"Spectula", Spectula},
-                                     {"SpectulaPos", SpectulaPos},
-                                     {"Stove", Stove},
-                                     {"Bowl", Bowl},
-                                     {"FryPan2", FryPan2},
-                                     {"Pan2Caramel", Pan2Caramel},
-                                     {"InBowlCaramel", InBowlCaramel}});
+    bound_ = bindingsPresent(*this);
 }
 
 void CaramelMaking::OnStoveOn() {

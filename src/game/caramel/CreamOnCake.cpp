@@ -8,7 +8,7 @@ using namespace cb;
 using namespace game;
 
 void CreamOnCake::Awake() {
-    bound_ = bindingsPresent(*this, {{"CreamBowl", CreamBowl}, {"Knife", Knife}, {"Plate", Plate}});
+    bound_ = bindingsPresent(*this);
 }
 
 void CreamOnCake::Start() {

@@ -7,7 +7,7 @@ using namespace cb;
 using namespace game;
 
 void CreamSpread::Start() {
-    if (bindingsPresent(*this, {{"TopCream", TopCream}, {"BottomCream", BottomCream}, {"Cone", Cone}}))
+    if (bindingsPresent(*this))
         StartRoutine(Spread());
 }
 

@@ -3,9 +3,9 @@
 
 void registerDecorComponents(cb::Registry& reg) {
     reg.add<CreamSpread>("CreamSpread")
-        .field("TopCream", &CreamSpread::TopCream)
-        .field("BottomCream", &CreamSpread::BottomCream)
-        .field("Cone", &CreamSpread::Cone)
+        .required("TopCream", &CreamSpread::TopCream)
+        .required("BottomCream", &CreamSpread::BottomCream)
+        .required("Cone", &CreamSpread::Cone)
         .field("ConeBone1", &CreamSpread::ConeBone1)
         .field("ConeBone2", &CreamSpread::ConeBone2)
         .field("ConePos", &CreamSpread::ConePos)

@@ -7,7 +7,7 @@ using namespace cb;
 using namespace game;
 
 void DollCakeCut::Awake() {
-    bound_ = bindingsPresent(*this, {{"Plate2", Plate2}, {"Knife", Knife}, {"UpperPart", UpperPart}});
+    bound_ = bindingsPresent(*this);
 }
 
 void DollCakeCut::Start() {

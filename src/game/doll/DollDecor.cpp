@@ -16,7 +16,7 @@ void slideIn(RectTransform* button, float y, float seconds) {
 }  // namespace
 
 void DollDecor::Start() {
-    bindingsPresent(*this, {{"Plate", Plate}, {"PackingScene", PackingScene}});
+    bindingsPresent(*this);
     // A second star press may come while a star is still growing; its size is
     // taken from the scene once, so no star is left half grown.
     for (GameObject* star : AllStars) starSize_.push_back(star ? star->transform().localScale() : Vec3{});

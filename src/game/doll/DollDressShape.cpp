@@ -1,5 +1,6 @@
 #include "game/doll/DollDressShape.h"
 
+#include "engine/core/Log.h"
 #include "game/doll/DollColour.h"
 #include "game/helpers/GameServices.h"
 #include "game/helpers/StationMotion.h"
@@ -8,7 +9,7 @@ using namespace cb;
 using namespace game;
 
 void DollDressShape::Awake() {
-    bound_ = bindingsPresent(*this, {{"Pin", Pin}, {"Plate", Plate}});
+    bound_ = bindingsPresent(*this);
 }
 
 void DollDressShape::Start() {
@@ -22,7 +23,8 @@ Routine DollDressShape::Entry() {
     Bone4_Val = kBoneDone[colour_];
     SelectedBone = bones[colour_]->empty() ? nullptr : bones[colour_]->front();
     SelectedCream = dresses[colour_];
-    if (!SelectedBone) bindingsPresent(*this, {{"the first bone of the dress", SelectedBone}});
+    if (!SelectedBone)
+        log::error("DollDressShape on " + gameObject().path() + ": the first bone of the dress is not bound");
     show(SelectedCream, true);
     if (colour_ != doll::kPink) show(PinkCream, false);
     // The cream comes in unshaped: the pose the shaping starts from.

@@ -7,8 +7,7 @@ using namespace cb;
 using namespace game;
 
 void PondantCutting::Awake() {
-    bound_ = bindingsPresent(*this, {{"Board", Board}, {"Knife", Knife}, {"Pondant", Pondant},
-                                     {"PondantPiece", PondantPiece}});
+    bound_ = bindingsPresent(*this);
 }
 
 void PondantCutting::Start() {

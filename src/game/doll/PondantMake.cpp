@@ -8,8 +8,7 @@ using namespace cb;
 using namespace game;
 
 void PondantMake::Awake() {
-    bound_ = bindingsPresent(*this, {{"RollingPin", RollingPin}, {"Board", Board}, {"Pondant", Pondant},
-                                     {"RollingPinPos", RollingPinPos}});
+    bound_ = bindingsPresent(*this);
 }
 
 void PondantMake::Start() {

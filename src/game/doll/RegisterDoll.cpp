@@ -8,10 +8,10 @@
 
 void registerDollComponents(cb::Registry& reg) {
     reg.add<PondantMake>("PondantMake")
-        .field("RollingPin", &PondantMake::RollingPin)
-        .field("Board", &PondantMake::Board)
-        .field("Pondant", &PondantMake::Pondant)
-        .field("RollingPinPos", &PondantMake::RollingPinPos)
+        .required("RollingPin", &PondantMake::RollingPin)
+        .required("Board", &PondantMake::Board)
+        .required("Pondant", &PondantMake::Pondant)
+        .required("RollingPinPos", &PondantMake::RollingPinPos)
         .field("RollingIndi", &PondantMake::RollingIndi)
         .field("RollingMode", &PondantMake::RollingMode)
         .field("CuttingMode", &PondantMake::CuttingMode)
@@ -32,10 +32,10 @@ void registerDollComponents(cb::Registry& reg) {
         .method("RollpinUp", &PondantMake::RollpinUp);
 
     reg.add<PondantCutting>("PondantCutting")
-        .field("Board", &PondantCutting::Board)
-        .field("Knife", &PondantCutting::Knife)
-        .field("Pondant", &PondantCutting::Pondant)
-        .field("PondantPiece", &PondantCutting::PondantPiece)
+        .required("Board", &PondantCutting::Board)
+        .required("Knife", &PondantCutting::Knife)
+        .required("Pondant", &PondantCutting::Pondant)
+        .required("PondantPiece", &PondantCutting::PondantPiece)
         .field("PondantIndi", &PondantCutting::PondantIndi)
         .field("KnifeIndi", &PondantCutting::KnifeIndi)
         .field("KnifeCol", &PondantCutting::KnifeCol)
@@ -48,19 +48,19 @@ void registerDollComponents(cb::Registry& reg) {
         .method("KnifeClick", &PondantCutting::KnifeClick);
 
     reg.add<DollCreamOnCake>("DollCreamOnCake")
-        .field("CreamBowl", &DollCreamOnCake::CreamBowl)
-        .field("Knife", &DollCreamOnCake::Knife)
+        .required("CreamBowl", &DollCreamOnCake::CreamBowl)
+        .required("Knife", &DollCreamOnCake::Knife)
         .field("CreamKnife", &DollCreamOnCake::CreamKnife)
-        .field("Plate", &DollCreamOnCake::Plate)
+        .required("Plate", &DollCreamOnCake::Plate)
         .field("CakeBake2", &DollCreamOnCake::CakeBake2)
         .field("CreamingMode", &DollCreamOnCake::CreamingMode)
         .field("CuttingMode", &DollCreamOnCake::CuttingMode)
         .method("OnComplete", &DollCreamOnCake::OnComplete);
 
     reg.add<DollCakeCut>("DollCakeCut")
-        .field("Plate2", &DollCakeCut::Plate2)
-        .field("Knife", &DollCakeCut::Knife)
-        .field("UpperPart", &DollCakeCut::UpperPart)
+        .required("Plate2", &DollCakeCut::Plate2)
+        .required("Knife", &DollCakeCut::Knife)
+        .required("UpperPart", &DollCakeCut::UpperPart)
         .field("CutIndi", &DollCakeCut::CutIndi)
         .field("KnifeIndi", &DollCakeCut::KnifeIndi)
         .field("KnifeCol", &DollCakeCut::KnifeCol)
@@ -71,8 +71,8 @@ void registerDollComponents(cb::Registry& reg) {
         .method("KnifeOnDown", &DollCakeCut::KnifeOnDown);
 
     reg.add<DollDressShape>("DollDressShape")
-        .field("Pin", &DollDressShape::Pin)
-        .field("Plate", &DollDressShape::Plate)
+        .required("Pin", &DollDressShape::Pin)
+        .required("Plate", &DollDressShape::Plate)
         .field("AllBones", &DollDressShape::AllBones)
         .field("AllYellowBones", &DollDressShape::AllYellowBones)
         .field("AllBlueBones", &DollDressShape::AllBlueBones)
@@ -91,7 +91,7 @@ void registerDollComponents(cb::Registry& reg) {
         .method("PinUp", &DollDressShape::PinUp);
 
     reg.add<DollDecor>("DollDecor")
-        .field("Plate", &DollDecor::Plate)
+        .required("Plate", &DollDecor::Plate)
         .field("Doll", &DollDecor::Doll)
         .field("AllStars", &DollDecor::AllStars)
         .field("AllBalls", &DollDecor::AllBalls)
@@ -114,7 +114,7 @@ void registerDollComponents(cb::Registry& reg) {
         .field("FinalSound", &DollDecor::FinalSound)
         .field("Scene_Unlock", &DollDecor::Scene_Unlock)
         .field("Cont_Pos", &DollDecor::Cont_Pos)
-        .field("PackingScene", &DollDecor::PackingScene)
+        .required("PackingScene", &DollDecor::PackingScene)
         .method("DollBtn_Click", &DollDecor::DollBtn_Click)
         .method("DessBtn_Click", &DollDecor::DessBtn_Click)
         .method("DollDressNext_Click", &DollDecor::DollDressNext_Click)
@@ -122,7 +122,7 @@ void registerDollComponents(cb::Registry& reg) {
         .method("BottomBall_Click", &DollDecor::BottomBall_Click)
         .method("BottomBallNext_Click", &DollDecor::BottomBallNext_Click)
         .method("dollNext_Click", &DollDecor::dollNext_Click)
-        .method("DollBtnsClick", &DollDecor::DollBtnsClick)
+        .sceneMethod("DollBtnsClick", &DollDecor::DollBtnsClick)
         .method("CompleteScene", &DollDecor::CompleteScene)
         .method("Next_Click", &DollDecor::Next_Click)
         .method("Retry_Click", &DollDecor::Retry_Click);

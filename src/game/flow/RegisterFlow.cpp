@@ -16,7 +16,7 @@ void registerFlowComponents(cb::Registry& reg) {
     reg.add<SplashObj>("SplashObj").field("FillBar", &SplashObj::FillBar);
     reg.add<LevelMenager>("LevelMenager")
         .field("LevelText", &LevelMenager::LevelText)
-        .field("SceneNames", &LevelMenager::SceneNames)
+        .sceneField("SceneNames", &LevelMenager::SceneNames)
         .field("AfterBakeScenes", &LevelMenager::AfterBakeScenes)
         .field("DollCake_Nums", &LevelMenager::DollCake_Nums)
         .method("LevelUi", &LevelMenager::LevelUi)
@@ -38,7 +38,7 @@ void registerFlowComponents(cb::Registry& reg) {
     reg.add<AnimCom>("AnimCom").method("LoadAd", &AnimCom::LoadAd).method("SetActiveFalse", &AnimCom::SetActiveFalse);
     reg.add<SelectionObj>("SelectionObj")
         .field("CakeParent", &SelectionObj::CakeParent)
-        .field("SceneNames", &SelectionObj::SceneNames)
+        .sceneField("SceneNames", &SelectionObj::SceneNames)
         .field("AfterBakeScenes", &SelectionObj::AfterBakeScenes)
         .field("_BgSoundHandler", &SelectionObj::_BgSoundHandler)
         .field("AllCake", &SelectionObj::AllCake)
@@ -48,7 +48,7 @@ void registerFlowComponents(cb::Registry& reg) {
         .method("DollInt", &SelectionObj::DollInt)
         .method("Levelstart", &SelectionObj::Levelstart)
         .method("BakeClick", &SelectionObj::BakeClick);
-    reg.add<HomeBtn>("HomeBtn").method("SceneGo", &HomeBtn::SceneGo).method("SetAnalytic", &HomeBtn::SetAnalytic);
+    reg.add<HomeBtn>("HomeBtn").sceneMethod("SceneGo", &HomeBtn::SceneGo).method("SetAnalytic", &HomeBtn::SetAnalytic);
     reg.add<NextBtnDelay>("NextBtnDelay");
     reg.add<BgHandler>("BgHandler")
         .field("Tables", &BgHandler::Tables)

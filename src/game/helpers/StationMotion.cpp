@@ -1,6 +1,7 @@
 #include "game/helpers/StationMotion.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Registry.h"
 #include "game/helpers/GameServices.h"
 
 namespace game {
@@ -34,16 +35,12 @@ void enable(cb::Component* c, bool on) {
     if (c) c->setEnabled(on);
 }
 
-bool bindingsPresent(const cb::Component& station,
-                     std::initializer_list<std::pair<const char*, const void*>> bindings) {
-    bool all = true;
-    for (const auto& [field, value] : bindings) {
-        if (value) continue;
+bool bindingsPresent(const cb::Component& station) {
+    const std::vector<std::string> missing = cb::bindingsMissing(station);
+    for (const std::string& field : missing)
         cb::log::error(std::string(station.typeName()) + " on " + station.gameObject().path() + ": " + field +
                        " is not bound");
-        all = false;
-    }
-    return all;
+    return missing.empty();
 }
 
 }  // namespace game

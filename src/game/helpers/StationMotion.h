@@ -5,7 +5,7 @@
 //
 //   hopTo(*SugarBox, *SugarPos, 0.5f);                 // entry hop, arc 1, one hop
 //   tipTo(*SugarBox, 110, 0.5f, cb::Ease::InBounce);   // tip over the bowl
-//   if (!bindingsPresent(*this, {{"Egg", Egg}, {"EggCol", EggCol}})) return;
+//   if (!bindingsPresent(*this)) return;
 #include <initializer_list>
 #include <utility>
 
@@ -35,9 +35,8 @@ void show(cb::GameObject* g, bool on);
 void enable(cb::Component* c, bool on);
 
 /// False, with one error line per missing binding naming the object and the
-/// field, when any of the given bindings is null; a station that lacks a
-/// binding it moves stays where it is instead of crashing.
-bool bindingsPresent(const cb::Component& station,
-                     std::initializer_list<std::pair<const char*, const void*>> bindings);
+/// field, when any field registered as required is unset; a station that
+/// lacks a binding it moves stays where it is instead of crashing.
+bool bindingsPresent(const cb::Component& station);
 
 }  // namespace game

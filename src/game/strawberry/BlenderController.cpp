@@ -11,7 +11,7 @@ using namespace cb;
 using namespace game;
 
 void BlenderController::Start() {
-    bindingsPresent(*this, {{"StrawberryPrefab", StrawberryPrefab}, {"StrawParent", StrawParent}, {"Blender", Blender}});
+    bindingsPresent(*this);
     StartRoutine(Entry());
 }
 

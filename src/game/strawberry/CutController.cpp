@@ -15,7 +15,7 @@ constexpr int kCutFaceChild = 2;
 }
 
 void CutController::Start() {
-    bindingsPresent(*this, {{"Knife", Knife}, {"CuttingTray", CuttingTray}});
+    bindingsPresent(*this);
     StartRoutine(Strawberry_Work());
 }
 

@@ -10,8 +10,8 @@ void registerStrawberryComponents(cb::Registry& reg) {
         .field("StarwberryPos", &CutController::StarwberryPos)
         .field("KnifePos", &CutController::KnifePos)
         .field("Strawberries", &CutController::Strawberries)
-        .field("Knife", &CutController::Knife)
-        .field("CuttingTray", &CutController::CuttingTray)
+        .required("Knife", &CutController::Knife)
+        .required("CuttingTray", &CutController::CuttingTray)
         .field("EnterSound", &CutController::EnterSound)
         .field("OnComplete", &CutController::OnComplete)
         .method("OnKnife_Comp", &CutController::OnKnife_Comp);
@@ -24,9 +24,9 @@ void registerStrawberryComponents(cb::Registry& reg) {
         .field("KnifeSound", &KnifeHandler::KnifeSound);
 
     reg.add<BlenderController>("BlenderController")
-        .field("StrawberryPrefab", &BlenderController::StrawberryPrefab)
+        .required("StrawberryPrefab", &BlenderController::StrawberryPrefab)
         .field("HandIndi", &BlenderController::HandIndi)
-        .field("StrawParent", &BlenderController::StrawParent)
+        .required("StrawParent", &BlenderController::StrawParent)
         .field("Bar", &BlenderController::Bar)
         .field("HandIndi2", &BlenderController::HandIndi2)
         .field("FillBar", &BlenderController::FillBar)
@@ -34,7 +34,7 @@ void registerStrawberryComponents(cb::Registry& reg) {
         .field("BoxPos", &BlenderController::BoxPos)
         .field("MilkJar", &BlenderController::MilkJar)
         .field("Cap", &BlenderController::Cap)
-        .field("Blender", &BlenderController::Blender)
+        .required("Blender", &BlenderController::Blender)
         .field("_MilkJar", &BlenderController::_MilkJar)
         .field("CreamPar", &BlenderController::CreamPar)
         .field("BlenderBtn", &BlenderController::BlenderBtn)
@@ -53,7 +53,7 @@ void registerStrawberryComponents(cb::Registry& reg) {
     reg.add<EdgeCol>("EdgeCol").field("OnMiss", &EdgeCol::OnMiss);
 
     reg.add<StrawDecor>("StrawDecor")
-        .field("Plate", &StrawDecor::Plate)
+        .required("Plate", &StrawDecor::Plate)
         .field("SpreadinsCreams", &StrawDecor::SpreadinsCreams)
         .field("CreamBar", &StrawDecor::CreamBar)
         .field("SprinklesPanel", &StrawDecor::SprinklesPanel)
@@ -66,7 +66,7 @@ void registerStrawberryComponents(cb::Registry& reg) {
         .field("BottomPanel", &StrawDecor::BottomPanel)
         .field("BottomCreams", &StrawDecor::BottomCreams)
         .field("BottomBar", &StrawDecor::BottomBar)
-        .field("PackingScene", &StrawDecor::PackingScene)
+        .required("PackingScene", &StrawDecor::PackingScene)
         .field("enterSound", &StrawDecor::enterSound)
         .field("BtnClickSound", &StrawDecor::BtnClickSound)
         .field("IngreSound", &StrawDecor::IngreSound)

@@ -21,7 +21,7 @@ T* entry(const std::vector<T*>& list, int i, const char* what) {
 }  // namespace
 
 void StrawDecor::Start() {
-    bindingsPresent(*this, {{"Plate", Plate}, {"PackingScene", PackingScene}});
+    bindingsPresent(*this);
     StartRoutine(Entry());
 }
 
