@@ -94,7 +94,7 @@ int runApp(const std::vector<std::string>& args) {
     registerAllComponents();
 
     if (opt.checkAssets) {
-        Assets assets;
+        Assets assets(opt.assetDir);
         const int problems = checkAssets(assets, std::cout);
         if (problems == 0) {
             std::cout << "assets: every scene and prefab loads (" << assets.sceneNames().size() << " scenes, "
@@ -124,7 +124,7 @@ int runApp(const std::vector<std::string>& args) {
     const int h = opt.screenH > 0 ? opt.screenH : (opt.headless ? 1080 : 720);
 
     // Everything the World uses is made before it and outlives it.
-    Assets probe;
+    Assets probe(opt.assetDir);
     const Font* font = probe.font("Quicksand-Bold");
     const std::string fontFile = font ? font->file : std::string();
     if (!font) log::warning("the bundled font is missing from " + probe.dir() + "/fonts: texts will not show");
@@ -190,9 +190,12 @@ int runApp(const std::vector<std::string>& args) {
     wo.services = &services;
     wo.audio = audio.get();
     wo.seed = opt.seed;
+    wo.assetDir = opt.assetDir;
     wo.screenWidth = w;
     wo.screenHeight = h;
     World world(wo);
+    // A broken picture or sound list shows a placeholder or stays silent; it never stops play.
+    world.assets().setStandIns(true);
     installSceneFallback(world);
     game::applyStoredSound(world);  // a muted game stays silent from its first scene on
     device.attach(world);

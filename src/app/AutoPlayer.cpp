@@ -97,43 +97,10 @@ bool takesPresses(GameObject& g) {
 AutoPlayer::AutoPlayer(int cakes) : cakes_(cakes) {}
 
 bool AutoPlayer::parseRules(const nlohmann::json& table, std::vector<Rule>& out, std::string& error) {
-    out.clear();
-    if (table.is_null()) return true;
-    if (!table.is_object() || !table.contains("rules") || !table["rules"].is_array()) {
-        error = "autoplay: expected {\"rules\": [...]}";
-        return false;
-    }
-    for (const auto& j : table["rules"]) {
-        Rule r;
-        if (!j.is_object() || !j.contains("when") || !j["when"].is_string()) {
-            error = "autoplay: every rule needs \"when\"";
-            return false;
-        }
-        r.when = j["when"].get<std::string>();
-        if (j.contains("tap")) {
-            r.action = Rule::Action::Tap;
-            r.target = j["tap"].get<std::string>();
-        } else if (j.contains("hold")) {
-            r.action = Rule::Action::Hold;
-            r.target = j["hold"].get<std::string>();
-        } else if (j.contains("drag")) {
-            r.action = Rule::Action::Drag;
-            r.target = j["drag"].get<std::string>();
-            r.over = j.value("over", "");
-        } else if (j.contains("holdAt") && j["holdAt"].is_array() && j["holdAt"].size() == 2) {
-            r.action = Rule::Action::HoldAt;
-            r.at = {j["holdAt"][0].get<float>(), j["holdAt"][1].get<float>()};
-        } else {
-            error = "autoplay: rule for " + r.when + " needs tap, hold, drag or holdAt";
-            return false;
-        }
-        r.until = j.value("until", r.action == Rule::Action::Tap ? "" : "hintBack");
-        r.delay = j.value("delay", r.delay);
-        r.maxSeconds = j.value("maxSeconds", r.maxSeconds);
-        r.stroke = j.value("stroke", r.stroke);
-        out.push_back(std::move(r));
-    }
-    return true;
+    std::vector<AutoplayProblem> problems;
+    if (parseAutoplayTable(table, out, problems)) return true;
+    error = problems.front().field + ": " + problems.front().message;
+    return false;
 }
 
 void AutoPlayer::progress(World& w) { lastProgress_ = w.clock().unscaledTime(); }
@@ -150,8 +117,7 @@ void AutoPlayer::loadSceneRules(World& w) {
         stuckReason_ = "scenes load in a loop that never reaches a station (" + trail + " -> ...)";
     }
     sceneSince_ = w.clock().unscaledTime();
-    std::string error;
-    if (!parseRules(w.activeScene()->autoplay(), sceneRules_, error)) log::error(sceneName_ + ": " + error);
+    sceneRules_ = w.activeScene()->autoplayRules();
     state_ = State::Idle;
     current_.reset();
     down_ = false;
@@ -196,12 +162,14 @@ bool AutoPlayer::holdDone(World& w) const {
     const Rule& r = *current_;
     const double held = w.clock().unscaledTime() - stateSince_;
     if (held > r.maxSeconds) return true;
-    if (r.until.rfind("seconds:", 0) == 0) return held >= std::stod(r.until.substr(8));
-    if (r.until == "hidden") return !showing(w, r.when);
-    if (r.until == "hintBack") return hintWentAway_ && showing(w, r.when);
-    if (r.until == "colliderOff") {
-        GameObject* t = w.find(r.target);
-        return !t || !takesPresses(*t);
+    switch (r.until) {
+        case Rule::Until::Seconds: return held >= r.untilSeconds;
+        case Rule::Until::Hidden: return !showing(w, r.when);
+        case Rule::Until::HintBack: return hintWentAway_ && showing(w, r.when);
+        case Rule::Until::ColliderOff: {
+            GameObject* t = w.find(r.target);
+            return !t || !takesPresses(*t);
+        }
     }
     return true;
 }

@@ -28,6 +28,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/AutoplayTable.h"
 #include "engine/core/Math.h"
 
 namespace cb {
@@ -37,17 +38,8 @@ class GameObject;
 
 class AutoPlayer {
 public:
-    struct Rule {
-        std::string when;
-        enum class Action { Tap, Hold, Drag, HoldAt } action = Action::Tap;
-        std::string target;  // tap/hold/drag: the object pressed
-        std::string over;    // drag: the area swept
-        cb::Vec2 at{};       // holdAt: world point
-        std::string until = "hintBack";
-        float delay = 0.25f;  // a child's reaction time before acting
-        float maxSeconds = 30;
-        float stroke = 0;  // drag: seconds a stroke lasts before the finger lifts (0: one stroke)
-    };
+    /// Read by the scene loader, so a scene that loaded has a table that plays.
+    using Rule = cb::AutoplayRule;
 
     /// cakes: how many cakes to finish (counted by "VisibleLevels" rising).
     explicit AutoPlayer(int cakes = 1);

@@ -43,6 +43,7 @@ const char* usageText() {
            "  --every S             with --screenshot: one every S seconds of game time instead\n"
            "  --seed N              seed of every random pick\n"
            "  --data-dir DIR        folder of progress.db (default: the user's data folder)\n"
+           "  --assets DIR          play or check the asset folder DIR instead of the build's\n"
            "  --log-level L         debug, info, warning, error or off\n"
            "  --seconds S           stop after S seconds of game time\n"
            "  --autoplay            play by following the hints; exit 0 when the cakes are done,\n"
@@ -167,6 +168,13 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
                 return false;
             }
             o.dataDir = value;
+        } else if (opt == "--assets") {
+            if (!take("a folder")) return false;
+            if (value.empty()) {
+                error = "--assets needs a folder";
+                return false;
+            }
+            o.assetDir = value;
         } else if (opt == "--log-level") {
             if (!take("a level")) return false;
             LogLevel l;

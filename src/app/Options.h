@@ -17,6 +17,7 @@ struct AppOptions {
     uint64_t seed = 12345;
     bool seedGiven = false;
     std::string dataDir;           // empty: the user's data folder
+    std::string assetDir;          // empty: the build's asset folder
     std::string logLevel;          // empty: info
     double seconds = -1;
     bool checkAssets = false;

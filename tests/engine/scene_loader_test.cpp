@@ -239,7 +239,7 @@ TEST_F(SceneLoaderTest, EveryProblemOfAFileIsReportedNotJustTheFirst) {
 
 TEST_F(SceneLoaderTest, GoodSceneReadsEveryFieldKindWithReferencesBothWays) {
     auto h = Harness::fromJson(R"({
-      "autoplay": {"hints": ["Early"]},
+      "autoplay": {"rules": [{"when": "Early", "tap": "Late"}]},
       "objects": [
         {"name": "Early", "components": [{"type": "Probe", "label": "early"}]},
         {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera", "orthographicSize": 4}]},
@@ -285,7 +285,7 @@ TEST_F(SceneLoaderTest, GoodSceneReadsEveryFieldKindWithReferencesBothWays) {
     auto* box = h.get<BoxCollider2D>("Late");
     EXPECT_EQ(box->offset, (Vec2{0.5f, 0})) << "a base type's field";
     EXPECT_EQ(box->size, (Vec2{2, 1}));
-    EXPECT_EQ(h.world().activeScene()->autoplay()["hints"][0], "Early");
+    EXPECT_EQ(h.world().activeScene()->autoplayRules().at(0).when, "Early");
 }
 
 TEST_F(SceneLoaderTest, PrefabPlacementsAreSeparateCopiesWithOverrides) {

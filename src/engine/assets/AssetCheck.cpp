@@ -1,14 +1,51 @@
 #include "engine/assets/AssetCheck.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "engine/assets/Assets.h"
+#include "engine/audio/SoundDecode.h"
+#include "engine/render/PictureDecode.h"
 #include "engine/scene/Scene.h"
 
+namespace fs = std::filesystem;
+
 namespace cb {
+
+namespace {
+LoadCode codeFor(const std::string& why) { return why == "missing" ? LoadCode::MissingAsset : LoadCode::BrokenAsset; }
+}  // namespace
+
+std::vector<LoadError> checkAssetFiles(Assets& assets) {
+    std::vector<LoadError> out = assets.clipManifestProblems();
+    SoundDecodeCheck sound;
+    for (const AudioClip* c : assets.clips()) {
+        std::string why;
+        if (!sound.decodes(c->file, why))
+            out.push_back({assets.clipManifestPath(), c->name, "file",
+                           "sound file " + fs::path(c->file).filename().string() + " " + why, codeFor(why)});
+    }
+    // Every picture the game could draw, not only those the scenes name now.
+    const fs::path sprites = fs::path(assets.dir()) / "sprites";
+    std::error_code ec;
+    std::vector<std::string> files;
+    for (auto it = fs::recursive_directory_iterator(sprites, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().extension() == ".png") files.push_back(it->path().string());
+    std::sort(files.begin(), files.end());
+    for (const std::string& f : files) {
+        std::string why;
+        if (SDL_Surface* s = decodePicture(f, why)) SDL_FreeSurface(s);
+        else out.push_back({f, {}, {}, "picture " + why, codeFor(why)});
+    }
+    return out;
+}
 
 int checkAssets(Assets& assets, std::ostream& out) {
     std::set<std::string> printed;
@@ -22,7 +59,7 @@ int checkAssets(Assets& assets, std::ostream& out) {
     };
 
     const auto scenes = assets.sceneNames();
-    if (scenes.empty()) report({LoadError{assets.dir() + "/scenes", {}, {}, "no scene files"}});
+    if (scenes.empty()) report({LoadError{assets.dir() + "/scenes", {}, {}, "no scene files", LoadCode::NoFile}});
     for (const auto& name : scenes) {
         Scene scene(name);
         std::vector<LoadError> errors;
@@ -36,6 +73,7 @@ int checkAssets(Assets& assets, std::ostream& out) {
         assets.instantiatePrefab(name, scratch.root(), errors);
         report(errors);
     }
+    report(checkAssetFiles(assets));
     return problems;
 }
 

@@ -1,12 +1,16 @@
 #include "engine/assets/Assets.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonLimits.h"
+#include "engine/assets/PictureFile.h"
 #include "engine/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -49,27 +53,26 @@ const char* loadCodeName(LoadCode c) {
 
 Assets::Assets(std::string dir) : dir_(dir.empty() ? std::string(CB_DEFAULT_ASSET_DIR) : std::move(dir)) {}
 
-namespace {
-// Width and height straight from the PNG header: loading a scene needs sizes,
-// not pixels, and headless tests never decode an image.
-bool pngSize(const std::string& file, int& w, int& h) {
-    std::ifstream in(file, std::ios::binary);
-    unsigned char b[24];
-    if (!in.read(reinterpret_cast<char*>(b), 24)) return false;
-    if (b[0] != 0x89 || b[1] != 'P' || b[2] != 'N' || b[3] != 'G') return false;
-    w = (b[16] << 24) | (b[17] << 16) | (b[18] << 8) | b[19];
-    h = (b[20] << 24) | (b[21] << 16) | (b[22] << 8) | b[23];
-    return w > 0 && h > 0;
-}
-}  // namespace
-
 const Sprite* Assets::sprite(const std::string& id) {
     if (auto it = sprites_.find(id); it != sprites_.end()) return it->second.get();
-    if (id.empty() || id.find("..") != std::string::npos) return nullptr;
+    if (id.empty() || id.size() > 200 || id.find("..") != std::string::npos || id.find('\0') != std::string::npos)
+        return nullptr;
     const std::string file = dir_ + "/sprites/" + id + ".png";
+    // Sizes come from the header: loading a scene needs sizes, not pixels, and
+    // headless tests never decode an image.
     int w = 0, h = 0;
-    if (!pngSize(file, w, h)) return nullptr;
+    const PictureTrouble trouble = readPictureSize(file, w, h);
+    if (trouble != PictureTrouble::None) {
+        const std::string why = describe(trouble, w, h);
+        if (!standIns_) {
+            pictureTrouble_[id] = why;
+            return nullptr;
+        }
+        log::error("picture " + file + ": " + why + "; a placeholder is drawn instead");
+        w = h = 128;
+    }
     auto s = std::make_unique<Sprite>();
+    s->placeholder = trouble != PictureTrouble::None;
     s->id = id;
     s->name = fs::path(id).filename().string();
     s->file = file;
@@ -78,61 +81,129 @@ const Sprite* Assets::sprite(const std::string& id) {
     return sprites_.emplace(id, std::move(s)).first->second.get();
 }
 
+std::string Assets::pictureTrouble(const std::string& id) const {
+    auto it = pictureTrouble_.find(id);
+    return it == pictureTrouble_.end() ? std::string("missing") : it->second;
+}
+
+namespace {
+// Null when the file is missing, not JSON or nests deeper than any walk goes.
+nlohmann::json readBoundedJson(const std::string& file, std::string* why = nullptr) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        if (why) *why = "cannot be read";
+        return nullptr;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string s = text.str();
+    if (jsonTooDeepAt(s) != std::string::npos) {
+        if (why) *why = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return nullptr;
+    }
+    auto j = nlohmann::json::parse(s, nullptr, false);
+    if (j.is_discarded()) {
+        if (why) *why = "is not JSON";
+        return nullptr;
+    }
+    return j;
+}
+}  // namespace
+
 std::vector<std::string> Assets::spriteFilesOf(const std::string& scene) {
     std::vector<std::string> files;
     std::set<std::string> seenFiles, seenPrefabs;
-    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
+    std::function<void(const nlohmann::json&, int)> walk = [&](const nlohmann::json& j, int depth) {
+        if (depth > kMaxJsonDepth) return;
         if (j.is_string()) {
             const std::string& v = j.get_ref<const std::string&>();
             if (v.find('/') == std::string::npos || v.find(':') != std::string::npos) return;
-            if (const Sprite* s = sprite(v); s && seenFiles.insert(s->file).second) files.push_back(s->file);
+            if (const Sprite* s = sprite(v); s && !s->placeholder && seenFiles.insert(s->file).second)
+                files.push_back(s->file);
             return;
         }
         if (j.is_object()) {
             for (auto it = j.begin(); it != j.end(); ++it) {
-                if (it.key() == "prefab" && it->is_string() && seenPrefabs.insert(it->get<std::string>()).second) {
-                    std::ifstream in(prefabPath(it->get<std::string>()));
-                    const auto p = nlohmann::json::parse(in, nullptr, false);
-                    if (!p.is_discarded()) walk(p);
-                }
-                walk(*it);
+                if (it.key() == "prefab" && it->is_string() && seenPrefabs.insert(it->get<std::string>()).second)
+                    walk(readBoundedJson(prefabPath(it->get<std::string>())), 0);
+                walk(*it, depth + 1);
             }
         } else if (j.is_array()) {
-            for (const auto& e : j) walk(e);
+            for (const auto& e : j) walk(e, depth + 1);
         }
     };
-    std::ifstream in(scenePath(scene));
-    const auto j = nlohmann::json::parse(in, nullptr, false);
-    if (!j.is_discarded()) walk(j);
+    if (hasScene(scene)) walk(readBoundedJson(scenePath(scene)), 0);
     return files;
 }
 
+std::string Assets::clipManifestPath() const { return dir_ + "/sounds/sounds.json"; }
+
 void Assets::loadClipManifest() {
     manifestLoaded_ = true;
-    const std::string file = dir_ + "/sounds/sounds.json";
-    std::ifstream in(file);
-    if (!in) return;
-    try {
-        const auto j = nlohmann::json::parse(in);
-        const auto& list = j.is_array() ? j : j.value("clips", nlohmann::json::array());
-        for (const auto& c : list) {
-            auto clip = std::make_unique<AudioClip>();
-            clip->name = c.value("name", "");
-            clip->file = dir_ + "/sounds/" + c.value("file", "");
-            clip->kind = c.value("kind", "effect");
-            clip->duration = c.value("duration", 0.0f);
-            clip->loop = c.value("loop", false);
-            if (!clip->name.empty()) clips_[clip->name] = std::move(clip);
+    const std::string file = clipManifestPath();
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return;  // a folder without sounds; scenes naming clips say so
+    std::string why;
+    const nlohmann::json j = readBoundedJson(file, &why);
+    const nlohmann::json* list = j.is_array() ? &j : nullptr;
+    if (j.is_object() && j.contains("clips") && j["clips"].is_array()) list = &j["clips"];
+    if (!list && why.empty()) why = "expected a list of clips";
+    for (size_t i = 0; list && i < list->size(); ++i) {
+        const nlohmann::json& c = (*list)[i];
+        const bool ok = c.is_object() && c.contains("name") && c["name"].is_string() && c.contains("file") &&
+                        c["file"].is_string() && (!c.contains("duration") || c["duration"].is_number()) &&
+                        (!c.contains("loop") || c["loop"].is_boolean()) &&
+                        (!c.contains("kind") || c["kind"].is_string());
+        if (!ok) {
+            manifestProblems_.push_back({file, {}, "[" + std::to_string(i) + "]",
+                                         "a clip needs a name and a file (and a number for duration)",
+                                         LoadCode::BadValue});
+            continue;
         }
-    } catch (const std::exception& e) {
-        log::error(file + ": " + e.what());
+        const std::string f = c["file"].get<std::string>();
+        if (f.empty() || f.find("..") != std::string::npos || f.find('/') != std::string::npos) {
+            manifestProblems_.push_back({file, {}, "[" + std::to_string(i) + "].file",
+                                         "a clip file is a name in the sounds folder", LoadCode::BadValue});
+            continue;
+        }
+        auto clip = std::make_unique<AudioClip>();
+        clip->name = c["name"].get<std::string>();
+        clip->file = dir_ + "/sounds/" + f;
+        clip->kind = c.value("kind", "effect");
+        clip->duration = static_cast<float>(std::clamp(c.value("duration", 0.0), 0.0, 3600.0));
+        clip->loop = c.value("loop", false);
+        if (!clip->name.empty()) clips_[clip->name] = std::move(clip);
+    }
+    if (!why.empty()) {
+        manifestProblems_.push_back({file, {}, {}, "the sound list " + why, LoadCode::BadJson});
+        log::error("sound list " + file + " " + why + ": the game plays without sound");
     }
 }
 
 const AudioClip* Assets::clip(const std::string& name) {
     if (!manifestLoaded_) loadClipManifest();
     auto it = clips_.find(name);
-    return it == clips_.end() ? nullptr : it->second.get();
+    if (it != clips_.end()) return it->second.get();
+    if (!standIns_ || name.empty() || name.size() > 200) return nullptr;
+    // A silent stand-in keeps the scene playable; a broken list said so once.
+    if (manifestProblems_.empty()) log::warning("sound \"" + name + "\" is not in the sound list: it stays silent");
+    auto clip = std::make_unique<AudioClip>();
+    clip->name = name;
+    clip->kind = "effect";
+    return clips_.emplace(name, std::move(clip)).first->second.get();
+}
+
+const std::vector<LoadError>& Assets::clipManifestProblems() {
+    if (!manifestLoaded_) loadClipManifest();
+    return manifestProblems_;
+}
+
+std::vector<const AudioClip*> Assets::clips() {
+    if (!manifestLoaded_) loadClipManifest();
+    std::vector<const AudioClip*> out;
+    for (auto& [n, c] : clips_)
+        if (!c->file.empty()) out.push_back(c.get());
+    return out;
 }
 
 const Font* Assets::font(const std::string& name) {

@@ -20,10 +20,23 @@ public:
     explicit Assets(std::string dir = {});
     const std::string& dir() const { return dir_; }
 
-    /// "family/name" -> the sprite made from assets/art/family/name.svg; null when missing.
+    /// Play turns this on: a picture that is missing or whose header is unusable
+    /// becomes a placeholder sprite, and a clip the sound list lacks a silent
+    /// one, each logged, instead of failing the scene that names it. Off (the
+    /// default), they are load errors, as --check-assets and tests want.
+    void setStandIns(bool on) { standIns_ = on; }
+
+    /// "family/name" -> the sprite made from assets/art/family/name.svg; null
+    /// when missing or unusable (pictureTrouble says which).
     const Sprite* sprite(const std::string& id);
+    /// Why sprite(id) gave null: "missing", "cannot be decoded: ...".
+    std::string pictureTrouble(const std::string& id) const;
     /// A clip of sounds/sounds.json by name; null when missing.
     const AudioClip* clip(const std::string& name);
+    /// Every clip of the sound list, and what was wrong with the list itself.
+    std::vector<const AudioClip*> clips();
+    const std::vector<LoadError>& clipManifestProblems();
+    std::string clipManifestPath() const;
     const Font* font(const std::string& name);
 
     /// The picture files a scene file names, its prefabs' included (for decoding ahead).
@@ -50,7 +63,10 @@ private:
     std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites_;
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
     std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts_;
+    std::map<std::string, std::string, std::less<>> pictureTrouble_;
+    std::vector<LoadError> manifestProblems_;
     bool manifestLoaded_ = false;
+    bool standIns_ = false;
 };
 
 }  // namespace cb

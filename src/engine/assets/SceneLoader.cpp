@@ -272,7 +272,7 @@ public:
             scene.setAutoplay(json());
             return false;
         }
-        if (doc.contains("autoplay")) scene.setAutoplay(std::move(doc["autoplay"]));
+        if (doc.contains("autoplay")) scene.setAutoplay(std::move(doc["autoplay"]), std::move(autoplayRules_));
         return true;
     }
 
@@ -306,7 +306,7 @@ public:
             GameObject* first = src.children_.front().get();
             to.root().attachChild(src.detachChild(first));
         }
-        to.setAutoplay(from.autoplay());
+        to.setAutoplay(from.autoplay(), from.autoplayRules());
         from.setAutoplay(json());
     }
 
@@ -354,7 +354,9 @@ public:
 
     const Sprite* sprite(const std::string& id) override {
         if (const Sprite* s = assets_.sprite(id)) return s;
-        fail(LoadCode::MissingAsset, "missing sprite " + quote(id));
+        const std::string why = assets_.pictureTrouble(id);
+        if (why == "missing") fail(LoadCode::MissingAsset, "missing sprite " + quote(id));
+        else fail(LoadCode::BrokenAsset, "sprite " + quote(id) + " " + why);
         return nullptr;
     }
     const AudioClip* clip(const std::string& name) override {
@@ -526,12 +528,11 @@ private:
             return false;
         }
         if (doc.contains("autoplay")) {
-            std::string why;
-            if (!doc["autoplay"].is_object()) {
-                error(Where{&file, nullptr, {}, "autoplay"}, LoadCode::BadAutoplay, "expected an object");
-                ok = false;
-            } else if (!sane(doc["autoplay"], 0, why)) {
-                error(Where{&file, nullptr, {}, "autoplay"}, LoadCode::BadAutoplay, why);
+            std::vector<AutoplayProblem> problems;
+            if (!parseAutoplayTable(doc["autoplay"], autoplayRules_, problems) || doc["autoplay"].is_null()) {
+                if (problems.empty()) problems.push_back({"autoplay", "expected {\"rules\": [...]}"});
+                for (const AutoplayProblem& p : problems)
+                    error(Where{&file, nullptr, {}, p.field}, LoadCode::BadAutoplay, p.message);
                 ok = false;
             }
         }
@@ -888,7 +889,8 @@ private:
     std::map<std::string, PrefabDoc> prefabs_;
     std::vector<std::string> prefabStack_;
     std::vector<FieldJob> jobs_;
-    std::vector<FieldJob> built_;  // every component made, for the checks after the fields
+    std::vector<FieldJob> built_;
+    std::vector<AutoplayRule> autoplayRules_;  // every component made, for the checks after the fields
     std::unordered_set<std::string> seen_;
     const Where* current_ = nullptr;
     int count_ = 0;

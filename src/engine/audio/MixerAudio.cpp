@@ -47,6 +47,7 @@ MixerAudio::~MixerAudio() {
 }
 
 Mix_Chunk* MixerAudio::chunk(const AudioClip& clip) {
+    if (clip.file.empty()) return nullptr;  // a silent stand-in, reported when it was made
     if (auto it = chunks_.find(clip.file); it != chunks_.end()) return it->second;
     if (std::find(failed_.begin(), failed_.end(), clip.file) != failed_.end()) return nullptr;
     Mix_Chunk* c = Mix_LoadWAV(clip.file.c_str());

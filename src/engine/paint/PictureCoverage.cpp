@@ -1,7 +1,6 @@
 #include "engine/paint/PictureCoverage.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <map>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "engine/assets/AssetTypes.h"
 #include "engine/core/Log.h"
+#include "engine/render/PictureDecode.h"
 
 namespace cb {
 
@@ -24,10 +24,10 @@ bool pictureCoverage(const Sprite& sprite, int cellsW, int cellsH, std::vector<u
     }
     std::vector<uint8_t>& kept = cache[key];
 
-    SDL_Surface* raw = IMG_Load(sprite.file.c_str());
+    std::string why = "missing";
+    SDL_Surface* raw = sprite.placeholder ? nullptr : decodePicture(sprite.file, why);
     if (!raw) {
-        log::warning("paint mask: picture \"" + sprite.id + "\" cannot be read (" + IMG_GetError() +
-                     "); every cell counts");
+        log::warning("paint mask: picture \"" + sprite.id + "\" " + why + "; every cell counts");
         return false;
     }
     SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);

@@ -1,7 +1,8 @@
 #include "engine/render/ImagePreload.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+
+#include "engine/render/PictureDecode.h"
 
 #include <algorithm>
 
@@ -38,7 +39,8 @@ void ImagePreload::work() {
         queue_.pop_front();
         const std::string file = busy_;
         lock.unlock();
-        SDL_Surface* s = IMG_Load(file.c_str());
+        std::string why;  // the renderer asks again and reports it
+        SDL_Surface* s = decodePicture(file, why);
         lock.lock();
         busy_.clear();
         done_[file] = s;

@@ -4,7 +4,6 @@
 // pixels, alpha times the mask. Only the cells that changed since the last
 // upload are composed again, so a stroke costs its own area, not the picture's.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +14,7 @@
 #include "engine/assets/AssetTypes.h"
 #include "engine/core/Log.h"
 #include "engine/paint/PaintMask.h"
+#include "engine/render/PictureDecode.h"
 #include "engine/render/SdlRenderer.h"
 
 namespace cb {
@@ -118,7 +118,13 @@ void SdlRenderer::maskedTriangles(const Sprite* sprite, const PaintMask& mask, c
         e = MaskCache::Entry{};
         e.file = sprite->file;
         e.lastUsed = frame_;
-        if (SDL_Surface* raw = IMG_Load(sprite->file.c_str())) {
+        std::string why = "missing";
+        SDL_Surface* raw = sprite->placeholder ? nullptr : decodePicture(sprite->file, why);
+        if (!raw) {
+            if (!sprite->placeholder) log::error("picture " + sprite->file + " (sprite \"" + sprite->id + "\") " + why);
+            raw = makePlaceholderPicture();
+        }
+        if (raw) {
             e.picture = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
             SDL_FreeSurface(raw);
         }

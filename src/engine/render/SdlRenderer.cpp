@@ -11,6 +11,7 @@
 #include "engine/assets/AssetTypes.h"
 #include "engine/core/Log.h"
 #include "engine/render/ImagePreload.h"
+#include "engine/render/PictureDecode.h"
 #include "engine/render/UI.h"
 
 namespace cb {
@@ -69,8 +70,14 @@ SDL_Texture* SdlRenderer::texture(const Sprite& s) {
     if (auto it = textures_.find(s.file); it != textures_.end()) {
         tex = it->second;
     } else {
-        SDL_Surface* surf = ImagePreload::shared().take(s.file);
-        if (!surf) surf = IMG_Load(s.file.c_str());
+        std::string why = "missing";
+        SDL_Surface* surf = s.placeholder ? nullptr : ImagePreload::shared().take(s.file);
+        if (!surf && !s.placeholder) surf = decodePicture(s.file, why);
+        if (!surf) {
+            // Reported once per file; the placeholder shows where it belongs.
+            if (!s.placeholder) log::error("picture " + s.file + " (sprite \"" + s.id + "\") " + why);
+            surf = makePlaceholderPicture();
+        }
         if (surf) {
             tex = SDL_CreateTextureFromSurface(r_, surf);
             if (tex && surf->format->Amask == 0) opaque_.insert(tex);
@@ -80,7 +87,7 @@ SDL_Texture* SdlRenderer::texture(const Sprite& s) {
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
         } else {
-            log::warning("sprite \"" + s.id + "\" cannot be drawn: " + IMG_GetError());
+            log::warning("sprite \"" + s.id + "\" cannot be drawn: " + SDL_GetError());
         }
         textures_[s.file] = tex;
     }

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/AutoplayTable.h"
 #include "engine/scene/GameObject.h"
 
 namespace cb {
@@ -19,15 +20,20 @@ public:
     const GameObject& root() const { return *root_; }
     /// Object by path from the scene root ("MakeProcess/Egg"), or null.
     GameObject* find(std::string_view path) const { return root_->find(path); }
-    /// The scene file's "autoplay" table as written (null when it has none);
-    /// the autoplay player reads its hints from here.
+    /// The scene file's "autoplay" table as written (null when it has none),
+    /// and its rules as the loader read them; the autoplay player follows these.
     const nlohmann::json& autoplay() const { return autoplay_; }
-    void setAutoplay(nlohmann::json table) { autoplay_ = std::move(table); }
+    const std::vector<AutoplayRule>& autoplayRules() const { return autoplayRules_; }
+    void setAutoplay(nlohmann::json table, std::vector<AutoplayRule> rules = {}) {
+        autoplay_ = std::move(table);
+        autoplayRules_ = std::move(rules);
+    }
 
 private:
     std::string name_;
     std::unique_ptr<GameObject> root_;
     nlohmann::json autoplay_;
+    std::vector<AutoplayRule> autoplayRules_;
 };
 
 }  // namespace cb

@@ -1,0 +1,20 @@
+#pragma once
+// What a picture file's header says, read before anything decodes it: its
+// size for layout, and whether decoding it could be attempted at all.
+#include <string>
+
+namespace cb {
+
+/// Pictures wider or taller than this are refused before decoding (a header
+/// can claim any size; the decoder would allocate it).
+constexpr int kMaxPictureSide = 8192;
+
+enum class PictureTrouble { None, Missing, NotPng, TooLarge };
+
+/// Width and height from the PNG header of `file`, or the reason there are none.
+PictureTrouble readPictureSize(const std::string& file, int& w, int& h);
+
+/// "missing", "cannot be decoded: not a PNG", ...
+std::string describe(PictureTrouble t, int w = 0, int h = 0);
+
+}  // namespace cb
