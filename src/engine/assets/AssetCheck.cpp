@@ -47,15 +47,12 @@ std::vector<LoadError> checkAssetFiles(Assets& assets) {
     return out;
 }
 
-int checkAssets(Assets& assets, std::ostream& out) {
-    std::set<std::string> printed;
-    int problems = 0;
+std::vector<LoadError> assetProblems(Assets& assets) {
+    std::vector<LoadError> problems;
+    std::set<std::string> seen;
     auto report = [&](const std::vector<LoadError>& errors) {
         for (auto& e : errors)
-            if (printed.insert(e.text()).second) {
-                out << e.text() << '\n';
-                ++problems;
-            }
+            if (seen.insert(e.text()).second) problems.push_back(e);
     };
 
     const auto scenes = assets.sceneNames();
@@ -75,6 +72,12 @@ int checkAssets(Assets& assets, std::ostream& out) {
     }
     report(checkAssetFiles(assets));
     return problems;
+}
+
+int checkAssets(Assets& assets, std::ostream& out) {
+    const std::vector<LoadError> problems = assetProblems(assets);
+    for (const LoadError& e : problems) out << e.text() << '\n';
+    return static_cast<int>(problems.size());
 }
 
 }  // namespace cb

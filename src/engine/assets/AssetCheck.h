@@ -14,6 +14,9 @@ class Assets;
 /// decodes as sound and every picture's body decodes.
 std::vector<LoadError> checkAssetFiles(Assets& assets);
 
+/// Every problem of the folder, each once: scenes, prefabs, then asset files.
+std::vector<LoadError> assetProblems(Assets& assets);
+
 /// Prints each problem on its own line (LoadError::text()) and returns how
 /// many there are; 0 means every file loads and every asset file decodes. A problem found through several
 /// files (a broken prefab placed in many scenes) is printed and counted once.
