@@ -11,7 +11,7 @@ TEST(AppOptionsTest, ParsesAProfile) {
     std::string err;
     ASSERT_TRUE(parseOptions({"--headless", "--scene", "Mainmenu", "--screen", "2340x1080", "--dpi=420", "--memory", "3000",
                               "--screenshot", "shots", "--every", "0.5", "--seed", "9", "--seconds", "12.5",
-                              "--log-level", "debug", "--data-dir", "d"},
+                              "--log-level", "debug", "--data-dir", "d", "--assets", "a"},
                              o, err))
         << err;
     EXPECT_TRUE(o.headless);
@@ -24,6 +24,7 @@ TEST(AppOptionsTest, ParsesAProfile) {
     EXPECT_EQ(o.seed, 9u);
     EXPECT_DOUBLE_EQ(o.seconds, 12.5);
     EXPECT_EQ(o.dataDir, "d");
+    EXPECT_EQ(o.assetDir, "a");
     AppOptions d;
     ASSERT_TRUE(parseOptions({}, d, err));
     EXPECT_EQ(d.scene, "Splash");
@@ -39,6 +40,7 @@ TEST(AppOptionsTest, BadOptionsAreRefusedByName) {
         {{"--screen", "1920"}, "--screen 1920"},
         {{"--screen", "0x0"}, "--screen 0x0"},
         {{"--screen"}, "--screen needs"},
+        {{"--assets"}, "--assets needs"},
         {{"--scene", "--headless"}, "--scene needs"},
         {{"--seed", "-4"}, "--seed -4"},
         {{"--seconds", "soon"}, "--seconds soon"},

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,9 +15,15 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/JsonLimits.h"
 #include "engine/assets/PictureFile.h"
+#include "engine/platform/Backend.h"
+#include "engine/platform/MainLoop.h"
+#include "engine/render/Camera.h"
 #include "engine/render/PictureDecode.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "render_test_util.h"
 
 using namespace cb;
 namespace fs = std::filesystem;
@@ -294,4 +301,58 @@ TEST_F(HostileDataTest, StandInsKeepABrokenSceneOpenForPlay) {
     ASSERT_NE(pop, nullptr);
     EXPECT_TRUE(pop->file.empty()) << "a silent stand-in";
     EXPECT_TRUE(play.spriteFilesOf("T").empty()) << "placeholders are never queued for decoding";
+}
+
+// A picture whose body does not decode shows as the checked placeholder where
+// the sprite stands, not as a gap.
+TEST_F(HostileDataTest, APictureThatDoesNotDecodeIsDrawnAsAPlaceholder) {
+    const fs::path d = dir() / "draw";
+    write(d / "broken.png", pngHeader(100, 100) + std::string(64, '\x01'));
+    Sprite broken;
+    broken.id = "broken";
+    broken.file = (d / "broken.png").string();
+    broken.width = broken.height = 100;
+    broken.pixelsPerUnit = 100;
+
+    World::Options o;
+    o.screenWidth = 320;
+    o.screenHeight = 180;
+    World w(o);
+    Scene& s = w.newEmptyScene("Tiny");
+    GameObject* cam = s.root().createChild("Main Camera");
+    cam->transform().setLocalPosition({0, 0, -10});
+    auto* camera = cbtest::addComp<Camera>(cam, "Camera");
+    camera->orthographicSize = 1;  // 90 px per unit
+    camera->backgroundColor = Color::hex(0x2040A0);
+    cbtest::addComp<SpriteRenderer>(s.root().createChild("Cake"), "SpriteRenderer")->sprite = &broken;
+
+    std::string why;
+    auto backend = makeHeadlessBackend(320, 180, "", why);
+    ASSERT_TRUE(backend) << why;
+    LoopOptions lo;
+    lo.seconds = 0;
+    lo.screenshotDir = d.string();
+    MainLoop loop(w, *backend, lo);
+    EXPECT_EQ(loop.run(), 0);
+
+    fs::path shot;
+    for (auto& e : fs::directory_iterator(d))
+        if (e.path().filename().string().rfind("0001_", 0) == 0) shot = e.path();
+    ASSERT_FALSE(shot.empty());
+    SDL_Surface* loaded = IMG_Load(shot.string().c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* px = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    int pink = 0, white = 0, background = 0;
+    for (int y = 50; y < 130; ++y)
+        for (int x = 120; x < 200; ++x) {
+            const cbtest::Rgba p = cbtest::pixel(px, x, y);
+            pink += std::abs(p.r - 0xE8) < 8 && std::abs(p.g - 0x41) < 8 && std::abs(p.b - 0x4F) < 8;
+            white += p.r > 245 && p.g > 245 && p.b > 245;
+            background += std::abs(p.r - 0x20) < 8 && std::abs(p.g - 0x40) < 8 && std::abs(p.b - 0xA0) < 8;
+        }
+    SDL_FreeSurface(px);
+    EXPECT_GT(pink, 1000) << "the placeholder's checks where the sprite is";
+    EXPECT_GT(white, 1000);
+    EXPECT_EQ(background, 0) << "nothing of the background shows through the sprite's square";
 }
