@@ -137,3 +137,112 @@ TEST_F(RoutineTest, InvokeCallsByNameAfterTheDelayAndCancels) {
     frames(10);
     EXPECT_EQ(w.scheduler().routineCount(), 0);
 }
+
+namespace {
+// A shared motion as stations write it: its own waits, awaited by a step table.
+struct Awaiting : Component {
+    std::vector<std::pair<std::string, long long>> log;  // step, frame
+    std::shared_ptr<int> token = std::make_shared<int>(0);
+    Routine Motion(double seconds) {
+        auto held = token;  // released when the motion's frame goes
+        log.emplace_back("motion", world().clock().frame());
+        co_await Wait(seconds);
+        co_await NextFrame();
+        log.emplace_back("motion end", world().clock().frame());
+    }
+    Routine Twice(double seconds) {
+        co_await Motion(seconds);
+        co_await Motion(seconds);
+    }
+    Routine Awaited(double seconds) {
+        co_await Twice(seconds);
+        log.emplace_back("after", world().clock().frame());
+    }
+    Routine Inline(double seconds) {
+        for (int i = 0; i < 2; ++i) {
+            co_await Wait(seconds);
+            co_await NextFrame();
+        }
+        log.emplace_back("after", world().clock().frame());
+    }
+    Routine Other(RoutineId id) {
+        auto held = token;
+        co_await WaitForRoutine(id);
+        log.emplace_back("after", world().clock().frame());
+    }
+    Routine Failing() {
+        co_await NextFrame();
+        throw std::runtime_error("no cream");
+    }
+    Routine AwaitsFailing() {
+        auto held = token;
+        co_await Failing();
+        log.emplace_back("after", world().clock().frame());
+    }
+};
+}  // namespace
+
+// An awaited routine owns its timing and ends on the very frame the same
+// waits written inline end, whatever the frame rate.
+TEST_F(RoutineTest, AwaitedRoutineEndsOnTheFrameOfTheSameWaitsInline) {
+    for (double fps : {30.0, 60.0, 120.0})
+        for (double seconds : {0.5, 0.61, 1.4, 0.0}) {
+            SCOPED_TRACE(testing::Message() << fps << " Hz, " << seconds << " s");
+            World world;
+            GameObject* o = world.newEmptyScene("T").root().createChild("S");
+            auto* awaited = o->AddComponent<Awaiting>();
+            auto* inline_ = o->AddComponent<Awaiting>();
+            world.frame(1 / fps);
+            awaited->StartRoutine(awaited->Awaited(seconds));
+            inline_->StartRoutine(inline_->Inline(seconds));
+            ASSERT_EQ(awaited->log.size(), 1u) << "the motion's first step runs inside StartRoutine";
+            for (int i = 0; i < 400 && inline_->log.empty(); ++i) world.frame(1 / fps);
+            ASSERT_EQ(inline_->log.size(), 1u);
+            for (int i = 0; i < 3; ++i) world.frame(1 / fps);
+            ASSERT_EQ(awaited->log.size(), 5u);
+            EXPECT_EQ(awaited->log[2].first, "motion") << "the second motion starts in the step the first ends";
+            EXPECT_EQ(awaited->log[2].second, awaited->log[1].second);
+            EXPECT_EQ(awaited->log[4].second, inline_->log[0].second);
+            EXPECT_EQ(awaited->token.use_count(), 1);
+        }
+}
+
+// Stopping the awaiting routine, or deactivating its object, ends the awaited
+// one with it; a routine waited for by id that is stopped, or whose object
+// goes inactive or is destroyed, stops its waiter; one that ends lets it go on.
+TEST_F(RoutineTest, RoutineAwaitingARoutineThatIsStoppedEndsCleanly) {
+    enum class End { StopAwaiting, DeactivateAwaiting, StopAwaited, DeactivateAwaited, DestroyAwaited, Finish, Fail };
+    for (End end : {End::StopAwaiting, End::DeactivateAwaiting, End::StopAwaited, End::DeactivateAwaited,
+                    End::DestroyAwaited, End::Finish, End::Fail}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        World world;
+        GameObject* root = &world.newEmptyScene("T").root();
+        GameObject* waiterObj = root->createChild("Waiter");
+        GameObject* otherObj = root->createChild("Other");
+        auto* waiter = waiterObj->AddComponent<Awaiting>();
+        auto* other = otherObj->AddComponent<Awaiting>();
+        const bool byId = end == End::StopAwaited || end == End::DeactivateAwaited || end == End::DestroyAwaited ||
+                          end == End::Finish;
+        RoutineId awaitedId = byId ? other->StartRoutine(other->Motion(0.5)) : 0;
+        const RoutineId id = end == End::Fail ? waiter->StartRoutine(waiter->AwaitsFailing())
+                             : byId           ? waiter->StartRoutine(waiter->Other(awaitedId))
+                                              : waiter->StartRoutine(waiter->Awaited(0.5));
+        EXPECT_GT(waiter->token.use_count(), 1);
+        world.frame(0.1);
+        switch (end) {
+        case End::StopAwaiting: waiter->StopRoutine(id); break;
+        case End::DeactivateAwaiting: waiterObj->SetActive(false); break;
+        case End::StopAwaited: other->StopRoutine(awaitedId); break;
+        case End::DeactivateAwaited: otherObj->SetActive(false); break;
+        case End::DestroyAwaited: Component::Destroy(otherObj); break;
+        case End::Finish: break;
+        case End::Fail: break;
+        }
+        for (int i = 0; i < 120; ++i) world.frame(1.0 / 60);
+        const bool goesOn = end == End::Finish;
+        EXPECT_EQ(waiter->token.use_count(), 1) << "the awaiting frame and the awaited one are released";
+        EXPECT_EQ(world.scheduler().routineCount(), 0);
+        const bool wroteAfter = !waiter->log.empty() && waiter->log.back().first == "after";
+        EXPECT_EQ(wroteAfter, goesOn);
+    }
+}

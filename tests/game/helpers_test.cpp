@@ -9,9 +9,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/helpers/CreamKnifeDrag.h"
+#include "game/helpers/CreamKnifeTool.h"
 #include "game/helpers/HintIndicators.h"
 #include "game/helpers/NameValueTween.h"
 #include "game/helpers/OnDown.h"
+#include "game/helpers/StationMotion.h"
 #include "support/Harness.h"
 
 using cb::Vec3;
@@ -338,4 +340,46 @@ TEST(CreamKnife, AddedUnderAHoldingFingerTakesHoldWithoutAJump) {
     r.h.runFor(0.35);
     expectNear(r.knife->transform().localPosition(), {3, -1, 0.5f}, 0);
     EXPECT_EQ(r.cream->order, 8);
+}
+
+namespace {
+// Two step tables side by side: one awaits a shared motion, the other waits
+// the motion's length by hand, the way stations did before motions could be awaited.
+struct MotionRace : cb::Component {
+    game::CreamKnifeTool tool;
+    cb::GameObject* knife = nullptr;
+    cb::GameObject* marker = nullptr;
+    long long awaitedEnd = -1, waitedEnd = -1;
+    cb::Routine Awaited(int which) {
+        if (which == 0) co_await tool.scoop(*knife, nullptr);
+        if (which == 1) co_await tool.settle(*knife);
+        if (which == 2) co_await game::hop(*knife, *marker, 0.4f);
+        if (which == 3) co_await game::tip(*knife, 110, 0.5f, cb::Ease::InBounce);
+        awaitedEnd = world().clock().frame();
+    }
+    cb::Routine Waited(double seconds) {
+        co_await cb::Wait(seconds);
+        waitedEnd = world().clock().frame();
+    }
+};
+}  // namespace
+
+TEST(SharedMotion, AwaitedEndsOnTheFrameOfTheOldRepeatedWait) {
+    const double lengths[] = {1.4, 0.5, 0.4, 0.5};  // scoop, settle, hop, tip
+    for (int fps : {30, 60, 120})
+        for (int which = 0; which < 4; ++which) {
+            SCOPED_TRACE(testing::Message() << fps << " Hz, motion " << which);
+            Harness h;
+            h.setFps(fps);
+            cb::GameObject& root = h.world().activeScene()->root();
+            auto* race = root.createChild("Race")->AddComponent<MotionRace>();
+            race->knife = root.createChild("Knife");
+            race->marker = root.createChild("Marker");
+            h.runFrames(1);
+            race->StartRoutine(race->Awaited(which));
+            race->StartRoutine(race->Waited(lengths[which]));
+            h.runFor(2);
+            ASSERT_GT(race->waitedEnd, 0);
+            EXPECT_EQ(race->awaitedEnd, race->waitedEnd);
+        }
 }

@@ -37,9 +37,10 @@ const Scheduler::Entry* Scheduler::find(RoutineId id) const {
 
 void Scheduler::resume(RoutineId id) {
     Routine::Handle h = find(id)->h;
-    h.promise().wait = Routine::promise_type::WaitKind::None;
+    Routine::Handle now = Routine::innermost(h);
+    now.promise().wait = Routine::promise_type::WaitKind::None;
     stack_.push_back(id);
-    h.resume();
+    now.resume();
     stack_.pop_back();
     Entry* e = find(id);
     if (h.promise().error) {
@@ -52,13 +53,18 @@ void Scheduler::resume(RoutineId id) {
         }
         e->stopped = true;
     }
-    if (h.done() || e->stopped) {
+    if (h.done() && !e->stopped) {
+        e->finished = true;
+        e->stopped = true;
+    }
+    if (e->stopped) {
         h.destroy();
         e->h = {};
-        e->stopped = true;
+        if (!e->finished) stopAwaiting(id);
         return;
     }
-    auto& p = h.promise();
+    // Waits of an awaited routine count like its own: from this frame.
+    auto& p = Routine::innermost(h).promise();
     e->startFrame = clock_.frame();
     e->resumeAt = p.wait == Routine::promise_type::WaitKind::Seconds ? clock_.time() + p.seconds : 0;
 }
@@ -71,6 +77,16 @@ void Scheduler::stop(RoutineId id) {
     if (std::find(stack_.begin(), stack_.end(), id) == stack_.end() && e->h) {
         e->h.destroy();
         e->h = {};
+    }
+    stopAwaiting(id);
+}
+
+void Scheduler::stopAwaiting(RoutineId id) {
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (e.stopped || !e.h) continue;
+        const auto& p = Routine::innermost(e.h).promise();
+        if (p.wait == Routine::promise_type::WaitKind::Routine && p.awaited == id) stop(e.id);
     }
 }
 
@@ -122,9 +138,10 @@ void Scheduler::update() {
             continue;
         }
         if (frame <= e.startFrame) continue;
-        auto& p = e.h.promise();
+        auto& p = Routine::innermost(e.h).promise();
         if (p.wait == Routine::promise_type::WaitKind::Seconds && now + kTimeEpsilon < e.resumeAt) continue;
         if (p.wait == Routine::promise_type::WaitKind::Until && p.until && !p.until()) continue;
+        if (p.wait == Routine::promise_type::WaitKind::Routine && isRunning(p.awaited)) continue;
         resume(e.id);
     }
 

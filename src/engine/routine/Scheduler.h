@@ -50,6 +50,7 @@ private:
         double resumeAt = 0;
         long long startFrame = 0;
         bool stopped = false;
+        bool finished = false;  // ended by itself, not stopped
     };
     struct Delayed {
         Component* owner;
@@ -63,6 +64,8 @@ private:
     Entry* find(RoutineId id);
     const Entry* find(RoutineId id) const;
     void resume(RoutineId id);
+    /// Stops the routines waiting for `id`, which was stopped before its end.
+    void stopAwaiting(RoutineId id);
 
     const GameClock& clock_;
     std::vector<Entry> entries_;

@@ -25,8 +25,7 @@ Routine BatterMakePour::Entry() {
     co_await Wait(0.3);
 
     play(EnterSound);
-    hopToWorldOf(*Bowl, *BowlPos, 0.5f);
-    co_await Wait(0.5);
+    co_await hopToWorld(*Bowl, *BowlPos, 0.5f);
 
     enable(Bowl->GetComponent<BoxCollider2D>(), true);
 }
@@ -51,8 +50,7 @@ Routine BatterMakePour::OnWork() {
 
     stop(PourSound);
     OnComplete.Invoke();
-    tipTo(*Bowl, 0, 0.5f, Ease::InBounce);
-    co_await Wait(0.5);
+    co_await tip(*Bowl, 0, 0.5f, Ease::InBounce);
 
     hopToWorldOf(*Bowl, *ExitPos, 0.5f);
     co_await Wait(0.4);

@@ -36,8 +36,7 @@ Routine EggController::EggWorking() {
     co_await Wait(0.61);
 
     if (EggSp && CrackeSp) EggSp->sprite = CrackeSp;
-    hopTo(*Egg, *OpenPos, 0.4f);
-    co_await Wait(0.4);
+    co_await hop(*Egg, *OpenPos, 0.4f);
 
     // Listening starts with the collider, so no press reaches the break before the crack is done.
     EggDown->OnClick.AddListener(*this, [this] { EggClick2(); });

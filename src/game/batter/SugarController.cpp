@@ -34,8 +34,7 @@ void SugarController::OnSugarDown() {
 Routine SugarController::SugarWorking() {
     enable(_SugarBox, false);
     show(Indi, false);
-    tipTo(*SugarBox, 110, 0.5f, Ease::InBounce);
-    co_await Wait(0.5);
+    co_await tip(*SugarBox, 110, 0.5f, Ease::InBounce);
 
     play(DropSound);
     if (SugarPar) SugarPar->Play();
@@ -46,8 +45,7 @@ Routine SugarController::SugarWorking() {
 
     stop(DropSound);
     if (SugarPar) SugarPar->Stop();
-    tipTo(*SugarBox, 0, 0.5f, Ease::OutBack);
-    co_await Wait(0.5);
+    co_await tip(*SugarBox, 0, 0.5f, Ease::OutBack);
 
     hopTo(*SugarBox, *ExiPos, 0.5f);
     co_await Wait(0.4);

@@ -31,8 +31,7 @@ void CaramelCone::bowlClick() {
 }
 
 Routine CaramelCone::BowlWork() {
-    tipTo(*Bowl, 60.8f, 0.5f, Ease::InBounce);
-    co_await Wait(0.5);
+    co_await tip(*Bowl, 60.8f, 0.5f, Ease::InBounce);
 
     play(PourSound);
     show(PourAnim, true);

@@ -34,8 +34,7 @@ Routine CaramelMaking::OnNextWork() {
     co_await Wait(0.5);
 
     show(CheesePlate, true);
-    hopTo(*CheesePlate, *PlatePos, 0.5f, 1.1f);
-    co_await Wait(0.5);
+    co_await hop(*CheesePlate, *PlatePos, 0.5f, 1.1f);
 
     show(CheeseIndi, true);
     enable(CheesePlateCol, true);

@@ -16,18 +16,7 @@ void CreamOnCake::Start() {
 }
 
 Routine CreamOnCake::Entry() {
-    Tw().localMoveX(Plate->transform(), 0, 0.5f);
-    play(EnterSound);
-    co_await Wait(0.4);
-
-    Tw().jumpLocal(CreamBowl->transform(), {0, 2.54f, 0}, 1, 1, 0.5f);
-    co_await Wait(0.5);
-
-    tool_.scoop(*Knife, CreamKnife);
-    co_await Wait(1.4);
-
-    tool_.settle(*Knife);
-    co_await Wait(0.5);
+    co_await tool_.arrive(*Plate, *CreamBowl, *Knife, CreamKnife, EnterSound);
 
     Tw().jumpLocal(CreamBowl->transform(), {10, 2.54f, 0}, 1, 1, 0.5f);
     if (!tool_.handOver(*Knife)) StartRoutine(OnNextScene());
@@ -38,11 +27,7 @@ void CreamOnCake::OnComplete() {
 }
 
 Routine CreamOnCake::OnNextScene() {
-    co_await Wait(0.5);
-
-    // The knife has no parent now: this is a world place.
-    Tw().jump(Knife->transform(), {12, 2.54f, 0}, 1, 1, 0.5f);
-    co_await Wait(0.5);
+    co_await tool_.leave(*Knife);
 
     Tw().localMoveX(Plate->transform(), 10, 0.3f);
     Vibrate(10);

@@ -16,17 +16,7 @@ void DollCreamOnCake::Start() {
 }
 
 Routine DollCreamOnCake::Entry() {
-    Tw().localMoveX(Plate->transform(), 0, 0.5f);
-    co_await Wait(0.4);
-
-    Tw().jumpLocal(CreamBowl->transform(), {0, 2.54f, 0}, 1, 1, 0.5f);
-    co_await Wait(0.5);
-
-    tool_.scoop(*Knife, CreamKnife);
-    co_await Wait(1.4);
-
-    tool_.settle(*Knife);
-    co_await Wait(0.5);
+    co_await tool_.arrive(*Plate, *CreamBowl, *Knife, CreamKnife, nullptr);
 
     Tw().localMove(CreamBowl->transform(), {10, 2.54f, 0}, 0.5f);
     if (!tool_.handOver(*Knife)) StartRoutine(OnNextScene());
@@ -37,11 +27,7 @@ void DollCreamOnCake::OnComplete() {
 }
 
 Routine DollCreamOnCake::OnNextScene() {
-    co_await Wait(0.5);
-
-    // The knife has no parent now: this is a world place.
-    Tw().jump(Knife->transform(), {12, 2.54f, 0}, 1, 1, 0.5f);
-    co_await Wait(0.5);
+    co_await tool_.leave(*Knife);
 
     if (CakeBake2) {
         CakeBake2->SetActive(true);

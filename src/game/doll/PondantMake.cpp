@@ -23,8 +23,7 @@ Routine PondantMake::Entry() {
     play(EnterSound);
     co_await Wait(0.5);
 
-    hopTo(*RollingPin, *RollingPinPos, 0.5f);
-    co_await Wait(0.5);
+    co_await hop(*RollingPin, *RollingPinPos, 0.5f);
 
     enable(RollingPinCol, true);
     show(RollingIndi, true);

@@ -3,19 +3,42 @@
 #include "engine/scene/GameObject.h"
 #include "game/helpers/CreamKnifeDrag.h"
 #include "game/helpers/GameServices.h"
+#include "game/helpers/StationMotion.h"
 
 namespace game {
 
-void CreamKnifeTool::scoop(cb::GameObject& knife, cb::GameObject* creamOnBlade) {
+cb::Routine CreamKnifeTool::arrive(cb::GameObject& plate, cb::GameObject& bowl, cb::GameObject& knife,
+                                   cb::GameObject* creamOnBlade, cb::AudioSource* enterSound) {
+    Tw().localMoveX(plate.transform(), 0, 0.5f);
+    play(enterSound);
+    co_await cb::Wait(0.4);
+
+    Tw().jumpLocal(bowl.transform(), {0, 2.54f, 0}, 1, 1, 0.5f);
+    co_await cb::Wait(0.5);
+
+    co_await scoop(knife, creamOnBlade);
+    co_await settle(knife);
+}
+
+cb::Routine CreamKnifeTool::scoop(cb::GameObject& knife, cb::GameObject* creamOnBlade) {
     cb::Transform& t = knife.transform();
     Tw().localMoveX(t, 4.15f, 0.3f).loops(4, cb::LoopType::Restart);
     Tw().rotateLocal(t, {0, 0, 99}, 0.3f).loops(4, cb::LoopType::Restart);
     if (creamOnBlade) Tw().scale(creamOnBlade->transform(), 1.0f, 0.7f);
+    co_await cb::Wait(1.4);
 }
 
-void CreamKnifeTool::settle(cb::GameObject& knife) {
+cb::Routine CreamKnifeTool::settle(cb::GameObject& knife) {
     Tw().jumpLocal(knife.transform(), {2.11f, 0, 0}, 5, 1, 0.5f);
     Tw().rotateLocal(knife.transform(), {0, 0, 10}, 0.5f);
+    co_await cb::Wait(0.5);
+}
+
+cb::Routine CreamKnifeTool::leave(cb::GameObject& knife) {
+    co_await cb::Wait(0.5);
+    // The knife has no parent now: this is a world place.
+    Tw().jump(knife.transform(), {12, 2.54f, 0}, 1, 1, 0.5f);
+    co_await cb::Wait(0.5);
 }
 
 bool CreamKnifeTool::handOver(cb::GameObject& knife) {

@@ -5,23 +5,32 @@
 // cake in before the knife is handed over; the knife then never becomes a tool.
 //
 //   CreamKnifeTool tool_;
-//   tool_.scoop(*Knife, CreamKnife);   co_await Wait(1.4);
-//   tool_.settle(*Knife);              co_await Wait(0.5);
+//   co_await tool_.arrive(*Plate, *CreamBowl, *Knife, CreamKnife, EnterSound);
 //   if (!tool_.handOver(*Knife)) StartRoutine(OnNextScene());   // covered already
 //   ...
 //   void OnComplete() { if (tool_.covered(*Knife)) StartRoutine(OnNextScene()); }
+//   Routine OnNextScene() { co_await tool_.leave(*Knife); ... }
+#include "engine/routine/Routine.h"
+
 namespace cb {
+class AudioSource;
 class GameObject;
-}
+}  // namespace cb
 
 namespace game {
 
 class CreamKnifeTool {
 public:
+    /// The creaming stations' entry: the plate slides in (0.4 s), the bowl of
+    /// cream hops in beside it (0.5 s), the knife scoops and settles.
+    cb::Routine arrive(cb::GameObject& plate, cb::GameObject& bowl, cb::GameObject& knife,
+                       cb::GameObject* creamOnBlade, cb::AudioSource* enterSound);
     /// Four quick scoops from the bowl (1.4 s); the cream on the blade grows in.
-    void scoop(cb::GameObject& knife, cb::GameObject* creamOnBlade);
+    cb::Routine scoop(cb::GameObject& knife, cb::GameObject* creamOnBlade);
     /// The hop onto the cake (0.5 s).
-    void settle(cb::GameObject& knife);
+    cb::Routine settle(cb::GameObject& knife);
+    /// The cake is covered: a breath, then the knife hops off the screen (1 s).
+    cb::Routine leave(cb::GameObject& knife);
     /// The entry is over: the knife leaves its group for the world and becomes
     /// a drag tool. False when the cake is covered already: no tool, the
     /// station goes straight on.

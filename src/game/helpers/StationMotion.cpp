@@ -18,6 +18,21 @@ cb::Tween tipTo(cb::GameObject& obj, float degrees, float seconds, cb::Ease ease
     return Tw().rotateLocal(obj.transform(), {0, 0, degrees}, seconds).ease(ease);
 }
 
+cb::Routine hop(cb::GameObject& mover, const cb::GameObject& marker, float seconds, float height) {
+    hopTo(mover, marker, seconds, height);
+    co_await cb::Wait(seconds);
+}
+
+cb::Routine hopToWorld(cb::GameObject& mover, const cb::GameObject& marker, float seconds, float height) {
+    hopToWorldOf(mover, marker, seconds, height);
+    co_await cb::Wait(seconds);
+}
+
+cb::Routine tip(cb::GameObject& obj, float degrees, float seconds, cb::Ease ease) {
+    tipTo(obj, degrees, seconds, ease);
+    co_await cb::Wait(seconds);
+}
+
 void slideTo(cb::RectTransform* rect, float anchoredY, float seconds, float delay) {
     if (rect) Tw().anchoredY(*rect, anchoredY, seconds).delay(delay);
 }

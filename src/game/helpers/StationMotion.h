@@ -4,7 +4,7 @@
 // calls on scene bindings that every step table is made of.
 //
 //   hopTo(*SugarBox, *SugarPos, 0.5f);                 // entry hop, arc 1, one hop
-//   tipTo(*SugarBox, 110, 0.5f, cb::Ease::InBounce);   // tip over the bowl
+//   co_await tip(*SugarBox, 110, 0.5f, cb::Ease::InBounce);   // tip over the bowl, then go on
 //   if (!bindingsPresent(*this)) return;
 #include <initializer_list>
 #include <utility>
@@ -12,6 +12,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/UI.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/TweenManager.h"
 
@@ -25,6 +26,12 @@ cb::Tween hopTo(cb::GameObject& mover, const cb::GameObject& marker, float secon
 cb::Tween hopToWorldOf(cb::GameObject& mover, const cb::GameObject& marker, float seconds, float height = 1);
 /// Turns `obj` about the screen's normal to `degrees` (to pour, or back at 0).
 cb::Tween tipTo(cb::GameObject& obj, float degrees, float seconds, cb::Ease ease);
+
+// The same motions to await in a step table: each ends when it is over.
+//   co_await hop(*Egg, *OpenPos, 0.4f);
+cb::Routine hop(cb::GameObject& mover, const cb::GameObject& marker, float seconds, float height = 1);
+cb::Routine hopToWorld(cb::GameObject& mover, const cb::GameObject& marker, float seconds, float height = 1);
+cb::Routine tip(cb::GameObject& obj, float degrees, float seconds, cb::Ease ease);
 /// Slides a bar or button of the interface to its anchored y (they wait below
 /// the screen and come up into view), after `delay`.
 void slideTo(cb::RectTransform* rect, float anchoredY, float seconds, float delay = 0);
