@@ -71,7 +71,7 @@ void addGlobalAutoplayRules(AutoPlayer& p) {
 }
 
 // The ad provider, in one place so a real one replaces it with one line.
-std::unique_ptr<Ads> makeAds() { return std::make_unique<LocalAds>(game::config::localAds()); }
+std::unique_ptr<LocalAds> makeAds() { return std::make_unique<LocalAds>(game::config::localAds()); }
 
 }  // namespace
 
@@ -160,7 +160,7 @@ int runApp(const std::vector<std::string>& args) {
         dataDir.empty() ? PrefsStore::inMemory() : PrefsStore::openInDataDir(dataDir);
     if (dataDir.empty()) log::warning("no data folder: progress is kept for this run only");
     LocalAnalytics analytics(*store);
-    std::unique_ptr<Ads> provider = makeAds();
+    std::unique_ptr<LocalAds> provider = makeAds();
     // Family rules stand between the game and whatever provider shows the ads.
     FamilyAds ads(*provider, FamilyAds::Rules{}, [] {
         World* w = World::currentOrNull();
@@ -197,6 +197,8 @@ int runApp(const std::vector<std::string>& args) {
     // A broken picture or sound list shows a placeholder or stays silent; it never stops play.
     world.assets().setStandIns(true);
     installSceneFallback(world);
+    provider->attach(world);
+    review.attach(world);
     game::applyStoredSound(world);  // a muted game stays silent from its first scene on
     device.attach(world);
     backend->pumpEvents(world);  // the real window size before the first scene wakes

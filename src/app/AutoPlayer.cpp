@@ -31,7 +31,7 @@ bool showing(World& w, const std::string& path) {
 bool centreOf(World& w, GameObject& g, Vec2& screen) {
     for (auto& c : g.components()) {
         if (auto* col = dynamic_cast<Collider2D*>(c.get())) {
-            const Camera* cam = Camera::main();
+            const Camera* cam = w.mainCamera();
             if (!cam) return false;
             const Vec3 p = g.transform().transformPoint(Vec3(col->offset, 0));
             screen = cam->worldToScreen(p);
@@ -61,7 +61,7 @@ std::vector<Vec2> touchPoints(World& w, GameObject& g) {
     };
     for (auto& c : g.components()) {
         if (auto* col = dynamic_cast<Collider2D*>(c.get())) {
-            const Camera* cam = Camera::main();
+            const Camera* cam = w.mainCamera();
             if (!cam) return out;
             for (Vec2 p : col->localOutline()) grow(cam->worldToScreen(g.transform().transformPoint(Vec3(p, 0))));
             break;
@@ -226,7 +226,7 @@ void AutoPlayer::beforeFrame(World& w) {
             }
             Vec2 s;
             if (current_->action == Rule::Action::HoldAt) {
-                const Camera* cam = Camera::main();
+                const Camera* cam = w.mainCamera();
                 if (!cam) {
                     state_ = State::Idle;
                     break;
@@ -294,7 +294,7 @@ void AutoPlayer::beforeFrame(World& w) {
             }
             // Sweep the area's picture in a zigzag, a stroke every second or so.
             GameObject* area = w.find(current_->over);
-            const Camera* cam = Camera::main();
+            const Camera* cam = w.mainCamera();
             SpriteRenderer* sr = area ? area->GetComponentInChildren<SpriteRenderer>() : nullptr;
             if (!sr || !cam) break;
             Vec2 mn, mx;

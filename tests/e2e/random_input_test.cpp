@@ -64,7 +64,7 @@ bool pointOn(cb::GameObject& g, cb::Random& rng, cb::Vec2& screen) {
             return true;
         }
         if (auto* col = dynamic_cast<cb::Collider2D*>(c.get())) {
-            const cb::Camera* cam = cb::Camera::main();
+            const cb::Camera* cam = g.world() ? g.world()->mainCamera() : nullptr;
             if (!cam) return false;
             screen = cam->worldToScreen(g.transform().transformPoint(cb::Vec3(col->offset, 0)));
             screen = screen + cb::Vec2{rng.range(-40.f, 40.f), rng.range(-40.f, 40.f)};
@@ -93,6 +93,8 @@ public:
         // buttons and overlays in the fingers' way.
         h_.services().services.ads = &ads_;
         h_.services().services.review = &review_;
+        ads_.attach(h_.world());
+        review_.attach(h_.world());
         cb::Random::global().reseed(static_cast<uint64_t>(index) + 1);
     }
 

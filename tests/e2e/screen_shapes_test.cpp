@@ -121,7 +121,7 @@ protected:
 
     void checkBand(Harness& h) {
         const Shape& s = GetParam();
-        const cb::Camera* cam = cb::Camera::main();
+        const cb::Camera* cam = h.world().mainCamera();
         ASSERT_NE(cam, nullptr);
         EXPECT_FLOAT_EQ(cam->orthographicSize, s.cameraSize);
         EXPECT_FLOAT_EQ(cam->transform().position().x, 0);
@@ -135,7 +135,7 @@ protected:
 
     // Drawn with a clear colour that no art uses, so any of it at an edge shows.
     void checkEdges(Harness& h) {
-        cb::Camera* cam = cb::Camera::main();
+        cb::Camera* cam = h.world().mainCamera();
         const cb::Color was = cam->backgroundColor;
         cam->backgroundColor = cb::Color::hex(0xFF00FF);
         backend_->renderer().render(h.world());
@@ -157,7 +157,7 @@ protected:
     // One look at the scene: objects that stood still since the last look are at rest.
     void sample(Harness& h, const std::string& scene) {
         const Shape& s = GetParam();
-        const cb::Camera* cam = cb::Camera::main();
+        const cb::Camera* cam = h.world().mainCamera();
         if (!cam) return;
         const float halfH = cam->orthographicSize, halfW = halfH * cam->aspect();
         Box banner;
@@ -217,7 +217,7 @@ protected:
     // has left by then must be out of view, at rest or not.
     std::vector<std::string> leftOnThisFrame(Harness& h) {
         std::vector<std::string> out;
-        const cb::Camera* cam = cb::Camera::main();
+        const cb::Camera* cam = h.world().mainCamera();
         if (!cam) return out;
         const float halfH = cam->orthographicSize, halfW = halfH * cam->aspect();
         walk(h.world().activeScene()->root(), [&](cb::GameObject& g) {

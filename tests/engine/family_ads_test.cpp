@@ -90,6 +90,7 @@ TEST(FamilyAds, TheGameStandsStillUnderAFullScreenAdAndGoesOnAfterIt) {
     LocalAds::Options o;
     o.loadSeconds = 0;
     LocalAds local(o);
+    local.attach(h.world());
     h.services().services.ads = &local;
     cb::GameObject* obj = h.world().activeScene()->root().createChild("Thing");
     auto* counter = obj->AddComponent<Counter>();
@@ -131,6 +132,7 @@ TEST(FamilyAds, AFullScreenAdCanAlwaysBeClosedWithinFiveSeconds) {
     o.closeButtonSeconds = 30;  // a provider asking for longer is held to five
     o.interstitialMaxSeconds = 60;
     LocalAds local(o);
+    local.attach(h.world());
     h.services().services.ads = &local;
     local.showInterstitial("SceneComplete");
     h.runFor(4.9);

@@ -33,6 +33,7 @@ bool showing(Harness& h, const char* path) { return h.exists(path) && h.find(pat
 TEST(LocalAds, NeverMoreThanOneOnScreen) {
     Harness h;
     LocalAds ads(quick());
+    ads.attach(h.world());
     ads.showBanner();
     h.runFrames(1);
     EXPECT_TRUE(ads.bannerOnScreen());
@@ -56,6 +57,7 @@ TEST(LocalAds, NeverMoreThanOneOnScreen) {
 TEST(LocalAds, InterstitialReadinessAndCloseButton) {
     Harness h;
     LocalAds ads(quick());
+    ads.attach(h.world());
     EXPECT_FALSE(ads.isInterstitialReady()) << "still loading";
     ads.showInterstitial("SceneComplete");
     EXPECT_EQ(ads.fullScreen(), LocalAds::FullScreen::None);
@@ -89,6 +91,7 @@ TEST(LocalAds, RewardedCallbackComesLaterFromTheFrame) {
         SCOPED_TRACE(c.what);
         Harness h;
         LocalAds ads(quick());
+        ads.attach(h.world());
         if (c.busy) {
             ads.showRewarded("Other", nullptr);
             h.runFrames(1);
@@ -109,10 +112,12 @@ TEST(LocalAds, RewardedCallbackComesLaterFromTheFrame) {
 TEST(LocalAds, PrivacyPageAndReviewDialogOpenThroughTheUrlService) {
     Harness h;
     LocalAds ads(quick());
+    ads.attach(h.world());
     ads.openPrivacyPolicy();
     cb::LocalReviewPrompt::Options ro;
     ro.storePageUrl = "https://example.org/cakebake";
     cb::LocalReviewPrompt review(ro);
+    review.attach(h.world());
     review.request();
     review.request();  // one dialog at a time
     h.runFrames(1);

@@ -122,7 +122,7 @@ TEST_F(UiFixture, UiWorldPositionsLineUpWithTheCamera) {
     // same spot on screen as it does for sprites.
     scaler->matchWidthOrHeight = 1;  // one canvas unit = one pixel here
     canvas->renderMode = RenderMode::ScreenSpaceCamera;
-    Camera* cam = Camera::main();
+    Camera* cam = w.mainCamera();
     cam->orthographicSize = 5;
     cam->transform().setLocalPosition({1, 2, -10});
     RectTransform* centre = element(&canvas->gameObject(), "Centre", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {108, 0}, {10, 10});

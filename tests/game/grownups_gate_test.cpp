@@ -54,7 +54,7 @@ int wrongKey(const std::vector<int>& seq, size_t at) {
 
 void tapScreen(Harness& h, cb::Vec2 pixel) {
     h.toScreen({0, 0});  // makes sure there is a camera to aim with
-    const cb::Vec2 at = cb::Camera::main()->screenToWorld(pixel).xy();
+    const cb::Vec2 at = h.world().mainCamera()->screenToWorld(pixel).xy();
     h.pressAt(at);
     h.releaseAt(at);
 }

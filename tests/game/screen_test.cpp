@@ -68,7 +68,7 @@ TEST(MultiRez, BandsOfTheOrdinaryScenes) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.notstreach ? " notstreach" : ""));
         Harness h = Harness::fromJson(multiRezScene(c.notstreach), {.screenWidth = c.w, .screenHeight = c.h});
         h.runFrames(2);
-        EXPECT_FLOAT_EQ(cb::Camera::main()->orthographicSize, c.size);
+        EXPECT_FLOAT_EQ(h.world().mainCamera()->orthographicSize, c.size);
         EXPECT_FLOAT_EQ(scaleOf(h, "Share"), c.share);
         EXPECT_FLOAT_EQ(scaleOf(h, "Loading"), c.loading);
         EXPECT_FLOAT_EQ(scaleOf(h, "Video"), c.video);
@@ -76,7 +76,7 @@ TEST(MultiRez, BandsOfTheOrdinaryScenes) {
         EXPECT_FLOAT_EQ(h.get<cb::CanvasScaler>("Popups")->matchWidthOrHeight, c.match1);
         // A band that places the share screen also brings it to y = 0.
         EXPECT_FLOAT_EQ(h.find("Share")->transform().localPosition().y, c.share != 1 || c.w == 1836 ? 0 : 2);
-        const Vec3 cam = cb::Camera::main()->transform().position();
+        const Vec3 cam = h.world().mainCamera()->transform().position();
         EXPECT_FLOAT_EQ(cam.x, c.w == 1000 ? 0.65f : 0);
         EXPECT_FLOAT_EQ(cam.z, -10);
         std::vector<std::string> want{game::aspectText(game::roundedAspect(c.w, c.h))};
@@ -89,12 +89,12 @@ TEST(MultiRez, BandsOfTheOrdinaryScenes) {
 TEST(MultiRez, EnablingAgainOnAFourThreeScreenSetsItsEnablingSize) {
     Harness h = Harness::fromJson(multiRezScene(false), {.screenWidth = 2048, .screenHeight = 1536});
     h.runFrames(1);
-    EXPECT_FLOAT_EQ(cb::Camera::main()->orthographicSize, 4.7f);
+    EXPECT_FLOAT_EQ(h.world().mainCamera()->orthographicSize, 4.7f);
     h.find("Loading")->transform().setLocalScale(1);
     auto* rez = h.get<MultiRez>("Adapter");
     rez->setEnabled(false);
     rez->setEnabled(true);
-    EXPECT_FLOAT_EQ(cb::Camera::main()->orthographicSize, 4.8f);
+    EXPECT_FLOAT_EQ(h.world().mainCamera()->orthographicSize, 4.8f);
     EXPECT_FLOAT_EQ(scaleOf(h, "Loading"), 0.65f);
     EXPECT_FLOAT_EQ(rez->aspect, 1.33f);
 }
@@ -107,7 +107,7 @@ TEST(MultiRez, WithoutItsOptionalObjectsOnlyTheCameraChanges) {
             {"name": "Adapter", "components": [{"type": "MultiRez"}]}]})",
                                       {.screenWidth = w, .screenHeight = w == 1024 ? 768 : 1080});
         h.runFrames(2);
-        EXPECT_FLOAT_EQ(cb::Camera::main()->orthographicSize, w == 1024 ? 4.7f : 3.6f);
+        EXPECT_FLOAT_EQ(h.world().mainCamera()->orthographicSize, w == 1024 ? 4.7f : 3.6f);
     }
 }
 
@@ -129,7 +129,7 @@ TEST(MultiRezMiniGame, Bands) {
                "BgParent": "Bg", "charcter": "Girl", "giftpack": "Gift", "cakepack": "Cake"}]}]})",
                                       {.screenWidth = c.w, .screenHeight = c.h});
         h.runFrames(1);
-        EXPECT_FLOAT_EQ(cb::Camera::main()->orthographicSize, c.size);
+        EXPECT_FLOAT_EQ(h.world().mainCamera()->orthographicSize, c.size);
         const Vec3 bg = h.find("Bg")->transform().localScale();
         EXPECT_FLOAT_EQ(bg.x, c.bg.x);
         EXPECT_FLOAT_EQ(bg.y, c.bg.y);
@@ -181,11 +181,11 @@ TEST(CameraToCanvas, FollowsTheMainCameraAcrossLoads) {
     Harness h = Harness::fromJson(kKept);
     auto* canvas = h.get<cb::Canvas>("KeptCanvas");
     EXPECT_EQ(canvas->renderMode, cb::RenderMode::ScreenSpaceCamera);
-    EXPECT_EQ(canvas->worldCamera, cb::Camera::main());
+    EXPECT_EQ(canvas->worldCamera, h.world().mainCamera());
     h.runFrames(1);
     ASSERT_TRUE(h.world().loadSceneNow("OvenBake"));
     ASSERT_TRUE(canvas->alive()) << "kept across the load";
-    EXPECT_EQ(canvas->worldCamera, cb::Camera::main());
+    EXPECT_EQ(canvas->worldCamera, h.world().mainCamera());
     EXPECT_EQ(canvas->gameObject().scene(), &h.world().persistentScene());
 }
 
@@ -203,7 +203,7 @@ TEST(CameraToCanvas, WithoutAMainCameraLogsItsLineAndTheGameGoesOn) {
     cb::GameObject* cam = h.world().activeScene()->root().createChild("Main Camera");
     cam->AddComponent<cb::Camera>();
     h.get<CameraToCanvas>("KeptCanvas")->AssignCameraToCanvas();
-    EXPECT_EQ(canvas->worldCamera, cb::Camera::main());
+    EXPECT_EQ(canvas->worldCamera, h.world().mainCamera());
     EXPECT_EQ(canvas->renderMode, cb::RenderMode::WorldSpace);
 }
 

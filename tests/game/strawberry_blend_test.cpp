@@ -59,8 +59,8 @@ struct Scene {
 /// one inside the opening (inside) or the first one on its edge (outside).
 /// On a 128 x 1280 screen (128 pixels a unit, the middle at pixel 64) the edge
 /// itself converts exactly, so "on the edge" is exactly +-1.4.
-cb::Vec2 screenAtEdge(float edgeX, bool inside) {
-    const cb::Camera* cam = cb::Camera::main();
+cb::Vec2 screenAtEdge(cb::World& w, float edgeX, bool inside) {
+    const cb::Camera* cam = w.mainCamera();
     cb::Vec2 s = cam->worldToScreen({edgeX, 3, 0});
     const float outward = edgeX > 0 ? 1.0f : -1.0f;
     auto isInside = [&](cb::Vec2 p) { return std::fabs(cam->screenToWorld(p).x) < std::fabs(edgeX); };
@@ -122,9 +122,9 @@ TEST(StrawberryBlend, OnlyDropsStrictlyInsideTheOpeningCount) {
         exact.screenHeight = 1280;
         Scene s(60, exact);
         ASSERT_NO_FATAL_FAILURE(s.toDropping());
-        const cb::Vec2 screen = screenAtEdge(c.edge, c.inside);
+        const cb::Vec2 screen = screenAtEdge(s.h.world(), c.edge, c.inside);
         if (!c.inside) {
-            EXPECT_EQ(cb::Camera::main()->screenToWorld(screen).x, c.edge);
+            EXPECT_EQ(s.h.world().mainCamera()->screenToWorld(screen).x, c.edge);
         }
         s.pressScreen(screen);
         ASSERT_TRUE(s.h.runUntil([&] { return s.dropped() == 1; }, 0.5));

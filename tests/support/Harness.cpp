@@ -132,7 +132,7 @@ GameObject* Harness::find(std::string_view path, Where at) {
 // Pointer ----------------------------------------------------------------------
 
 void Harness::ensureCamera() {
-    if (Camera::main()) return;
+    if (world_.mainCamera()) return;
     GameObject* cam = world_.activeScene()->root().createChild("HarnessCamera");
     cam->transform().setLocalPosition({0, 0, -10});
     cam->AddComponent<Camera>();
@@ -140,7 +140,7 @@ void Harness::ensureCamera() {
 
 Vec2 Harness::toScreen(Vec2 w) {
     ensureCamera();
-    return Camera::main()->worldToScreen(Vec3(w, 0));
+    return world_.mainCamera()->worldToScreen(Vec3(w, 0));
 }
 
 namespace {
@@ -155,7 +155,7 @@ bool centreOnScreen(GameObject& g, Vec2& out) {
                 local = local + sum / static_cast<float>(poly->points.size());
             }
             const Vec3 w = g.transform().transformPoint(Vec3(local, 0));
-            out = Camera::main()->worldToScreen(w);
+            out = col->world().mainCamera()->worldToScreen(w);
             return true;
         }
     }
@@ -179,7 +179,7 @@ Vec2 Harness::centreOf(std::string_view path, Where at) {
     Vec2 screen;
     if (!centreOnScreen(*g, screen))
         stop(at, "\"" + std::string(path) + "\" has no collider or UI graphic to press");
-    return Camera::main()->screenToWorld(screen).xy();
+    return world_.mainCamera()->screenToWorld(screen).xy();
 }
 
 void Harness::press(std::string_view path, Where at) { pressAt(centreOf(path, at)); }

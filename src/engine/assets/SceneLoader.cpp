@@ -295,7 +295,7 @@ public:
         if (!root || out_.size() != before) return nullptr;
         auto owned = holder.detachChild(root);
         parent.attachChild(std::move(owned));
-        if (World* w = World::currentOrNull(); w && w->isLiveScene(parent.scene()) && root->activeInHierarchy())
+        if (World* w = parent.liveWorld(); w && root->activeInHierarchy())
             w->activate(*root);
         return root;
     }

@@ -42,7 +42,7 @@ void AudioSource::PlayOneShotDetached(const AudioClip* c, float volumeScale) {
 }
 
 bool AudioSource::isPlaying() const {
-    World* w = World::currentOrNull();
+    World* w = gameObject().world();
     return voice_ && w && w->audio().isPlaying(voice_);
 }
 

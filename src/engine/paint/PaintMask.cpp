@@ -101,7 +101,7 @@ void PaintMask::Update() {
         stroking_ = false;
         return;
     }
-    const Camera* cam = Camera::main();
+    const Camera* cam = w.mainCamera();
     if (!cam) return;
     const Vec3 p3 = cam->screenToWorld(in.pointerScreen());
     const Vec2 p{p3.x, p3.y};

@@ -27,8 +27,8 @@ bool Collider2D::overlapPoint(Vec2 world) const {
     return containsLocal(Vec2{local.x, local.y} - offset);
 }
 
-bool Collider2D::hitTest(Vec2 screen, World&) const {
-    const Camera* cam = Camera::main();
+bool Collider2D::hitTest(Vec2 screen, World& world) const {
+    const Camera* cam = world.mainCamera();
     if (!cam) return false;
     const Vec3 w = cam->screenToWorld(screen);
     return overlapPoint({w.x, w.y});

@@ -4,24 +4,8 @@
 
 namespace cb {
 
-namespace {
-Camera* findMain(GameObject& obj) {
-    if (!obj.activeSelf()) return nullptr;
-    for (auto& c : obj.components())
-        if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->enabled() && cam->isMain) return cam;
-    for (auto& ch : obj.children())
-        if (Camera* cam = findMain(*ch)) return cam;
-    return nullptr;
-}
-}  // namespace
-
-Camera* Camera::main() {
-    World* w = World::currentOrNull();
-    if (!w) return nullptr;
-    if (Scene* s = w->activeScene())
-        if (Camera* c = findMain(s->root())) return c;
-    return findMain(w->persistentRoot());
-}
+void Camera::OnEnable() { world().cameraEnabled(*this); }
+void Camera::OnDisable() { world().cameraDisabled(*this); }
 
 float Camera::aspect() const {
     const World& w = world();

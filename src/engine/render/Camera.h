@@ -13,8 +13,9 @@ public:
     bool isMain = true;  // the scene's main camera ("MainCamera")
     int depth = 0;
 
-    /// The first enabled main camera of the active scene (or persistent objects), or null.
-    static Camera* main();
+    /// Cameras tell their World when they come and go; World::mainCamera picks from those.
+    void OnEnable() override;
+    void OnDisable() override;
 
     float aspect() const;
     float viewWidth() const { return orthographicSize * 2 * aspect(); }

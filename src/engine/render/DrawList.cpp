@@ -292,7 +292,7 @@ void collectCanvases(World& world, std::vector<Canvas*>& out) {
 }
 
 bool worldToScreen(World& world, Affine& out) {
-    const Camera* cam = Camera::main();
+    const Camera* cam = world.mainCamera();
     if (!cam) return false;
     const float ppu = cam->pixelsPerUnit();
     const Vec3 c = cam->transform().position();
@@ -305,7 +305,7 @@ bool worldToScreen(World& world, Affine& out) {
 void drawFrame(World& world, DrawSink& sink) {
     Buffers& b = buffers();
     UILayout::ensure(world, true);
-    const Camera* cam = Camera::main();
+    const Camera* cam = world.mainCamera();
     sink.clear(cam ? cam->backgroundColor : Color{0, 0, 0, 1});
     Affine w2s;
     if (worldToScreen(world, w2s)) {

@@ -92,7 +92,7 @@ Camera* Canvas::camera() const {
         }
         if (Camera* c = cameraRef_.get()) return c;
     }
-    return Camera::main();
+    return world().mainCamera();
 }
 
 void Canvas::AnimationUpdate(float) {

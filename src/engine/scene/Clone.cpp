@@ -70,7 +70,7 @@ GameObject* Component::Instantiate(GameObject* original, Transform* parent) {
     GameObject* target = parent ? &parent->gameObject() : original->parent();
     if (!target) return nullptr;
     target->attachChild(std::move(copy));  // local placement is the template's
-    if (World* w = World::currentOrNull(); w && w->isLiveScene(raw->scene()) && raw->activeInHierarchy()) w->activate(*raw);
+    if (World* w = raw->liveWorld(); w && raw->activeInHierarchy()) w->activate(*raw);
     return raw;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/scene/Component.h"
 
+#include <cassert>
+
 #include "engine/core/Log.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
@@ -43,12 +45,16 @@ void Component::CancelInvoke(std::string_view method) { world().scheduler().canc
 bool Component::IsInvoking(std::string_view method) const { return world().scheduler().isInvoking(*this, method); }
 
 void Component::Destroy(GameObject* obj, float delay) {
-    if (obj) World::current().destroyLater(obj, delay);
+    if (World* w = obj ? obj->world() : nullptr) w->destroyLater(obj, delay);
 }
 void Component::Destroy(Component* c) {
-    if (c) World::current().destroyComponent(c);
+    if (World* w = c && c->owner_ ? c->owner_->world() : nullptr) w->destroyComponent(c);
 }
 
-World& Component::world() const { return World::current(); }
+World& Component::world() const {
+    World* w = owner_ ? owner_->world() : nullptr;
+    assert(w && "a component reaches its World only from an object of one of its scenes");
+    return *w;
+}
 
 }  // namespace cb

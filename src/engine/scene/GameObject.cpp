@@ -22,12 +22,19 @@ bool GameObject::activeInHierarchy() const {
     return true;
 }
 
+World* GameObject::world() const { return scene_ ? scene_->world() : nullptr; }
+
+World* GameObject::liveWorld() const {
+    World* w = world();
+    return w && w->isLiveScene(scene_) ? w : nullptr;
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool parentActive = !parent_ || parent_->activeInHierarchy();
     activeSelf_ = active;
-    World* w = World::currentOrNull();
-    if (!parentActive || !w || !w->isLiveScene(scene_)) return;
+    World* w = liveWorld();
+    if (!parentActive || !w) return;
     if (active) w->activate(*this);
     else w->deactivate(*this);
 }
@@ -79,7 +86,7 @@ Component* GameObject::addComponent(std::unique_ptr<Component> c) {
     raw->owner_ = this;
     if (!raw->type_) raw->type_ = Registry::instance().find(typeid(*raw));
     components_.push_back(std::move(c));
-    if (World* w = World::currentOrNull(); w && w->isLiveScene(scene_) && activeInHierarchy()) w->wake(*raw);
+    if (World* w = liveWorld(); w && activeInHierarchy()) w->wake(*raw);
     return raw;
 }
 

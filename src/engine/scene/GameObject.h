@@ -15,6 +15,7 @@ namespace cb {
 
 class Component;
 class Scene;
+class World;
 struct TypeInfo;
 
 class GameObject : public Object {
@@ -49,6 +50,11 @@ public:
     /// Path from the scene root ("MakeProcess/Egg"), for messages and tests.
     std::string path() const;
     Scene* scene() const { return scene_; }
+    /// The World of this object's scene (null while its scene is built apart).
+    World* world() const;
+    /// That World, when this object's scene is one it runs (the active scene or
+    /// the persistent one): only then do life-cycle messages go out.
+    World* liveWorld() const;
 
     /// New child at the end of the children, active, at the local origin.
     GameObject* createChild(std::string name);

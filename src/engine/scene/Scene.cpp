@@ -2,7 +2,7 @@
 
 namespace cb {
 
-Scene::Scene(std::string name) : name_(std::move(name)), root_(std::make_unique<GameObject>("")) {
+Scene::Scene(std::string name, World* world) : name_(std::move(name)), world_(world), root_(std::make_unique<GameObject>("")) {
     root_->setSceneRecursive(this);
 }
 

@@ -11,11 +11,16 @@
 
 namespace cb {
 
+class World;
+
 class Scene {
 public:
-    explicit Scene(std::string name);
+    /// `world` is the World the scene belongs to (null for a scene built
+    /// apart, as the asset check does); its objects reach it through here.
+    explicit Scene(std::string name, World* world = nullptr);
     ~Scene();
     const std::string& name() const { return name_; }
+    World* world() const { return world_; }
     GameObject& root() { return *root_; }
     const GameObject& root() const { return *root_; }
     /// Object by path from the scene root ("MakeProcess/Egg"), or null.
@@ -31,6 +36,7 @@ public:
 
 private:
     std::string name_;
+    World* world_;
     std::unique_ptr<GameObject> root_;
     nlohmann::json autoplay_;
     std::vector<AutoplayRule> autoplayRules_;

@@ -64,7 +64,7 @@ void Transform::setParent(Transform* newParent, bool keepWorld) {
     auto owned = old->detachChild(&me);
     target->attachChild(std::move(owned));
     const bool nowActive = me.activeInHierarchy();
-    if (World* w = World::currentOrNull(); w && wasActive != nowActive && w->isLiveScene(me.scene())) {
+    if (World* w = me.liveWorld(); w && wasActive != nowActive) {
         if (nowActive) w->activate(me);
         else w->deactivate(me);
     }

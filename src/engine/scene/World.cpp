@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/PointerRouter.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Registry.h"
 #include "engine/services/RecordingServices.h"
@@ -44,8 +45,8 @@ World::World(Options opts)
         services_ = &ownedServices_->services;
     }
     assets_ = std::make_unique<Assets>(opts.assetDir);
-    scene_ = std::make_unique<Scene>("");
-    persistentScene_ = std::make_unique<Scene>("DontDestroyOnLoad");
+    scene_ = std::make_unique<Scene>("", this);
+    persistentScene_ = std::make_unique<Scene>("DontDestroyOnLoad", this);
 }
 
 World::~World() {
@@ -81,7 +82,7 @@ bool World::applySceneLoad(const std::string& name) {
         if (onSceneLoadFailed) onSceneLoadFailed(name);
         return false;
     }
-    auto next = std::make_unique<Scene>(name);
+    auto next = std::make_unique<Scene>(name, this);
     std::vector<LoadError> errors;
     if (!assets_->buildScene(name, *next, errors)) {
         for (auto& e : errors) log::error(e.text());
@@ -106,7 +107,7 @@ bool World::applySceneLoad(const std::string& name) {
 
 Scene& World::newEmptyScene(std::string name) {
     teardown(*scene_);
-    scene_ = std::make_unique<Scene>(std::move(name));
+    scene_ = std::make_unique<Scene>(std::move(name), this);
     return *scene_;
 }
 
@@ -145,6 +146,22 @@ GameObject* World::find(std::string_view path) const {
         if (GameObject* g = scene_->find(path)) return g;
     return persistentScene_->find(path);
 }
+
+Camera* World::mainCamera() const {
+    Camera* kept = nullptr;
+    for (Camera* c : cameras_) {
+        if (!c->isMain) continue;
+        if (c->gameObject().scene() == scene_.get()) return c;
+        if (!kept) kept = c;
+    }
+    return kept;
+}
+
+void World::cameraEnabled(Camera& cam) {
+    if (std::find(cameras_.begin(), cameras_.end(), &cam) == cameras_.end()) cameras_.push_back(&cam);
+}
+
+void World::cameraDisabled(Camera& cam) { std::erase(cameras_, &cam); }
 
 void World::teardown(Scene& scene) {
     GameObject& root = scene.root();

@@ -18,6 +18,7 @@
 namespace cb {
 
 class World;
+class Camera;
 class TweenManager;
 class Input;
 class PointerRouter;
@@ -86,6 +87,13 @@ public:
     /// A scene whose load failed is replaced by this one (flow decides).
     std::function<void(const std::string& failedScene)> onSceneLoadFailed;
 
+    /// The first main camera enabled on an active object of the active scene,
+    /// else of the persistent objects; null when there is none.
+    Camera* mainCamera() const;
+    /// Kept by Camera's OnEnable and OnDisable.
+    void cameraEnabled(Camera& cam);
+    void cameraDisabled(Camera& cam);
+
     /// Finds an object by path in the active scene, then among persistent objects.
     GameObject* find(std::string_view path) const;
 
@@ -146,6 +154,7 @@ private:
     };
     std::vector<PendingDestroy> destroys_;
     std::vector<Ref<Component>> componentDestroys_;
+    std::vector<Camera*> cameras_;  // enabled, in the order they were enabled
     std::vector<Component*> frameList_;  // reused each phase, no per-frame allocation
     double fixedAccumulator_ = 0;
     Options opts_;

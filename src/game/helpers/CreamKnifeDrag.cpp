@@ -10,7 +10,7 @@ void CreamKnifeDrag::Start() { startUp(); }
 void CreamKnifeDrag::startUp() {
     if (started_) return;
     started_ = true;
-    _cam = cb::Camera::main();
+    _cam = world().mainCamera();
     Pos = transform().localPosition();
     Curr_Sp = gameObject().GetComponent<cb::SpriteRenderer>();
     Sort = Curr_Sp ? Curr_Sp->order : 0;
@@ -19,7 +19,7 @@ void CreamKnifeDrag::startUp() {
 
 bool CreamKnifeDrag::pointerWorld(cb::Vec3& out) {
     // A scene may swap its camera; the one taken at start-up is only a first guess.
-    if (!_cam || !_cam->alive()) _cam = cb::Camera::main();
+    if (!_cam || !_cam->alive()) _cam = world().mainCamera();
     if (!_cam) return false;
     out = _cam->screenToWorld(world().input().pointerScreen());
     out.z = screenPoint.z;

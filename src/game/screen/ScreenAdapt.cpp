@@ -41,16 +41,16 @@ std::string vecText(cb::Vec3 v) {
     std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
     return buf;
 }
-cb::Camera* mainCamera(cb::Camera* cam) { return cam && cam->alive() ? cam : cb::Camera::main(); }
+cb::Camera* mainCamera(cb::World& w, cb::Camera* cam) { return cam && cam->alive() ? cam : w.mainCamera(); }
 
 }  // namespace
 
 // MultiRez ----------------------------------------------------------------------
 
-void MultiRez::Awake() { _cam = cb::Camera::main(); }
+void MultiRez::Awake() { _cam = world().mainCamera(); }
 
 void MultiRez::setSize(float s) {
-    _cam = mainCamera(_cam);
+    _cam = mainCamera(world(), _cam);
     if (_cam) _cam->orthographicSize = s;
 }
 
@@ -116,7 +116,7 @@ void MultiRez::Start() {
 
 // MultiRezMiniGame ----------------------------------------------------------------
 
-void MultiRezMiniGame::Awake() { _cam = cb::Camera::main(); }
+void MultiRezMiniGame::Awake() { _cam = world().mainCamera(); }
 
 bool MultiRezMiniGame::need(const void* p, const char* field) const {
     if (!p) cb::log::warning("MultiRezMiniGame on " + gameObject().path() + ": " + field + " is not set");
@@ -126,7 +126,7 @@ bool MultiRezMiniGame::need(const void* p, const char* field) const {
 void MultiRezMiniGame::Start() {
     const float r = game::roundedAspect();
     cb::log::debug(game::aspectText(r));
-    _cam = mainCamera(_cam);
+    _cam = mainCamera(world(), _cam);
     if (!need(_cam, "_cam (main camera)")) return;
     auto size = [&](float s) { _cam->orthographicSize = s; };
     if (r < 1.3f) {
@@ -208,7 +208,7 @@ void CameraToCanvas::OnDestroy() {
 }
 
 void CameraToCanvas::AssignCameraToCanvas() {
-    cb::Camera* cam = cb::Camera::main();
+    cb::Camera* cam = world().mainCamera();
     if (!cam || !canvas || !canvas->alive()) {
         cb::log::error("No main camera or canvas found in the scene.");
         return;

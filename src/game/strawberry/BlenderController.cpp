@@ -20,7 +20,7 @@ Routine BlenderController::Entry() {
     play(EnterSound);
     co_await Wait(0.4);
 
-    _cam = Camera::main();
+    _cam = world().mainCamera();
     delay = 0.21f;
     counter = 0;
     Generator = true;

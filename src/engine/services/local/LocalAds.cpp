@@ -63,7 +63,7 @@ LocalAds::LocalAds(Options opts)
 }
 LocalAds::~LocalAds() = default;
 
-World* LocalAds::world() { return World::currentOrNull(); }
+void LocalAds::attach(World& w) { world_ = &w; }
 
 void LocalAds::startLoading() {
     if (readyAt_ < 0) readyAt_ = now_ + opts_.loadSeconds;

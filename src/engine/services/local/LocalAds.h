@@ -63,6 +63,9 @@ public:
     /// bottom-left corner.
     static void bannerScreenRect(int screenW, int screenH, Vec2& min, Vec2& max);
 
+    /// The World the ads show in; until then they only keep their state.
+    void attach(World& w);
+
     void showBanner() override;
     void hideBanner() override;
     void showMrec() override;
@@ -85,7 +88,7 @@ public:
 
 private:
     struct Views;
-    World* world();
+    World* world() { return world_; }
     void ensureOverlay();
     void startLoading();
     void refresh();
@@ -94,6 +97,7 @@ private:
     Options opts_;
     std::shared_ptr<bool> alive_;
     std::unique_ptr<Views> views_;
+    World* world_ = nullptr;
     World* builtFor_ = nullptr;
     double now_ = 0;
     double readyAt_ = -1;  // <0: not loading yet

@@ -61,7 +61,7 @@ void LocalReviewPrompt::build(World& w) {
 
 void LocalReviewPrompt::request() {
     ++requests_;
-    World* w = World::currentOrNull();
+    World* w = world_;
     if (!w) return;
     if (builtFor_ != w || !dialog_) build(*w);
     if (onScreen()) return;
@@ -80,7 +80,7 @@ void LocalReviewPrompt::answer(bool rate) {
     dialog_->SetActive(false);
     log::info(rate ? "review prompt: rate" : "review prompt: not now");
     if (!rate) return;
-    World* w = World::currentOrNull();
+    World* w = world_;
     UrlOpener* url = w ? w->services().url : nullptr;
     if (!url || opts_.storePageUrl.empty() || !url->open(opts_.storePageUrl))
         log::warning("could not open the store page \"" + opts_.storePageUrl + "\"");

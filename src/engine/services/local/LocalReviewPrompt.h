@@ -25,6 +25,9 @@ public:
     explicit LocalReviewPrompt(Options opts);
     ~LocalReviewPrompt() override;
 
+    /// The World the dialog shows in; until then requests are only counted.
+    void attach(World& w) { world_ = &w; }
+
     void request() override;
 
     bool onScreen() const;
@@ -38,6 +41,7 @@ private:
     Options opts_;
     std::shared_ptr<bool> alive_;
     Ref<GameObject> dialog_;
+    World* world_ = nullptr;
     World* builtFor_ = nullptr;
     double shownFor_ = 0;
     int requests_ = 0;
