@@ -315,3 +315,39 @@ TEST(DollDecor, ColourButtonsOpenTheOtherDollsDecorationAtOnce) {
     }
     SplashObj::DollCake_Num = colourBefore;
 }
+
+TEST(DollDecor, NextAfterAColourButtonOpensTheLockOfTheCakeBeingMade) {
+    // Pink doll at level 1 earns the strawberry cake; a swap to the blue
+    // doll's decoration must not open the yellow doll instead.
+    struct Case {
+        bool swap;
+        const char* opened;
+        const char* shut;
+        float listPos;
+    };
+    for (const Case& c : {Case{true, "StrawberryLock", "YellowDollLock", 580},
+                          Case{false, "YellowDollLock", "StrawberryLock", 840}}) {
+        SCOPED_TRACE(c.swap ? "swapped from pink" : "blue played as itself");
+        Colour colour(c.swap ? 0 : 2);
+        Scene pink(kScenes[0]);
+        pink.h.runFor(1);
+        if (c.swap) {
+            pink.st->DollBtnsClick(kScenes[2]);
+            pink.h.runFrames(2);
+        } else {
+            pink.h.world().LoadScene(kScenes[2]);  // reached the usual way
+            pink.h.runFrames(2);
+        }
+        ASSERT_EQ(pink.h.scene(), kScenes[2]);
+        auto& store = pink.h.services().store;
+        store.SetInt("VisibleLevels", 2);
+        store.SetInt("Levels", 1);
+        DollDecor* blue = pink.h.get<DollDecor>("DecorStation");
+        pink.h.runFor(1);
+        blue->CompleteScene();
+        blue->Next_Click();
+        EXPECT_EQ(store.GetInt(c.opened), 1);
+        EXPECT_EQ(store.GetInt(c.shut), 0);
+        EXPECT_EQ(SplashObj::Cont_Pos, c.listPos);
+    }
+}

@@ -16,6 +16,9 @@ void slideIn(RectTransform* button, float y, float seconds) {
 }  // namespace
 
 void DollDecor::Start() {
+    const cb::Scene* here = gameObject().scene();
+    if (!here || here->name() != switchingTo_) earned_.reset();
+    switchingTo_.clear();
     bindingsPresent(*this);
     // A second star press may come while a star is still growing; its size is
     // taken from the scene once, so no star is left half grown.
@@ -109,6 +112,8 @@ void DollDecor::DollBtnsClick(const std::string& SceneName) {
     leaving_ = true;
     // The celebration's MREC must not follow the child into another scene.
     if (finishing_) AdService().hideMrec();
+    if (!earned_) earned_ = Earned{Scene_Unlock, Cont_Pos};
+    switchingTo_ = SceneName;
     W().LoadScene(SceneName);
 }
 
@@ -136,7 +141,9 @@ void DollDecor::Next_Click() {
     // A second tap before the loading screen opens must not raise the level twice.
     if (leaving_) return;
     leaving_ = true;
-    FinishWithNext("DollDecor", Scene_Unlock, Cont_Pos);
+    const Earned earned = earned_.value_or(Earned{Scene_Unlock, Cont_Pos});
+    earned_.reset();
+    FinishWithNext("DollDecor", earned.lock, earned.listPos);
 }
 
 void DollDecor::Retry_Click() {

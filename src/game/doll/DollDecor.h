@@ -4,6 +4,7 @@
 // the skirt, pearls along the hem. Then the gift packing; when it is done the
 // cake is celebrated (confetti, closing sound, an MREC ad) and Next or Retry
 // come up. Each doll colour has its own scene with this station.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,15 @@ private:
     cb::Routine StarWork();
     cb::Routine BallWork();
     cb::Routine OnComplete();
+
+    // A scene button swaps the decoration, not the cake being made: Next then
+    // opens the lock (and shows the list row) that the cake being made earns.
+    struct Earned {
+        std::string lock;
+        float listPos = 0;
+    };
+    static inline std::optional<Earned> earned_;
+    static inline std::string switchingTo_;  // the scene a button is opening
 
     std::vector<cb::Vec3> starSize_;  // each star's scale as the scene gives it
     cb::RoutineId starWork_ = 0, ballWork_ = 0;
