@@ -36,7 +36,7 @@ void startLoops(Field& f) {
     for (size_t i = 0; i < f.objects.size(); ++i) {
         cb::Transform& t = f.objects[i]->transform();
         const float d = 0.3f + 0.01f * static_cast<float>(i % 50);
-        f.tw().moveLocal(t, {1.0f + static_cast<float>(i % 7), 2, 0}, d).loops(-1, types[i % 3]);
+        f.tw().localMove(t, {1.0f + static_cast<float>(i % 7), 2, 0}, d).loops(-1, types[i % 3]);
     }
 }
 

@@ -185,7 +185,6 @@ int runApp(const std::vector<std::string>& args) {
     services.device = &device;
     services.vibrationOffKey = game::config::kVibrationPref;
 
-    Random::global().reseed(opt.seed);
     World::Options wo;
     wo.services = &services;
     wo.audio = audio.get();

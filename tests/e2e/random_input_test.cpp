@@ -95,7 +95,6 @@ public:
         h_.services().services.review = &review_;
         ads_.attach(h_.world());
         review_.attach(h_.world());
-        cb::Random::global().reseed(static_cast<uint64_t>(index) + 1);
     }
 
     std::string where() const {

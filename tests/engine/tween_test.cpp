@@ -71,7 +71,7 @@ TEST_F(TweenTest, TransformTargetsReachTheirEndAndLeaveTheRestAlone) {
         Vec3 mid, end;
     };
     const Case cases[] = {
-        {"moveLocal", [](TweenManager& t, Transform& x) { return t.moveLocal(x, {4, -2, 1}, 1); },
+        {"localMove", [](TweenManager& t, Transform& x) { return t.localMove(x, {4, -2, 1}, 1); },
          [](Transform& x) { return x.localPosition(); }, {2.5f, 0, 1.5f}, {4, -2, 1}},
         {"localMoveX", [](TweenManager& t, Transform& x) { return t.localMoveX(x, 3, 1); },
          [](Transform& x) { return x.localPosition(); }, {2, 2, 2}, {3, 2, 2}},
@@ -116,7 +116,7 @@ TEST_F(TweenTest, TransformTargetsReachTheirEndAndLeaveTheRestAlone) {
     }
     // Local ends are exact, whatever the frame rate.
     ta->setLocalPosition({0.3f, 0.7f, 0});
-    tw.moveLocal(*ta, {0.123f, -4.14f, 0.01f}, 0.5f);
+    tw.localMove(*ta, {0.123f, -4.14f, 0.01f}, 0.5f);
     tw.scale(*ta, Vec3{1.55f, 1.12f, 0}, 0.7f);
     step(1.0f / 60, 60);
     EXPECT_EQ(ta->localPosition(), (Vec3{0.123f, -4.14f, 0.01f}));
@@ -241,7 +241,7 @@ TEST_F(TweenTest, SpeedBasedDurations) {
         {"colour at 2", [](TweenManager& t, GameObject&, Paint& p) { return t.color(p, Color{0, 0, 0, 1}, 2); }, 0.5f},
         {"move 4 units at 2", [](TweenManager& t, GameObject& g, Paint&) {
              g.transform().setLocalPosition({1, 1, 0});
-             return t.moveLocal(g.transform(), {1, 5, 0}, 2);
+             return t.localMove(g.transform(), {1, 5, 0}, 2);
          }, 2},
         {"fill from 0.4 at 0.3", [](TweenManager& t, GameObject&, Paint& p) { p.f = 0.4f; return t.fill(p, 1, 0.3f); }, 2},
         {"scale vector at 0.25", [](TweenManager& t, GameObject& g, Paint&) {
@@ -662,7 +662,7 @@ TEST_F(TweenTest, HandlesAndBadInput) {
 
     log::Capture cap;
     ta->setLocalPosition({1, 1, 1});
-    Tween bad = tw.moveLocal(*ta, {std::nanf(""), 0, 0}, 1);
+    Tween bad = tw.localMove(*ta, {std::nanf(""), 0, 0}, 1);
     EXPECT_FALSE(bad.active());
     EXPECT_TRUE(warned(cap, "not a finite number"));
     Tween neg = tw.localMoveY(*ta, 5, -1).delay(-2);

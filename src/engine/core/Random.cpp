@@ -40,9 +40,4 @@ float Random::range(float a, float b) {
     return static_cast<float>(a + (b - a) * unit);
 }
 
-Random& Random::global() {
-    static Random r(12345);
-    return r;
-}
-
 }  // namespace cb

@@ -15,9 +15,6 @@ public:
     /// Uniform float in [a, b] (a may exceed b).
     float range(float a, float b);
 
-    /// The game-wide source, seeded by --seed.
-    static Random& global();
-
 private:
     uint64_t s_[2]{};
 };

@@ -53,7 +53,7 @@ int MaskGrid::recountErased() const {
     return n;
 }
 
-CellRect MaskGrid::takeDirty() {
+CellRect MaskGrid::takeDirty() const {
     CellRect d = dirty_;
     dirty_ = {};
     return d;

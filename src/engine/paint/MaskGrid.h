@@ -73,7 +73,7 @@ public:
     /// Bumped whenever a cell changes.
     uint64_t version() const { return version_; }
     /// The cells changed since the last takeDirty(), then forgets them.
-    CellRect takeDirty();
+    CellRect takeDirty() const;
     const CellRect& dirty() const { return dirty_; }
 
 private:
@@ -86,7 +86,7 @@ private:
     int countedTotal_ = 0;
     int erasedCounted_ = 0;
     uint64_t version_ = 0;
-    CellRect dirty_;
+    mutable CellRect dirty_;  // taken by the one renderer drawing the grid
 };
 
 }  // namespace cb

@@ -100,7 +100,7 @@ public:
     /// Bumped whenever a cell changes (and when the grid is rebuilt).
     uint64_t version() const { return grid_.version(); }
     /// Cells changed since the last call; the one renderer drawing the mask takes them.
-    CellRect takeDirty() const { return const_cast<MaskGrid&>(grid_).takeDirty(); }
+    CellRect takeDirty() const { return grid_.takeDirty(); }
     /// Unique for the life of the program (pointers may be reused, ids are not).
     uint64_t id() const { return id_; }
     /// Live masks; the renderer looks for masks only when there are some.

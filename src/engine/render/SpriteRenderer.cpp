@@ -38,7 +38,7 @@ void SpriteRenderer::worldBounds(Vec2& min, Vec2& max) const {
 
 void SkinnedSprite::Awake() { bind(); }
 
-void SkinnedSprite::bind() {
+void SkinnedSprite::bind() const {
     binds_.clear();
     for (GameObject* b : bones) {
         Bind bd;
@@ -77,7 +77,7 @@ void SkinnedSprite::deformedVertices(std::vector<Vec2>& out, std::vector<Vec2>& 
     localGrid(local, uv);
     if (local.empty()) return;
     const Affine toWorld = transform().localToWorld();
-    if (bones.size() != binds_.size()) const_cast<SkinnedSprite*>(this)->bind();
+    if (bones.size() != binds_.size()) bind();
     const size_t nb = binds_.size();
     if (nb == 0) {
         for (const Vec3& p : local) out.push_back(toWorld.apply(p).xy());

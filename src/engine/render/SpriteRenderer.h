@@ -51,9 +51,10 @@ private:
         Vec3 localPos;      // bone position in this object's space at Awake
         Affine inverseBind; // bone's bind matrix inverted (object space)
     };
-    void bind();
+    // Bind poses are taken at Awake and again when the bone list changes.
+    void bind() const;
     void localGrid(std::vector<Vec3>& pos, std::vector<Vec2>& uv) const;
-    std::vector<Bind> binds_;
+    mutable std::vector<Bind> binds_;
     mutable std::vector<float> weights_;  // per vertex, per bind
     mutable const Sprite* weightsFor_ = nullptr;
     mutable int weightsCols_ = 0, weightsRows_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/routine/Scheduler.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -26,13 +27,13 @@ RoutineId Scheduler::start(Component& owner, Routine r) {
     return isRunning(id) ? id : 0;
 }
 
-Scheduler::Entry* Scheduler::find(RoutineId id) {
+const Scheduler::Entry* Scheduler::find(RoutineId id) const {
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
         if (it->id == id) return &*it;
     return nullptr;
 }
-const Scheduler::Entry* Scheduler::find(RoutineId id) const {
-    return const_cast<Scheduler*>(this)->find(id);
+Scheduler::Entry* Scheduler::find(RoutineId id) {
+    return const_cast<Entry*>(std::as_const(*this).find(id));
 }
 
 void Scheduler::resume(RoutineId id) {

@@ -241,7 +241,7 @@ Tween TweenManager::move(Transform& t, Vec3 w, float d) {
 Tween TweenManager::moveX(Transform& t, float x, float d) { return transformTween(t, Prop::WorldAxis, &x, 0, d); }
 Tween TweenManager::moveY(Transform& t, float y, float d) { return transformTween(t, Prop::WorldAxis, &y, 1, d); }
 Tween TweenManager::moveZ(Transform& t, float z, float d) { return transformTween(t, Prop::WorldAxis, &z, 2, d); }
-Tween TweenManager::moveLocal(Transform& t, Vec3 l, float d) {
+Tween TweenManager::localMove(Transform& t, Vec3 l, float d) {
     const float v[3] = {l.x, l.y, l.z};
     return transformTween(t, Prop::LocalPos, v, 0, d);
 }

@@ -132,8 +132,7 @@ public:
     Tween moveX(Transform& t, float world, float duration);
     Tween moveY(Transform& t, float world, float duration);
     Tween moveZ(Transform& t, float world, float duration);
-    Tween moveLocal(Transform& t, Vec3 local, float duration);
-    Tween localMove(Transform& t, Vec3 local, float duration) { return moveLocal(t, local, duration); }
+    Tween localMove(Transform& t, Vec3 local, float duration);
     Tween localMoveX(Transform& t, float local, float duration);
     Tween localMoveY(Transform& t, float local, float duration);
     Tween localMoveZ(Transform& t, float local, float duration);

@@ -16,7 +16,7 @@ void LoopingIndicator::OnDisable() {
 }
 
 void IndicationMov::Start() {
-    keep(Tw().moveLocal(transform(), MovementPos, Timer).loops(-1, cb::LoopType::Restart));
+    keep(Tw().localMove(transform(), MovementPos, Timer).loops(-1, cb::LoopType::Restart));
     if (Rot) keep(Tw().rotateLocal(transform(), {0, 0, Rotz}, Timer).loops(-1, cb::LoopType::Restart));
 }
 

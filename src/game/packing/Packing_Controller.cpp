@@ -43,7 +43,7 @@ void Packing_Controller::OnClickBoxSelection(int a) {
     currentStep = 0;
     if (CakeObj) {
         if (auto* r = CakeObj->GetComponent<SpriteRenderer>()) r->setEnabled(false);
-        Tw().moveLocal(CakeObj->transform(), CakePosition, 0.4f);
+        Tw().localMove(CakeObj->transform(), CakePosition, 0.4f);
         Tw().scale(CakeObj->transform(), CakeScale, 0.4f);
     }
     showRenderer(box, boxes_SelectionUpper[k]);
@@ -82,9 +82,9 @@ void Packing_Controller::OnNextButtonClick() {
             break;
         case 2:
             show(cardGrid, false);
-            if (CakeObj) Tw().moveLocal(CakeObj->transform(), CakeFinalPosition, 0.3f);
+            if (CakeObj) Tw().localMove(CakeObj->transform(), CakeFinalPosition, 0.3f);
             if (BoxObj) {
-                Tw().moveLocal(BoxObj->transform(), BoxFinalPosition, 0.3f);
+                Tw().localMove(BoxObj->transform(), BoxFinalPosition, 0.3f);
                 Tw().scale(BoxObj->transform(), BoxFinalScale, 0.3f);
             }
             OnComplete.Invoke();
