@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,6 +48,8 @@ const Shape kShapes[] = {
     {"16x9small", 1280, 720, 3.6f, 1},   {"19x9", 2340, 1080, 3.6f, 1},  {"20x9", 2400, 1080, 3.6f, 1},
     {"22x10", 2376, 1080, 3.6f, 1},      {"24x10", 2592, 1080, 3.6f, 1},
 };
+
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.w << "x" << s.h; }
 
 // Half the width and height seen on every shape: whatever rests wholly outside
 // this has been sent away on at least one of them.
