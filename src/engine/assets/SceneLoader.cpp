@@ -82,10 +82,20 @@ std::vector<std::string> fieldNames(const TypeInfo& t) {
     return out;
 }
 
-bool isKey(std::string_view k, std::initializer_list<std::string_view> keys) {
-    for (auto key : keys)
-        if (k == key) return true;
-    return false;
+// The keys an object entry may have, and those of a prefab placement.
+const std::vector<std::string> kObjectKeys = {"name",  "active",     "position", "rotation", "scale",
+                                              "dontDestroyOnLoad", "components", "children", "comment"};
+const std::vector<std::string> kPlacementKeys = {"prefab", "name", "active", "position", "rotation", "scale",
+                                                 "dontDestroyOnLoad", "set", "children", "comment"};
+
+bool isKey(std::string_view k, const std::vector<std::string>& keys) {
+    return std::find(keys.begin(), keys.end(), k) != keys.end();
+}
+
+std::string keyList(const std::vector<std::string>& keys) {
+    std::string s;
+    for (const std::string& k : keys) s += (s.empty() ? "" : ", ") + k;
+    return s;
 }
 
 // Scene data needs nothing near these magnitudes; refusing them keeps every
@@ -595,14 +605,13 @@ private:
         }
         Where at{&file, obj, {}, {}};
         for (auto& [k, v] : j.items()) {
-            if (isKey(k, {"name", "active", "position", "rotation", "scale", "dontDestroyOnLoad", "components",
-                          "children", "comment"}))
-                continue;
+            if (isKey(k, kObjectKeys)) continue;
             at.field = k;
-            error(at, LoadCode::UnknownKey, "unknown key (an object has name, active, position, rotation, scale, dontDestroyOnLoad, "
-                      "components, children, comment)" +
-                          suggest(k, {"name", "active", "position", "rotation", "scale", "dontDestroyOnLoad",
-                                      "components", "children", "prefab"}));
+            // A misspelt "prefab" is suggested too: the entry may have meant a placement.
+            std::vector<std::string> likely = kObjectKeys;
+            likely.push_back("prefab");
+            error(at, LoadCode::UnknownKey,
+                  "unknown key (an object has " + keyList(kObjectKeys) + ")" + suggest(k, likely));
         }
         placement(j, *obj, file, topLevel);
 
@@ -715,12 +724,9 @@ private:
                     j["name"].get<std::string>();
         Where at{&file, nullptr, label, "prefab"};
         for (auto& [k, v] : j.items()) {
-            if (isKey(k, {"prefab", "name", "active", "position", "rotation", "scale", "dontDestroyOnLoad", "set",
-                          "children", "comment"}))
-                continue;
+            if (isKey(k, kPlacementKeys)) continue;
             error(Where{&file, nullptr, label, k}, LoadCode::UnknownKey,
-                  "unknown key (a prefab placement has prefab, name, active, position, rotation, scale, "
-                  "dontDestroyOnLoad, set, children, comment)");
+                  "unknown key (a prefab placement has " + keyList(kPlacementKeys) + ")");
         }
         if (!j["prefab"].is_string()) {
             error(at, LoadCode::BadValue, "expected a prefab name");

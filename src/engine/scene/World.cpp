@@ -240,18 +240,19 @@ void World::destroyComponent(Component* c) {
     componentDestroys_.push_back(Ref<Component>(c));
 }
 
+void World::sendDestroyMessages(Component& c) {
+    if (c.onEnableCalled_) {
+        c.onEnableCalled_ = false;
+        c.OnDisable();
+    }
+    if (c.awoken_) c.OnDestroy();
+    scheduler_.stopAll(c);
+    scheduler_.cancelInvoke(c, {});
+}
+
 void World::sendDestroyMessages(GameObject& obj) {
     for (size_t i = 0; i < obj.children_.size(); ++i) sendDestroyMessages(*obj.children_[i]);
-    for (size_t i = 0; i < obj.components_.size(); ++i) {
-        Component* c = obj.components_[i].get();
-        if (c->onEnableCalled_) {
-            c->onEnableCalled_ = false;
-            c->OnDisable();
-        }
-        if (c->awoken_) c->OnDestroy();
-        scheduler_.stopAll(*c);
-        scheduler_.cancelInvoke(*c, {});
-    }
+    for (size_t i = 0; i < obj.components_.size(); ++i) sendDestroyMessages(*obj.components_[i]);
 }
 
 void World::destroyNow(GameObject* obj) {
@@ -267,13 +268,7 @@ void World::flushDestroys() {
         for (auto& ref : list) {
             Component* c = ref.get();
             if (!c) continue;
-            if (c->onEnableCalled_) {
-                c->onEnableCalled_ = false;
-                c->OnDisable();
-            }
-            if (c->awoken_) c->OnDestroy();
-            scheduler_.stopAll(*c);
-            scheduler_.cancelInvoke(*c, {});
+            sendDestroyMessages(*c);
             if (!ref) continue;
             auto& comps = c->owner_->components_;
             std::erase_if(comps, [c](auto& p) { return p.get() == c; });

@@ -122,6 +122,8 @@ private:
     void runStarts();
     void fixedSteps(double dt);
     void destroyNow(GameObject* obj);
+    /// OnDisable (when enabled) and OnDestroy (when woken); its routines and delayed calls end.
+    void sendDestroyMessages(Component& c);
     void sendDestroyMessages(GameObject& obj);
     bool applySceneLoad(const std::string& name);
     void teardown(Scene& scene);
