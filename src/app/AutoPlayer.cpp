@@ -1,6 +1,7 @@
 #include "app/AutoPlayer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -107,14 +108,19 @@ void AutoPlayer::progress(World& w) { lastProgress_ = w.clock().unscaledTime(); 
 
 void AutoPlayer::loadSceneRules(World& w) {
     sceneName_ = w.activeSceneName();
-    loadsWithoutNewScene_ = scenesThisCake_.insert(sceneName_).second ? 0 : loadsWithoutNewScene_ + 1;
+    // A cake's scenes never come round in a short cycle (menu, loading,
+    // menu, loading...): one that repeats for loopLoads loads goes nowhere.
     recentScenes_.push_back(sceneName_);
-    if (recentScenes_.size() > 4) recentScenes_.erase(recentScenes_.begin());
-    if (loadsWithoutNewScene_ >= loopLoads) {
+    if (recentScenes_.size() > static_cast<size_t>(loopLoads)) recentScenes_.erase(recentScenes_.begin());
+    for (size_t period = 1; period <= 3 && recentScenes_.size() == static_cast<size_t>(loopLoads); ++period) {
+        bool cycle = true;
+        for (size_t i = period; cycle && i < recentScenes_.size(); ++i) cycle = recentScenes_[i] == recentScenes_[i - period];
+        if (!cycle) continue;
         stuck_ = true;
         std::string trail;
-        for (const std::string& n : recentScenes_) trail += (trail.empty() ? "" : " -> ") + n;
-        stuckReason_ = "scenes load in a loop that never reaches a station (" + trail + " -> ...)";
+        for (size_t i = 0; i < period; ++i) trail += recentScenes_[i] + " -> ";
+        stuckReason_ = "scenes load in a loop that never reaches a station (" + trail + "...)";
+        break;
     }
     sceneSince_ = w.clock().unscaledTime();
     sceneRules_ = w.activeScene()->autoplayRules();
@@ -192,11 +198,22 @@ void AutoPlayer::beforeFrame(World& w) {
     if (finished_ || stuck_ || !w.activeScene()) return;
     PrefsStore& store = *w.services().store;
     const int level = store.GetInt("VisibleLevels");
-    if (startLevel_ < 0 && store.HasKey("VisibleLevels")) startLevel_ = level;
-    if (startLevel_ >= 0 && level > startLevel_ + cakesDone_) {
-        cakesDone_ = level - startLevel_;
-        scenesThisCake_.clear();
-        loadsWithoutNewScene_ = 0;
+    const int levels = store.GetInt("Levels");
+    if (startLevel_ < 0 && store.HasKey("VisibleLevels")) {
+        startLevel_ = level;
+        lastLevel_ = level;
+        lastLevels_ = levels;
+    }
+    // A level number saturated at the top cannot rise: the table index still
+    // steps on (a repair of a bad index is no step).
+    if (startLevel_ >= 0 && level == INT_MAX && lastLevel_ == INT_MAX && levels != lastLevels_ &&
+        levels == (lastLevels_ + 1) % 6)
+        ++saturatedCakes_;
+    lastLevel_ = level;
+    lastLevels_ = levels;
+    const long long done = startLevel_ < 0 ? 0 : static_cast<long long>(level) - startLevel_ + saturatedCakes_;
+    if (done > cakesDone_) {
+        cakesDone_ = static_cast<int>(done);
         progress(w);
         if (cakesDone_ >= cakes_) {
             finished_ = true;

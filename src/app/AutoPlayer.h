@@ -22,7 +22,6 @@
 // spreads in strokes. Everything goes through the engine's input queue, exactly
 // like a finger.
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -61,8 +60,8 @@ public:
     double stuckAfter = 60;
     /// No scene of the game takes a child this long; presses that lead nowhere end here.
     double sceneLimit = 600;
-    /// Scene loads in a row that bring no scene not seen since the last cake:
-    /// a round trip (menu, loading, menu...) that never reaches a station.
+    /// Scene loads in a row that repeat a cycle of one to three scenes: a
+    /// round trip (menu, loading, menu...) that never reaches a station.
     int loopLoads = 8;
 
 private:
@@ -83,9 +82,9 @@ private:
     std::string stuckReason_;
     std::string covered_;  // the last target found under something else, for the stuck report
     std::string sceneName_;
-    std::set<std::string> scenesThisCake_;
     std::vector<std::string> recentScenes_;
-    int loadsWithoutNewScene_ = 0;
+    int lastLevel_ = 0, lastLevels_ = 0;
+    int saturatedCakes_ = 0;
     std::vector<Rule> sceneRules_, global_;
     State state_ = State::Idle;
     std::optional<Rule> current_;

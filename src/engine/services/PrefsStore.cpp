@@ -285,6 +285,15 @@ void PrefsStore::scheduleRetry() {
     nextRetry_ = nowSeconds() + backoff_;
 }
 
+void PrefsStore::adopt(Values fileValues) {
+    if (loaded_) return;  // memory already started from the file: it is the truth
+    // What the game changed before the file could be read goes on top of it.
+    values_ = std::move(fileValues);
+    for (const Change& c : journal_) apply(c);
+    journal_.clear();
+    loaded_ = true;
+}
+
 bool PrefsStore::connect(bool announce) {
     quiet_ = !announce;  // a retry does not repeat what the first attempt said
     Values fileValues, inFile;
@@ -297,12 +306,7 @@ bool PrefsStore::connect(bool announce) {
             saved.empty() ? std::string() : " with the " + std::to_string(saved.size()) + " values it could still read";
         std::string dest, err;
         if (!moveAside(dest, err)) {
-            if (!loaded_) {
-                values_ = std::move(saved);
-                for (const Change& c : journal_) apply(c);
-                journal_.clear();
-                loaded_ = true;
-            }
+            adopt(std::move(saved));
             lag(path_ + " is damaged (" + a.reason + ") and could not be moved aside (" + err + ")", announce);
             return false;
         }
@@ -312,12 +316,7 @@ bool PrefsStore::connect(bool announce) {
         if (a.outcome == Outcome::Damaged) {
             // A fresh file that reads as damaged: the storage itself misbehaves.
             detach();
-            if (!loaded_) {
-                values_ = std::move(saved);
-                for (const Change& c : journal_) apply(c);
-                journal_.clear();
-                loaded_ = true;
-            }
+            adopt(std::move(saved));
             lag("a fresh " + path_ + " cannot be used (" + a.reason + ")", announce);
             return false;
         }
@@ -339,12 +338,7 @@ bool PrefsStore::connect(bool announce) {
             } else {
                 rowsRead = true;
             }
-            if (rowsRead) {
-                values_ = std::move(readable);
-                for (const Change& c : journal_) apply(c);
-                journal_.clear();
-                loaded_ = true;
-            }
+            if (rowsRead) adopt(std::move(readable));
         }
         if (a.outcome == Outcome::Unreadable)
             lag("cannot read " + path_ + " (" + a.reason + "); leaving it untouched", announce);
@@ -352,13 +346,7 @@ bool PrefsStore::connect(bool announce) {
             lag("cannot write " + path_ + " (" + a.reason + ")" + (note.empty() ? "" : "; " + note), announce);
         return false;
     }
-    if (!loaded_) {
-        // What the game changed before the file could be read goes on top of it.
-        values_ = std::move(fileValues);
-        for (const Change& c : journal_) apply(c);
-        journal_.clear();
-        loaded_ = true;
-    }
+    adopt(std::move(fileValues));
     touched_.clear();
     clearAll_ = false;
     if ((values_ != inFile || !memEvents_.empty()) && !tryWrite(true)) {

@@ -131,6 +131,7 @@ private:
     using Values = std::unordered_map<std::string, int>;
 
     bool connect(bool announce);
+    void adopt(Values fileValues);
     Attempt attach(Values& fileValues, bool& rowsRead);
     Attempt readContents(sqlite3* db, Values& into, bool& hasPrefs, bool& hasAnalytics);
     Attempt failure(sqlite3* db, int rc, Phase phase, const std::string& what) const;
