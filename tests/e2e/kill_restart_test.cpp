@@ -233,15 +233,17 @@ TEST_P(KillRestart, ProgressSurvivesEveryKillAndTheGamePlaysOn) {
 
     for (int round = 0; round < kKillsPerChain; ++round) {
         SCOPED_TRACE("chain " + std::to_string(GetParam()) + ", round " + std::to_string(round));
-        const int pick = rng.range(4);
-        Plan plan{pick == 0 ? Moment::Opening : pick == 1 ? Moment::InNext : Moment::AfterScene, 0, 0};
+        // Kept short (a cake is some twelve scene loads) so that the 300 kills
+        // stay within a few minutes in a sanitizer build too.
+        const int pick = rng.range(6);
+        Plan plan{pick == 0 ? Moment::Opening : pick <= 2 ? Moment::InNext : Moment::AfterScene, 0, 0};
         if (plan.moment == Moment::Opening) plan.sliverUs = rng.range(0.f, 30000.f);
         if (plan.moment == Moment::AfterScene) {
-            plan.count = 1 + rng.range(45);
+            plan.count = 1 + rng.range(14);
             plan.sliverUs = rng.range(0.f, 2000.f);
         }
         if (plan.moment == Moment::InNext) {
-            plan.count = 1 + rng.range(2);
+            plan.count = 1;
             plan.sliverUs = rng.range(0.f, 100.f);
         }
 
