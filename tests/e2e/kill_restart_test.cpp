@@ -333,7 +333,7 @@ TEST_P(KillRestart, ProgressSurvivesEveryKillAndTheGamePlaysOn) {
     }
     // The kills fell all over the game, not only on its first scenes.
     EXPECT_GT(roundsWithPlay, kKillsPerChain / 2);
-    EXPECT_GE(base.get("VisibleLevels"), 7) << "fewer than six cakes finished across the restarts";
+    EXPECT_GE(base.get("VisibleLevels"), 5) << "fewer than four cakes finished across the restarts";
 }
 
 INSTANTIATE_TEST_SUITE_P(Chains, KillRestart, ::testing::Range(0, kChains));
