@@ -16,6 +16,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Backend.h"
+#include "engine/platform/BrowserAssets.h"
+#include "engine/platform/BrowserLoop.h"
 #include "engine/platform/LocalServices.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/render/ImagePreload.h"
@@ -34,6 +36,15 @@
 #include "game/GameConfig.h"
 #include "game/settings/StoredSwitches.h"
 #include "game/flow/SceneFallback.h"
+
+// In the browser runApp hands its loop to the page and returns into the
+// page's event loop, which frees its stack frame: what the frames go on using
+// is kept in statics there instead (runApp runs once per page).
+#if defined(__EMSCRIPTEN__)
+#define CB_KEPT_FOR_THE_PAGE static
+#else
+#define CB_KEPT_FOR_THE_PAGE
+#endif
 
 namespace cb {
 
@@ -113,7 +124,7 @@ int runApp(const std::vector<std::string>& args) {
     }
 
     if (SDL_Init(0) != 0) return fail(std::string("SDL does not start: ") + SDL_GetError());
-    struct SdlQuit {
+    CB_KEPT_FOR_THE_PAGE struct SdlQuit {
         ~SdlQuit() {
             ImagePreload::shared().clear();
             SDL_Quit();
@@ -132,7 +143,7 @@ int runApp(const std::vector<std::string>& args) {
     // The first scene's pictures decode while the window opens.
     if (!opt.headless || !opt.screenshotDir.empty()) ImagePreload::shared().start(probe.spriteFilesOf(opt.scene));
 
-    std::unique_ptr<Backend> backend;
+    CB_KEPT_FOR_THE_PAGE std::unique_ptr<Backend> backend;
     if (opt.headless) {
         backend = makeHeadlessBackend(w, h, fontFile, error);
         if (!backend) return fail("cannot make the offscreen screen: " + error);
@@ -147,7 +158,7 @@ int runApp(const std::vector<std::string>& args) {
     }
     installStopSignals();
 
-    std::unique_ptr<AudioSystem> audio;
+    CB_KEPT_FOR_THE_PAGE std::unique_ptr<AudioSystem> audio;
     if (!opt.headless) {
         std::string why;
         audio = MixerAudio::open(why);
@@ -156,26 +167,26 @@ int runApp(const std::vector<std::string>& args) {
     if (!audio) audio = std::make_unique<SilentAudio>();
 
     const std::string dataDir = opt.dataDir.empty() ? defaultDataDir() : opt.dataDir;
-    std::unique_ptr<PrefsStore> store =
+    CB_KEPT_FOR_THE_PAGE std::unique_ptr<PrefsStore> store =
         dataDir.empty() ? PrefsStore::inMemory() : PrefsStore::openInDataDir(dataDir);
     if (dataDir.empty()) log::warning("no data folder: progress is kept for this run only");
-    LocalAnalytics analytics(*store);
-    std::unique_ptr<LocalAds> provider = makeAds();
+    CB_KEPT_FOR_THE_PAGE LocalAnalytics analytics(*store);
+    CB_KEPT_FOR_THE_PAGE std::unique_ptr<LocalAds> provider = makeAds();
     // Family rules stand between the game and whatever provider shows the ads.
-    FamilyAds ads(*provider, FamilyAds::Rules{}, [] {
+    CB_KEPT_FOR_THE_PAGE FamilyAds ads(*provider, FamilyAds::Rules{}, [] {
         World* w = World::currentOrNull();
         return w ? w->time() : 0.0;
     });
-    LocalReviewPrompt review(game::config::reviewPrompt());
-    SdlVibration vibration(!opt.headless);
-    SdlUrlOpener deviceUrl(!opt.headless);
+    CB_KEPT_FOR_THE_PAGE LocalReviewPrompt review(game::config::reviewPrompt());
+    CB_KEPT_FOR_THE_PAGE SdlVibration vibration(!opt.headless);
+    CB_KEPT_FOR_THE_PAGE SdlUrlOpener deviceUrl(!opt.headless);
     // Nothing leaves the game before a grown-up passes the gate.
-    LinkGate linkGate;
+    CB_KEPT_FOR_THE_PAGE LinkGate linkGate;
     linkGate.setShow([](std::function<void()> pass) { GrownUpsGate::ask(std::move(pass)); });
-    GatedUrlOpener url(deviceUrl, linkGate);
+    CB_KEPT_FOR_THE_PAGE GatedUrlOpener url(deviceUrl, linkGate);
     ads.guardLinksWith(&linkGate);
-    SdlDeviceInfo device(opt.dpi, opt.memoryMb, !opt.headless);
-    Services services;
+    CB_KEPT_FOR_THE_PAGE SdlDeviceInfo device(opt.dpi, opt.memoryMb, !opt.headless);
+    CB_KEPT_FOR_THE_PAGE Services services;
     services.store = store.get();
     services.ads = &ads;
     services.analytics = &analytics;
@@ -192,13 +203,16 @@ int runApp(const std::vector<std::string>& args) {
     wo.assetDir = opt.assetDir;
     wo.screenWidth = w;
     wo.screenHeight = h;
-    World world(wo);
+    CB_KEPT_FOR_THE_PAGE World world(wo);
     // A broken picture or sound list shows a placeholder or stays silent; it never stops play.
     world.assets().setStandIns(true);
     installSceneFallback(world);
     provider->attach(world);
     review.attach(world);
     game::applyStoredSound(world);  // a muted game stays silent from its first scene on
+#if defined(__EMSCRIPTEN__)
+    world.sceneReady = browserSceneReady;
+#endif
     device.attach(world);
     backend->pumpEvents(world);  // the real window size before the first scene wakes
 
@@ -214,14 +228,14 @@ int runApp(const std::vector<std::string>& args) {
     lo.seconds = opt.seconds;
     lo.screenshotDir = opt.screenshotDir;
     lo.every = opt.every;
-    MainLoop loop(world, *backend, lo);
+    CB_KEPT_FOR_THE_PAGE MainLoop loop(world, *backend, lo);
     // A store that could not save yet tries again between frames.
-    loop.beforeFrame.push_back([&store](World&) { store->pump(); });
-    std::unique_ptr<AutoPlayer> player;
+    loop.beforeFrame.push_back([&](World&) { store->pump(); });
+    CB_KEPT_FOR_THE_PAGE std::unique_ptr<AutoPlayer> player;
     if (opt.autoplay) {
         player = std::make_unique<AutoPlayer>(opt.cakes);
         addGlobalAutoplayRules(*player);
-        loop.beforeFrame.push_back([&player, &loop](World& w) {
+        loop.beforeFrame.push_back([&](World& w) {
             player->beforeFrame(w);
             if (player->finished()) {
                 // Benchmarks read the game time to set the run's wall time against.
@@ -236,6 +250,9 @@ int runApp(const std::vector<std::string>& args) {
             }
         });
     }
+#if defined(__EMSCRIPTEN__)
+    runInBrowser(loop);
+#endif
     int code = loop.run();
     log::debug("frames: " + std::to_string(loop.framesPresented()));
     if (player && !player->finished() && stopSignal() != 0) {

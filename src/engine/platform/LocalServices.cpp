@@ -1,6 +1,9 @@
 #include "engine/platform/LocalServices.h"
 
 #include <SDL.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
@@ -24,6 +27,10 @@ SdlVibration::~SdlVibration() {
 void SdlVibration::vibrate(int ms) {
     if (ms <= 0) return;
     if (haptic_ && SDL_HapticRumblePlay(haptic_, 0.6f, static_cast<Uint32>(ms)) == 0) return;
+#if defined(__EMSCRIPTEN__)
+    // Browsers without the Vibration API (Safari) just stay still.
+    if (EM_ASM_INT({ return navigator.vibrate ? (navigator.vibrate($0), 1) : 0; }, ms)) return;
+#endif
     log::debug("vibrate " + std::to_string(ms) + " ms");
 }
 

@@ -56,51 +56,63 @@ bool MainLoop::shotDue(double dt) const {
 }
 
 int MainLoop::run() {
-    world_.setRenderer(&backend_.renderer());
-    const auto start = std::chrono::steady_clock::now();
+    while (step()) {
+    }
+    return finish();
+}
+
+bool MainLoop::step() {
+    if (!started_) {
+        started_ = true;
+        world_.setRenderer(&backend_.renderer());
+        start_ = std::chrono::steady_clock::now();
+    }
+    if (exit_) return false;
     const bool shots = !opts_.screenshotDir.empty();
-    while (!exit_) {
-        if (!backend_.pumpEvents(world_)) break;
-        const double dt = backend_.nextFrameDt(world_);
-        for (auto& hook : beforeFrame) hook(world_);
-        if (exit_) break;
-        // Headless, nobody sees a frame that is not saved: draw only those.
-        const bool draw = !backend_.headless() || (shots && shotDue(std::min(dt, GameClock::kMaxFrameDt)));
-        world_.setRenderer(draw ? &backend_.renderer() : nullptr);
-        world_.frame(dt);
-        const double t = world_.clock().unscaledTime();
-        if (shots) {
-            // The frame just drawn, before present leaves the back buffer undefined.
-            if (opts_.every > 0) {
-                if (t + 1e-9 >= nextEvery_) {
-                    screenshot("every");
-                    while (nextEvery_ <= t + 1e-9) nextEvery_ += opts_.every;
-                }
+    if (!backend_.pumpEvents(world_)) return false;
+    const double dt = backend_.nextFrameDt(world_);
+    for (auto& hook : beforeFrame) hook(world_);
+    if (exit_) return false;
+    // Headless, nobody sees a frame that is not saved: draw only those.
+    const bool draw = !backend_.headless() || (shots && shotDue(std::min(dt, GameClock::kMaxFrameDt)));
+    world_.setRenderer(draw ? &backend_.renderer() : nullptr);
+    world_.frame(dt);
+    const double t = world_.clock().unscaledTime();
+    if (shots) {
+        // The frame just drawn, before present leaves the back buffer undefined.
+        if (opts_.every > 0) {
+            if (t + 1e-9 >= nextEvery_) {
+                screenshot("every");
+                while (nextEvery_ <= t + 1e-9) nextEvery_ += opts_.every;
+            }
+        } else {
+            // A load ends its frame, so the new scene is first drawn next frame.
+            if (sceneLoaded_) {
+                sceneLoaded_ = false;
+                sceneShown_ = 0;
+                sceneShot_ = false;
             } else {
-                // A load ends its frame, so the new scene is first drawn next frame.
-                if (sceneLoaded_) {
-                    sceneLoaded_ = false;
-                    sceneShown_ = 0;
-                    sceneShot_ = false;
-                } else {
-                    sceneShown_ += world_.clock().unscaledDt();
-                }
-                if (!sceneShot_ && sceneShown_ + 1e-9 >= kSceneShotDelay) {
-                    sceneShot_ = true;
-                    screenshot("scene");
-                }
+                sceneShown_ += world_.clock().unscaledDt();
+            }
+            if (!sceneShot_ && sceneShown_ + 1e-9 >= kSceneShotDelay) {
+                sceneShot_ = true;
+                screenshot("scene");
             }
         }
-        backend_.present();
-        if (frames_++ == 0) {
-            firstPresentMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            log::debug("first frame presented");
-        }
-        if (opts_.seconds >= 0 && t + 1e-9 >= opts_.seconds) break;
-        if (stopRequested()) break;
-        backend_.pace(world_);
     }
-    if (shots) {
+    backend_.present();
+    if (frames_++ == 0) {
+        firstPresentMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+        log::debug("first frame presented");
+    }
+    if (opts_.seconds >= 0 && t + 1e-9 >= opts_.seconds) return false;
+    if (stopRequested()) return false;
+    backend_.pace(world_);
+    return true;
+}
+
+int MainLoop::finish() {
+    if (!opts_.screenshotDir.empty()) {
         // Draw the final state once more: the last frame is already presented.
         backend_.renderer().render(world_);
         screenshot("exit");

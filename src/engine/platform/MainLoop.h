@@ -5,6 +5,7 @@
 // until the window closes, a stop signal arrives, --seconds of game time have
 // run, or a hook asks to stop. Headless, only frames that become screenshots
 // are drawn: the game itself does not depend on drawing.
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,6 +36,11 @@ public:
 
     /// Runs until the end; returns the exit code.
     int run();
+    /// One frame of run(), for a caller that is called once per frame (the
+    /// browser's animation frame). False once the loop is over: then call
+    /// finish() once for the exit code.
+    bool step();
+    int finish();
     /// Ends the loop after the current frame with this exit code.
     void requestExit(int code);
 
@@ -51,6 +57,8 @@ private:
     World& world_;
     Backend& backend_;
     LoopOptions opts_;
+    bool started_ = false;
+    std::chrono::steady_clock::time_point start_;
     bool exit_ = false;
     int exitCode_ = 0;
     long long frames_ = 0;

@@ -107,6 +107,9 @@ public:
     void present() override { SDL_RenderPresent(sdl_); }
 
     void pace(World& world) override {
+#if defined(__EMSCRIPTEN__)
+        return;  // the browser's animation frame paces the page
+#endif
         const double period = 1.0 / std::max(1, world.targetFrameRate);
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         for (;;) {

@@ -16,6 +16,11 @@ ImagePreload& ImagePreload::shared() {
 ImagePreload::~ImagePreload() { clear(); }
 
 void ImagePreload::start(const std::vector<std::string>& files) {
+#if defined(CB_NO_THREADS)
+    // No worker to decode ahead: the renderer decodes each picture at its first draw.
+    (void)files;
+    return;
+#endif
     std::lock_guard lock(m_);
     for (const std::string& f : files) {
         if (f.empty() || done_.count(f) || f == busy_ || std::find(queue_.begin(), queue_.end(), f) != queue_.end())

@@ -356,7 +356,7 @@ void World::frame(double rawDt) {
     audio_->update(clock_.unscaledDt());
     if (renderer_) renderer_->render(*this);  // 9
     flushDestroys();                          // 10
-    if (loadRequested_) {                     // 11
+    if (loadRequested_ && (!sceneReady || sceneReady(pendingLoad_))) {  // 11
         loadRequested_ = false;
         applySceneLoad(pendingLoad_);
     }

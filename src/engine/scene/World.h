@@ -70,6 +70,10 @@ public:
     // Scenes -----------------------------------------------------------------
     /// Requests a load by name; it happens at the end of the frame.
     void LoadScene(std::string name);
+    /// Asked before a requested load happens; false keeps the current scene
+    /// running and asks again next frame (the browser fetches a scene's files
+    /// while the child plays). Empty: every scene is ready.
+    std::function<bool(const std::string&)> sceneReady;
     /// Loads at once (start-up and tests); false with a logged error when the
     /// scene file is missing or broken, leaving the current scene in place.
     bool loadSceneNow(const std::string& name);

@@ -22,8 +22,15 @@ float roundedAspect() { return roundedAspect(W().screenWidth, W().screenHeight);
 
 std::string aspectText(float r) {
     char buf[32];
+#if defined(__EMSCRIPTEN__)
+    // The browser build's C++ library has no floating-point to_chars; the
+    // ratios are rounded to hundredths, which %g writes the same way.
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(r));
+    return buf;
+#else
     auto res = std::to_chars(buf, buf + sizeof buf, r);
     return std::string(buf, res.ptr);
+#endif
 }
 
 }  // namespace game

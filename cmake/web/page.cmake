@@ -1,0 +1,45 @@
+# The browser build's page: build-web/ holds index.html, the program
+# (cakebake.js, cakebake.wasm), the asset packs, the service worker and the
+# web-app manifest; any static web server can serve that folder.
+target_link_options(cakebake PRIVATE
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=64MB
+  -sFORCE_FILESYSTEM=1
+  -lidbfs.js
+  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency','ccall']"
+  # SDL's audio calls these from its inline JavaScript, which the linker does
+  # not see by itself (a file: their names start with a dollar sign).
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web/js-library-funcs.json
+  -sMIN_WEBGL_VERSION=1
+  -sMAX_WEBGL_VERSION=2)
+
+set(CB_WEB_OUT ${CMAKE_BINARY_DIR})
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_custom_command(OUTPUT ${CB_WEB_OUT}/packs/packs.json
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${CB_WEB_OUT}/packs
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/web/pack-assets.py ${CB_ASSET_OUT} ${CB_WEB_OUT}/packs
+  DEPENDS cb_assets ${CMAKE_SOURCE_DIR}/cmake/web/pack-assets.py ${CB_PNG_OUTPUTS} ${CB_DATA_STAMPS} ${CB_FONT_OUT}
+  VERBATIM)
+
+file(GLOB CB_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+set(CB_PAGE_OUT)
+foreach(f ${CB_PAGE_FILES})
+  get_filename_component(n ${f} NAME)
+  add_custom_command(OUTPUT ${CB_WEB_OUT}/${n}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${f} ${CB_WEB_OUT}/${n}
+    DEPENDS ${f} VERBATIM)
+  list(APPEND CB_PAGE_OUT ${CB_WEB_OUT}/${n})
+endforeach()
+add_custom_target(cb_web_page ALL DEPENDS ${CB_WEB_OUT}/packs/packs.json ${CB_PAGE_OUT})
+add_dependencies(cakebake cb_web_page)
+
+# The home-screen icons, drawn from the page's SVG icon.
+foreach(px 192 512)
+  add_custom_command(OUTPUT ${CB_WEB_OUT}/icon-${px}.png
+    COMMAND ${RSVG_CONVERT} -w ${px} -h ${px} -o ${CB_WEB_OUT}/icon-${px}.png ${CMAKE_SOURCE_DIR}/web/icon.svg
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/icon.svg VERBATIM)
+  list(APPEND CB_PAGE_OUT ${CB_WEB_OUT}/icon-${px}.png)
+endforeach()
+add_custom_target(cb_web_icons ALL DEPENDS ${CB_WEB_OUT}/icon-192.png ${CB_WEB_OUT}/icon-512.png)
+add_dependencies(cb_web_page cb_web_icons)

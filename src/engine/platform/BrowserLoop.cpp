@@ -1,0 +1,34 @@
+#include "engine/platform/BrowserLoop.h"
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/platform/MainLoop.h"
+
+namespace cb {
+
+namespace {
+
+void frame(void* arg) {
+    auto* loop = static_cast<MainLoop*>(arg);
+    if (loop->step()) return;
+    emscripten_cancel_main_loop();
+    const int code = loop->finish();
+    log::info("game over, exit code " + std::to_string(code));
+    // The page's tests and the shell wait for this.
+    EM_ASM({ if (Module.onGameExit) Module.onGameExit($0); }, code);
+}
+
+}  // namespace
+
+void runInBrowser(MainLoop& loop) {
+    // 0 frames per second: the browser's animation frame paces the loop.
+    emscripten_set_main_loop_arg(frame, &loop, 0, 1);
+    __builtin_unreachable();
+}
+
+}  // namespace cb
+#endif
