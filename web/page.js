@@ -108,10 +108,17 @@
   });
   const first = index.then(() => download(packNamed('start')));
 
+  // The first pack before the program starts; so are the packs of a scene
+  // asked for in the address (?scene=NAME), which opens at once.
   function unpackFirst() {
     Module.addRunDependency('pack start');
-    first.then((data) => {
+    first.then(async (data) => {
       unpack(packNamed('start'), data);
+      const wanted = (packs.index.scenes[params.get('scene')] || []).filter((n) => !packs.loaded.has(n));
+      for (const name of wanted) {
+        unpack(packNamed(name), await download(packNamed(name)));
+        packs.queue = packs.queue.filter((n) => n !== name);
+      }
       Module.removeRunDependency('pack start');
       showProgress();
       fetchTheRest();

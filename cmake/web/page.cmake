@@ -1,13 +1,16 @@
 # The browser build's page: build-web/ holds index.html, the program
 # (cakebake.js, cakebake.wasm), the asset packs, the service worker and the
 # web-app manifest; any static web server can serve that folder.
+# The probe the browser tests aim touches with; the program's own object, so
+# the linker keeps it though nothing in the program calls it.
+target_sources(cakebake PRIVATE ${CMAKE_SOURCE_DIR}/src/app/BrowserProbe.cpp)
 target_link_options(cakebake PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB
   -sFORCE_FILESYSTEM=1
   -lidbfs.js
-  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency','ccall']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency','ccall','UTF8ToString']"
   # SDL's audio calls these from its inline JavaScript, which the linker does
   # not see by itself (a file: their names start with a dollar sign).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web/js-library-funcs.json

@@ -28,8 +28,9 @@ bool showing(World& w, const std::string& path) {
     return g && g->activeInHierarchy();
 }
 
-// The centre of what the pointer would hit on this object.
-bool centreOf(World& w, GameObject& g, Vec2& screen) {
+}  // namespace
+
+bool AutoPlayer::centreOf(World& w, GameObject& g, Vec2& screen) {
     for (auto& c : g.components()) {
         if (auto* col = dynamic_cast<Collider2D*>(c.get())) {
             const Camera* cam = w.mainCamera();
@@ -48,12 +49,14 @@ bool centreOf(World& w, GameObject& g, Vec2& screen) {
     return false;
 }
 
+namespace {
+
 // Points of the object a finger could land on: the centre first, then a grid
 // over the collider's outline or the rect, in screen space.
 std::vector<Vec2> touchPoints(World& w, GameObject& g) {
     std::vector<Vec2> out;
     Vec2 centre;
-    if (!centreOf(w, g, centre)) return out;
+    if (!AutoPlayer::centreOf(w, g, centre)) return out;
     out.push_back(centre);
     Vec2 mn{1e30f, 1e30f}, mx{-1e30f, -1e30f};
     auto grow = [&](Vec2 p) {

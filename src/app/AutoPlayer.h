@@ -50,6 +50,9 @@ public:
 
     /// Called once before every frame.
     void beforeFrame(cb::World& w);
+    /// The centre of what the pointer would hit on this object (its collider
+    /// or its rect), in screen pixels; false when it has neither.
+    static bool centreOf(cb::World& w, cb::GameObject& g, cb::Vec2& screen);
 
     bool finished() const { return finished_; }
     bool stuck() const { return stuck_; }
