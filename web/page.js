@@ -267,12 +267,20 @@
     addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch((e) => log('no offline copy: ' + e.message)));
   }
 
+  // The program's log, in the console. The benchmark reads when the first
+  // frame was drawn (with ?log-level=debug).
+  function programLine(text) {
+    if (!Module.firstFrameMs && text.includes('first frame presented')) Module.firstFrameMs = performance.now();
+    console.log(text);
+  }
+
   window.Module = {
     canvas: document.getElementById('canvas'),
     arguments: args,
     preRun: [mountData, unpackFirst],
-    print: (text) => console.log(text),
-    printErr: (text) => console.log(text),
+    print: programLine,
+    printErr: programLine,
+    firstFrameMs: 0,
     onGameExit: (code) => log('the game ended with code ' + code),
     cakeBake,
   };

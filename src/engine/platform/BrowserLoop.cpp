@@ -14,7 +14,11 @@ namespace {
 
 void frame(void* arg) {
     auto* loop = static_cast<MainLoop*>(arg);
-    if (loop->step()) return;
+    const double start = emscripten_get_now();
+    const bool more = loop->step();
+    // The benchmark's frame times: kept only when the page asks for them.
+    EM_ASM({ if (Module.frameTimes) Module.frameTimes.push($0); }, emscripten_get_now() - start);
+    if (more) return;
     emscripten_cancel_main_loop();
     const int code = loop->finish();
     log::info("game over, exit code " + std::to_string(code));

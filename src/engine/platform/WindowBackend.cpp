@@ -12,10 +12,12 @@ namespace cb {
 
 namespace {
 
+#if defined(__linux__)
 bool envSet(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
 }
+#endif
 
 class WindowBackend : public Backend {
 public:
