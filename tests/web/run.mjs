@@ -129,6 +129,19 @@ async function waitShowing(game, objectPath, ms) {
   }
 }
 
+// Where an object comes to rest (after its entrance animation).
+async function waitStill(game, objectPath, ms) {
+  const end = Date.now() + ms;
+  let last = await waitShowing(game, objectPath, ms);
+  for (;;) {
+    await sleep(300);
+    const now = await where(game, objectPath);
+    if (now && Math.hypot(now.x - last.x, now.y - last.y) < 1) return now;
+    if (Date.now() > end) throw new Error(`${objectPath} did not come to rest within ${ms / 1000} s`);
+    last = now || last;
+  }
+}
+
 // Real touches through the browser's input pipeline. `fingers` is the list
 // of touches down after the event (CDP wants every current touch).
 const touch = (game, type, fingers) =>
@@ -170,19 +183,10 @@ test('the page draws the splash, then the main menu', async ({ context, url }) =
   assert(sw === 'ready', 'no service worker took the page');
 });
 
-test('autoplay in the browser finishes a cake', async ({ context, url }) => {
-  const game = await openGame(context, url + '?autoplay=1&cakes=1&sw=0');
-  await waitLine(game, /autoplay: 1 cakes finished/, 240000, 'one cake of autoplay');
-  await waitLine(game, /the game ended with code 0/, 10000, 'a clean end');
-  assert(!game.lines.some((l) => /autoplay stuck|PAGE ERROR|Aborted/.test(l)), 'autoplay stumbled: ' +
-    game.lines.filter((l) => /stuck|ERROR|Aborted/.test(l)).join(' / '));
-});
-
 test('fingers: Play by a finger, the later finger on a target takes over', async ({ context, url }) => {
   const game = await openGame(context, url + '?sw=0');
   await waitLine(game, /scene: Mainmenu/, 60000, 'main menu');
-  const play = await waitShowing(game, 'UI/Play/Button', 10000);
-  await sleep(1500);  // the button's entrance
+  const play = await waitStill(game, 'UI/Play/Button', 15000);
   // A first finger rests on the table, a second presses Play: the second one
   // counts, and a first-time player goes straight to the first cake.
   const loading = expectLine(game, /scene: LoadingScene/, 15000, 'the loading screen after Play');
@@ -199,8 +203,7 @@ test('fingers: Play by a finger, the later finger on a target takes over', async
   // One finger on the stove's switch, where the hint points.
   const hint = 'CaramelStation/Stove/StoveIndii';
   await waitShowing(game, hint, 20000);
-  await sleep(1000);
-  await tap(game, await where(game, 'CaramelStation/Stove/Switch'));
+  await tap(game, await waitStill(game, 'CaramelStation/Stove/Switch', 15000));
   await sleep(1500);
   assert(!(await where(game, hint)), 'the stove hint still shows after a finger pressed the switch');
 });
@@ -210,9 +213,7 @@ test('fingers: a hold and a drag at stations', async ({ context, url }) => {
   let game = await openGame(context, url + '?scene=1.Dollpondant&sw=0');
   const hint = 'PondantStation/RollingMode/RollingPin/RollingIndi';
   await waitShowing(game, hint, 60000);
-  await sleep(800);
-  const pin = await where(game, 'PondantStation/RollingMode/RollingPin');
-  assert(pin, 'the rolling pin is not on the screen');
+  const pin = await waitStill(game, 'PondantStation/RollingMode/RollingPin', 20000);
   await shot(game, 'hold-before');
   await touch(game, 'touchStart', [{ ...pin, id: 1 }]);
   const heldUntil = Date.now() + 4500;
@@ -230,9 +231,7 @@ test('fingers: a hold and a drag at stations', async ({ context, url }) => {
   // the cake (where it becomes the hand's tool, and its hint goes).
   game = await openGame(context, url + '?scene=3.CaramelCreamCake&sw=0');
   await waitShowing(game, 'KnifeHints/KnifeIndi', 60000);
-  await sleep(800);
-  const knife = await where(game, 'CreamStation/BowlStage/CreamBowl/Knife');
-  assert(knife, 'the knife is not on the screen');
+  const knife = await waitStill(game, 'CreamStation/BowlStage/CreamBowl/Knife', 20000);
   const before = await shot(game, 'drag-before');
   const cake = { x: VIEW.width * 0.5, y: VIEW.height * 0.6 };  // the cake stands mid-screen
   await touch(game, 'touchStart', [{ ...knife, id: 1 }]);
@@ -250,14 +249,18 @@ test('fingers: a hold and a drag at stations', async ({ context, url }) => {
   assert(d > 8, `the knife did not leave its bowl under the finger (difference ${d.toFixed(1)})`);
 });
 
-test('progress survives a reload', async ({ context, url }) => {
+test('autoplay in the browser finishes a cake; the progress survives a reload', async ({ context, url }) => {
   const game = await openGame(context, url + '?autoplay=1&cakes=1&sw=0');
   await waitLine(game, /progress is kept in this browser/, 30000, 'storage');
   await waitLine(game, /autoplay: 1 cakes finished/, 240000, 'one cake of autoplay');
+  await waitLine(game, /the game ended with code 0/, 10000, 'a clean end');
+  assert(!game.lines.some((l) => /autoplay stuck|PAGE ERROR|Aborted/.test(l)), 'autoplay stumbled: ' +
+    game.lines.filter((l) => /stuck|ERROR|Aborted/.test(l)).join(' / '));
   // Saved within a second of the change, without waiting for the page to close.
   await sleep(1500);
+  const selection = expectLine(game, /scene: Selection/, 60000, 'selection after the reload');
   await game.page.goto(url + '?scene=Selection&sw=0');
-  await waitLine(game, /scene: Selection/, 60000, 'selection after the reload');
+  await selection;
   await waitShowing(game, 'UI/ListView/CakeParent/Cake0/Bright', 10000);
   const next = await waitShowing(game, 'UI/ListView/CakeParent/Cake1/Bright', 5000).catch(() => null);
   await shot(game, 'selection-after-reload');
@@ -268,8 +271,7 @@ test('storage refused: the game still starts and plays', async ({ context, url }
   const game = await openGame(context, url + '?sw=0', { refuseStorage: true });
   await waitLine(game, /storage refused .*playing from memory/, 30000, 'the console says it plays from memory');
   await waitLine(game, /scene: Mainmenu/, 60000, 'main menu');
-  await sleep(1500);
-  const play = await waitShowing(game, 'UI/Play/Button', 10000);
+  const play = await waitStill(game, 'UI/Play/Button', 15000);
   const loading = expectLine(game, /scene: LoadingScene/, 15000, 'the loading screen after Play');
   await tap(game, play);
   await loading;
