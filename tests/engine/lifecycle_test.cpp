@@ -223,6 +223,28 @@ TEST(SceneLoad, HappensAtTheEndOfTheFrameAndMissingSceneKeepsTheCurrentOne) {
     EXPECT_EQ(w.activeSceneName(), "First");
 }
 
+TEST(SceneLoad, WaitsWhileItsSceneIsNotReadyAndTheCurrentOnePlaysOn) {
+    World w;
+    w.newEmptyScene("First");
+    bool ready = false;
+    std::vector<std::string> asked;
+    w.sceneReady = [&](const std::string& n) {
+        asked.push_back(n);
+        return ready;
+    };
+    std::string attempted;
+    w.onSceneLoadFailed = [&](const std::string& n) { attempted = n; };
+    w.LoadScene("NoSuchScene");
+    w.frame(1.0 / 60);
+    w.frame(1.0 / 60);
+    EXPECT_EQ(attempted, "") << "no load while the scene's files are still coming";
+    EXPECT_EQ(w.activeSceneName(), "First");
+    EXPECT_EQ(asked, (std::vector<std::string>{"NoSuchScene", "NoSuchScene"})) << "asked again each frame";
+    ready = true;
+    w.frame(1.0 / 60);
+    EXPECT_EQ(attempted, "NoSuchScene") << "the load goes ahead once ready";
+}
+
 TEST(DontDestroyOnLoad, PersistentObjectsAreFoundAndSurvive) {
     World w;
     auto& s = w.newEmptyScene("T");

@@ -71,15 +71,3 @@ export function meanDifference(a, b) {
   return sum / Math.ceil(a.rgb.length / 7);
 }
 
-// Mean difference in a square of `r` pixels around a point.
-export function regionDifference(a, b, at, r) {
-  let sum = 0, n = 0;
-  for (let y = Math.max(0, Math.round(at.y - r)); y < Math.min(a.height, at.y + r); ++y) {
-    for (let x = Math.max(0, Math.round(at.x - r)); x < Math.min(a.width, at.x + r); ++x) {
-      const i = (y * a.width + x) * 3;
-      for (let c = 0; c < 3; ++c) sum += Math.abs(a.rgb[i + c] - b.rgb[i + c]);
-      n += 3;
-    }
-  }
-  return n ? sum / n : 0;
-}

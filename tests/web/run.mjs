@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
-import { decodePng, distinctColours, meanDifference, regionDifference } from './png.mjs';
+import { decodePng, distinctColours, meanDifference } from './png.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
@@ -130,13 +130,15 @@ async function waitShowing(game, objectPath, ms) {
 }
 
 // Where an object comes to rest (after its entrance animation).
-async function waitStill(game, objectPath, ms) {
+async function waitStill(game, objectPath, ms, quietMs = 300) {
   const end = Date.now() + ms;
   let last = await waitShowing(game, objectPath, ms);
+  let since = Date.now();
   for (;;) {
-    await sleep(300);
+    await sleep(150);
     const now = await where(game, objectPath);
-    if (now && Math.hypot(now.x - last.x, now.y - last.y) < 1) return now;
+    if (!now || Math.hypot(now.x - last.x, now.y - last.y) >= 1) since = Date.now();
+    else if (Date.now() - since >= quietMs) return now;
     if (Date.now() > end) throw new Error(`${objectPath} did not come to rest within ${ms / 1000} s`);
     last = now || last;
   }
@@ -227,26 +229,24 @@ test('fingers: a hold and a drag at stations', async ({ context, url }) => {
   assert(!(await where(game, hint)), 'the rolling hint still shows after a 4.5 s hold');
   await game.page.close();
 
-  // A drag: the cream knife, picked up from its bowl, follows the finger onto
-  // the cake (where it becomes the hand's tool, and its hint goes).
+  // A drag: the bowl hands the cream knife over (it becomes "Knife", the
+  // hand's tool), and the knife follows the finger onto the cake.
   game = await openGame(context, url + '?scene=3.CaramelCreamCake&sw=0');
-  await waitShowing(game, 'KnifeHints/KnifeIndi', 60000);
-  const knife = await waitStill(game, 'CreamStation/BowlStage/CreamBowl/Knife', 20000);
-  const before = await shot(game, 'drag-before');
-  const cake = { x: VIEW.width * 0.5, y: VIEW.height * 0.6 };  // the cake stands mid-screen
+  const knife = await waitStill(game, 'Knife', 60000, 600);
+  const cake = { x: VIEW.width * 0.5, y: VIEW.height * 0.62 };  // the cake stands mid-screen
   await touch(game, 'touchStart', [{ ...knife, id: 1 }]);
   const steps = 30;
   for (let i = 1; i <= steps; ++i) {
     const u = i / steps;
-    await touch(game, 'touchMove', [{ x: knife.x + (cake.x - knife.x) * u + Math.sin(u * 12) * 60, y: knife.y + (cake.y - knife.y) * u, id: 1 }]);
+    await touch(game, 'touchMove', [{ x: knife.x + (cake.x - knife.x) * u, y: knife.y + (cake.y - knife.y) * u, id: 1 }]);
     await sleep(60);
   }
   await sleep(300);
-  const during = await shot(game, 'drag');
+  const moved = await where(game, 'Knife');
+  await shot(game, 'drag');
   await touch(game, 'touchEnd', []);
-  // The knife left its bowl: its old place on the screen looks different now.
-  const d = regionDifference(before, during, knife, 60);
-  assert(d > 8, `the knife did not leave its bowl under the finger (difference ${d.toFixed(1)})`);
+  assert(moved && Math.hypot(moved.x - cake.x, moved.y - cake.y) < Math.hypot(knife.x - cake.x, knife.y - cake.y) / 2,
+    `the knife did not follow the finger (from ${JSON.stringify(knife)} towards ${JSON.stringify(cake)}: ${JSON.stringify(moved)})`);
 });
 
 test('autoplay in the browser finishes a cake; the progress survives a reload', async ({ context, url }) => {
