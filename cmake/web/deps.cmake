@@ -45,9 +45,6 @@ add_compile_definitions(CB_NO_THREADS)
 
 # The C++ library here has C++20 coroutines only under std::experimental.
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/cmake/web/compat")
-# A routine that awaits another hands over with a tail call.
-add_compile_options(-mtail-call)
-add_link_options(-mtail-call)
 
 # A broken file is reported, not fatal: the loaders catch what they throw.
 add_compile_options(-fexceptions)

@@ -44,16 +44,13 @@ public:
         // The routine this one awaits, and the one awaiting it.
         std::coroutine_handle<promise_type> child, parent;
 
-        // The end hands control straight back to the awaiting routine.
+        // The end only stops: the scheduler (or the awaiting routine's
+        // await, when it ends in its first step) goes on with the awaiting
+        // routine. Handing control over from here would need tail calls,
+        // which not every target has.
         struct FinalAwaiter {
             bool await_ready() const noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) const noexcept {
-                if (auto p = h.promise().parent) {
-                    p.promise().child = {};
-                    return p;
-                }
-                return std::noop_coroutine();
-            }
+            void await_suspend(std::coroutine_handle<promise_type>) const noexcept {}
             void await_resume() const noexcept {}
         };
 
@@ -104,10 +101,13 @@ public:
         Awaiter(const Awaiter&) = delete;
         Awaiter& operator=(const Awaiter&) = delete;
         bool await_ready() const noexcept { return !child; }
-        std::coroutine_handle<> await_suspend(Handle awaiting) noexcept {
+        bool await_suspend(Handle awaiting) noexcept {
             awaiting.promise().child = child;
             child.promise().parent = awaiting;
-            return child;
+            child.resume();
+            if (!child.done()) return true;  // it waits; the scheduler resumes it as the innermost
+            awaiting.promise().child = {};
+            return false;  // ended in its first step: go straight on
         }
         void await_resume() const {
             if (child && child.promise().error) std::rethrow_exception(child.promise().error);

@@ -42,6 +42,13 @@ void Scheduler::resume(RoutineId id) {
     now.promise().wait = Routine::promise_type::WaitKind::None;
     stack_.push_back(id);
     now.resume();
+    // A routine that ends hands on to the one awaiting it, in the same step.
+    while (now.done() && now.promise().parent) {
+        Routine::Handle up = now.promise().parent;
+        up.promise().child = {};
+        now = up;
+        now.resume();
+    }
     stack_.pop_back();
     Entry* e = find(id);
     if (h.promise().error) {
