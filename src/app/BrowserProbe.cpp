@@ -21,7 +21,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cb_where(const char* path) {
     if (!g || !g->activeInHierarchy() || w.screenWidth <= 0 || w.screenHeight <= 0) return out;
     cb::Vec2 p;
     if (!AutoPlayer::centreOf(w, *g, p)) {
-        const cb::Camera* cam = cb::Camera::main();
+        const cb::Camera* cam = w.mainCamera();
         if (!cam) return out;
         p = cam->worldToScreen(g->transform().transformPoint(cb::Vec3(0, 0, 0)));
     }
