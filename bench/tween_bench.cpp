@@ -2,14 +2,17 @@
 // transform), heap allocations per frame and per created tween once the pool
 // has grown, and a frame where callbacks kill and replace tweens.
 // Reports tween_update_1k_us, tween_update_10k_us, tween_update_64k_us,
+// tween_update_64k_dying_us (an object destroyed every frame),
 // tween_allocs_per_frame, tween_allocs_per_create and tween_churn_frame_us.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include "bench/AllocCounter.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenManager.h"
@@ -62,6 +65,42 @@ void BM_TweenUpdate(benchmark::State& state) {
     state.counters["tween_allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
 }
 BENCHMARK(BM_TweenUpdate)->Arg(1000)->Arg(10000)->Arg(64000)->Unit(benchmark::kMicrosecond);
+
+// The same 64k tweens while one of their objects dies every frame (a crumb
+// eaten, a sprinkle gone), so the update has to read its targets' liveness:
+// the object is destroyed and a fresh one gets a tween, between updates.
+void BM_TweenUpdateWithDeaths(benchmark::State& state) {
+    constexpr int kLive = 64000;
+    constexpr int kSpare = 200000;  // more than the frames Google Benchmark runs
+    Field f(kLive);
+    startLoops(f);
+    cb::Scene& scene = *f.world.activeScene();
+    std::vector<cb::GameObject*> spare;
+    spare.reserve(kSpare);
+    for (int i = 0; i < kSpare; ++i) spare.push_back(scene.root().createChild("s"));
+    for (int i = 0; i < 120; ++i) f.tw().update(kFrame);
+    size_t next = 0, victim = 0;
+    double us = 0;
+    long long frames = 0;
+    for (auto _ : state) {
+        if (next >= spare.size()) {
+            state.SkipWithError("ran out of spare objects");
+            break;
+        }
+        cb::Component::Destroy(f.objects[victim]);
+        f.world.flushDestroys();
+        f.objects[victim] = spare[next++];
+        f.tw().moveLocal(f.objects[victim]->transform(), {3, 2, 0}, 0.4f).loops(-1, cb::LoopType::Yoyo);
+        victim = (victim + 7919) % f.objects.size();
+        const auto t0 = std::chrono::steady_clock::now();
+        f.tw().update(kFrame);
+        us += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+        ++frames;
+    }
+    if (f.tw().size() != kLive) state.SkipWithError("tweens were lost or kept");
+    state.counters["tween_update_64k_dying_us"] = us / static_cast<double>(std::max(frames, 1LL));
+}
+BENCHMARK(BM_TweenUpdateWithDeaths)->Unit(benchmark::kMicrosecond);
 
 // Creating tweens once the pool has grown: a station's step starts a few, the
 // frame ends them; none of it should reach the heap.

@@ -457,6 +457,25 @@ TEST_F(TweenTest, DestroyedTargetsAreDroppedQuietly) {
     EXPECT_FALSE(linked.active());
 }
 
+// Liveness is read only after a death, so a death inside an update must
+// reach the tweens that update already passed and those still ahead of it
+// (under ASan a missed one writes into a freed transform).
+TEST_F(TweenTest, ObjectsDestroyedFromACallbackLoseTheirTweens) {
+    GameObject* early = w.activeScene()->root().createChild("Early");
+    Tween before = tw.localMoveX(early->transform(), 5, 1);
+    tw.localMoveX(*ta, 1, 0.1f).onComplete([&] {
+        Component::Destroy(early);
+        Component::Destroy(b);
+        w.flushDestroys();
+    });
+    Tween after = tw.localMoveX(b->transform(), 5, 1);
+    step(0.2f);  // the callback runs in here
+    EXPECT_FALSE(before.active());
+    EXPECT_FALSE(after.active());
+    step(0.2f);
+    EXPECT_EQ(tw.size(), 0);
+}
+
 TEST_F(TweenTest, CallbacksMayKillAndCreateTweensWhileUpdating) {
     ta->setLocalPosition({0, 0, 0});
     Transform& tb = b->transform();

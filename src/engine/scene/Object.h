@@ -2,6 +2,8 @@
 // Base of everything a scene owns (objects and components). Each carries a
 // shared liveness flag so that handles held elsewhere (tweens, delayed calls,
 // event listeners) can tell when their target is gone instead of crashing.
+#include <atomic>
+#include <cstdint>
 #include <memory>
 
 namespace cb {
@@ -13,19 +15,28 @@ struct Liveness {
 class Object {
 public:
     Object() : life_(std::make_shared<Liveness>()) {}
-    virtual ~Object() { life_->alive = false; }
+    virtual ~Object() { markDead(); }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
     const std::shared_ptr<Liveness>& liveness() const { return life_; }
     bool alive() const { return life_->alive; }
+    /// How many objects have died in this process so far. Code that keeps
+    /// many raw targets (the tweens) reads their liveness only when this has
+    /// moved since it last looked; it never goes back.
+    static uint64_t deaths() { return deaths_.load(std::memory_order_relaxed); }
 
 protected:
     /// Called when the object is really destroyed (end of frame), before its memory goes.
-    void markDead() { life_->alive = false; }
+    void markDead() {
+        if (!life_->alive) return;
+        life_->alive = false;
+        deaths_.fetch_add(1, std::memory_order_relaxed);
+    }
 
 private:
     std::shared_ptr<Liveness> life_;
+    static inline std::atomic<uint64_t> deaths_{0};
 };
 
 /// A handle that reads as null once its target is destroyed.

@@ -65,10 +65,13 @@ bool finite(const float* v, int n) {
 }  // namespace
 
 // What the update touches every frame, in one cache line: 64,000 tweens are
-// 4 MB of it, read once a frame.
+// 4 MB of it, read once a frame. Loop boundaries need nothing else either.
+// The target's liveness is not here: it lives in its own heap block, so the
+// update reads it (through the order list) only after some object has died.
 struct alignas(64) TweenManager::Slot {
     void* target = nullptr;     // Transform, ColorTweenTarget, FillTweenTarget or AnchoredTweenTarget
-    Liveness* live = nullptr;   // the target's, kept alive by Cold::life (gAlwaysAlive when tied to nothing)
+    int32_t loops = 1;          // cycles in all, -1 without end
+    int32_t cycle = 0;          // 0-based; only its parity is kept for loops without end
     float from[3] = {};
     float to[3] = {};
     float elapsed = 0;          // into the current cycle
@@ -95,8 +98,6 @@ struct TweenManager::Cold {
     const GameObject* owner = nullptr;
     float fromA = 0, toA = 0;
     float delay = 0;
-    int32_t loops = 1;  // cycles in all, -1 without end
-    int32_t cycle = 0;  // 0-based; only its parity is kept for loops without end
     uint32_t gen = 1;
     std::function<void()> done;
     std::function<float()> get;
@@ -108,11 +109,16 @@ struct TweenManager::Chunk {
     Cold cold[kChunkSize];
 };
 
-TweenManager::TweenManager() = default;
+TweenManager::TweenManager() { static_assert(sizeof(Slot) == 64, "the hot record is one cache line"); }
 TweenManager::~TweenManager() = default;
 
 TweenManager::Slot& TweenManager::slot(uint32_t i) const { return chunks_[i >> kChunkShift]->slots[i & kChunkMask]; }
 TweenManager::Cold& TweenManager::cold(uint32_t i) const { return chunks_[i >> kChunkShift]->cold[i & kChunkMask]; }
+
+bool TweenManager::targetAlive(uint32_t i) const {
+    const Liveness* l = cold(i).life.get();
+    return !l || l->alive;
+}
 
 int TweenManager::capacity() const { return static_cast<int>(chunks_.size() * kChunkSize); }
 
@@ -148,7 +154,6 @@ void TweenManager::release(uint32_t i) {
     Cold& c = cold(i);
     s.phase = Phase::Dead;
     s.plain = 0;
-    s.live = &gAlwaysAlive;
     ++c.gen;
     c.life.reset();
     c.done = nullptr;
@@ -201,7 +206,6 @@ Tween TweenManager::create(Prop prop, void* target, const void* key, const GameO
     s = Slot{};
     for (int k = 0; k < std::min(dims, 3); ++k) s.to[k] = to[k];
     s.target = target;
-    s.live = life ? life.get() : &gAlwaysAlive;
     s.duration = duration;
     s.power = power;
     s.hops = static_cast<uint16_t>(std::min(hops, 65535));
@@ -216,9 +220,7 @@ Tween TweenManager::create(Prop prop, void* target, const void* key, const GameO
     c.fromA = 0;
     c.toA = dims == 4 ? to[3] : 0;
     c.delay = 0;
-    c.loops = 1;
-    c.cycle = 0;
-    order_.push_back({target, s.live, i});
+    order_.push_back({target, life ? life.get() : &gAlwaysAlive, i});
     ++live_;
     return Tween(this, i, c.gen);
 }
@@ -498,7 +500,6 @@ CB_HOT_INLINE bool TweenManager::stepTransform(Slot& s, float u) {
 void TweenManager::skipCycles(uint32_t i, double k) {
     if (k <= 0) return;
     Slot& s = slot(i);
-    Cold& c = cold(i);
     if (s.loopType == LoopType::Incremental) {
         for (int j = 0; j < std::min<int>(s.dims, 3); ++j) {
             const float change = s.to[j] - s.from[j];
@@ -506,23 +507,24 @@ void TweenManager::skipCycles(uint32_t i, double k) {
             s.to[j] += static_cast<float>(change * k);
         }
         if (s.dims == 4) {
+            Cold& c = cold(i);
             const float change = c.toA - c.fromA;
             c.fromA += static_cast<float>(change * k);
             c.toA += static_cast<float>(change * k);
         }
     }
-    if (c.loops < 0) c.cycle = (c.cycle + (k == 1 ? 1 : static_cast<int>(std::fmod(k, 2.0)))) & 1;
-    else c.cycle += static_cast<int32_t>(k);
-    s.back = s.loopType == LoopType::Yoyo && (c.cycle & 1);
+    if (s.loops < 0) s.cycle = (s.cycle + (k == 1 ? 1 : static_cast<int>(std::fmod(k, 2.0)))) & 1;
+    else s.cycle += static_cast<int32_t>(k);
+    s.back = s.loopType == LoopType::Yoyo && (s.cycle & 1);
 }
 
 // Everything but the plain in-cycle step: the delay, the start, cycle
 // boundaries (handing the time past a boundary to the next cycle) and the end.
 void TweenManager::advance(uint32_t i, float dt) {
     Slot& s = slot(i);  // chunks never move, so this stays valid across user code
-    Cold& c = cold(i);
     float t = dt;
     if (s.phase == Phase::Waiting) {
+        Cold& c = cold(i);
         if (c.delay > t) {
             c.delay -= t;
             return;
@@ -537,8 +539,8 @@ void TweenManager::advance(uint32_t i, float dt) {
         return;
     }
     if (s.duration <= 0) {
-        if (c.loops >= 0) {
-            skipCycles(i, c.loops - 1 - c.cycle);
+        if (s.loops >= 0) {
+            skipCycles(i, s.loops - 1 - s.cycle);
             apply(s, i, 1);
             if (s.phase == Phase::Running) finish(i);
             return;
@@ -552,8 +554,8 @@ void TweenManager::advance(uint32_t i, float dt) {
         return;
     }
     const double crossed = s.elapsed < 2 * s.duration ? 1.0 : std::floor(static_cast<double>(s.elapsed) / s.duration);
-    if (c.loops >= 0 && crossed >= c.loops - c.cycle) {
-        skipCycles(i, c.loops - 1 - c.cycle);
+    if (s.loops >= 0 && crossed >= s.loops - s.cycle) {
+        skipCycles(i, s.loops - 1 - s.cycle);
         apply(s, i, 1);
         if (s.phase == Phase::Running) finish(i);
         return;
@@ -577,11 +579,10 @@ void TweenManager::finish(uint32_t i) {
 
 void TweenManager::finishNow(uint32_t i) {
     Slot& s = slot(i);
-    Cold& c = cold(i);
     ++busy_;
     if (s.phase == Phase::Waiting) begin(i);
     if (s.phase == Phase::Running) {
-        if (c.loops >= 0) skipCycles(i, c.loops - 1 - c.cycle);
+        if (s.loops >= 0) skipCycles(i, s.loops - 1 - s.cycle);
         apply(s, i, 1);
     }
     --busy_;
@@ -590,15 +591,16 @@ void TweenManager::finishNow(uint32_t i) {
 
 // One tween's update off the plain path; false when it has ended. May run
 // user code: callbacks, float setters, components' colour and fill setters.
-bool TweenManager::slowStep(uint32_t i, size_t r, size_t w, float dt) {
+bool TweenManager::slowStep(const Entry& e, size_t r, size_t w, float dt, bool deathsSeen) {
     skipFrom_ = w;
     skipTo_ = r;
+    const uint32_t i = e.slot;
     Slot& s = slot(i);
     if (s.phase == Phase::Dead) {
         recycle(i);
         return false;
     }
-    if (!s.live->alive) {
+    if (deathsSeen && !e.live->alive) {
         release(i);
         recycle(i);
         return false;
@@ -630,6 +632,13 @@ void TweenManager::update(float dt) {
     ++busy_;
     const size_t n = order_.size();
     size_t w = 0;
+    // Liveness lives in blocks of its own, all over the heap: read it only
+    // when something has died since the last look (callbacks may kill more).
+    // The count is taken here only: tweens passed before a death in a
+    // callback are looked at again in the next update.
+    const uint64_t deaths = Object::deaths();
+    bool check = deaths != deathsSeen_;
+    deathsSeen_ = deaths;
     // Cached for the plain step, which runs no code but ours; re-read after
     // anything that may run a callback (it can grow the list and the pool).
     Entry* ord = order_.data();
@@ -640,12 +649,13 @@ void TweenManager::update(float dt) {
         // their addresses so they can be fetched ahead without a detour.
         if (r + kTargetAhead < n) {
             CB_PREFETCH(ord[r + kTargetAhead].target);
-            CB_PREFETCH(ord[r + kTargetAhead].live);
+            if (check) CB_PREFETCH(ord[r + kTargetAhead].live);
         }
         const Entry entry = ord[r];
         Slot& s = chunks[entry.slot >> kChunkShift]->slots[entry.slot & kChunkMask];
         // Most tweens, most frames: a local transform tween inside a cycle.
-        if (s.plain && s.live->alive) {
+        // (A plain slot is a live tween, so its liveness block still exists.)
+        if (s.plain && (!check || entry.live->alive)) {
             const float t = s.elapsed + dt;
             if (t < s.duration && stepTransform(s, t / s.duration)) {
                 s.elapsed = t;
@@ -654,9 +664,10 @@ void TweenManager::update(float dt) {
                 continue;
             }
         }
-        const bool keep = slowStep(entry.slot, r, w, dt);
+        const bool keep = slowStep(entry, r, w, dt, check);
         ord = order_.data();
         chunks = chunks_.data();
+        check = check || Object::deaths() != deaths;
         if (keep) {
             if (w != r) ord[w] = entry;
             ++w;
@@ -709,7 +720,7 @@ int TweenManager::forEachMatch(Match m, F&& f) {
     forEachEntry([&](uint32_t i) {
         if (!matches(i, m)) return true;
         // The address may belong to a new object now; the old target is gone.
-        if (!slot(i).live->alive) {
+        if (!targetAlive(i)) {
             release(i);
             return true;
         }
@@ -741,7 +752,7 @@ int TweenManager::setPaused(Match m, bool paused) {
 bool TweenManager::anyMatching(Match m) const {
     bool found = false;
     forEachEntry([&](uint32_t i) {
-        found = matches(i, m) && slot(i).live->alive;
+        found = matches(i, m) && targetAlive(i);
         return !found;
     });
     return found;
@@ -797,12 +808,11 @@ Tween Tween::delay(float seconds) const {
 
 Tween Tween::loops(int count, LoopType type) const {
     if (auto* s = m_ ? m_->resolve(*this) : nullptr) {
-        TweenManager::Cold& c = m_->cold(index_);
-        c.loops = count < 0 ? -1 : count == 0 ? 1 : count;
+        s->loops = count < 0 ? -1 : count == 0 ? 1 : count;
         s->loopType = type;
-        if (c.loops < 0) c.cycle &= 1;
-        else if (c.cycle >= c.loops) c.cycle = c.loops - 1;
-        s->back = type == LoopType::Yoyo && (c.cycle & 1);
+        if (s->loops < 0) s->cycle &= 1;
+        else if (s->cycle >= s->loops) s->cycle = s->loops - 1;
+        s->back = type == LoopType::Yoyo && (s->cycle & 1);
     }
     return *this;
 }
@@ -867,7 +877,7 @@ Tween Tween::play() const {
 void Tween::kill(bool complete) const {
     auto* s = m_ ? m_->resolve(*this) : nullptr;
     if (!s) return;
-    if (!complete || !s->live->alive) {
+    if (!complete || !m_->targetAlive(index_)) {
         m_->release(index_);
         return;
     }
@@ -878,7 +888,7 @@ void Tween::kill(bool complete) const {
 
 bool Tween::active() const {
     auto* s = m_ ? m_->resolve(*this) : nullptr;
-    return s && s->live->alive;
+    return s && m_->targetAlive(index_);
 }
 
 bool Tween::playing() const {

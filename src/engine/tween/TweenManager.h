@@ -258,7 +258,13 @@ private:
     void recycle(uint32_t i);
     void begin(uint32_t i);
     void advance(uint32_t i, float dt);
-    bool slowStep(uint32_t i, size_t r, size_t w, float dt);
+    struct Entry {
+        const void* target;  // where the update will reach: fetched ahead
+        const Liveness* live;
+        uint32_t slot;
+    };
+    bool slowStep(const Entry& e, size_t r, size_t w, float dt, bool deathsSeen);
+    bool targetAlive(uint32_t i) const;
     void apply(Slot& s, uint32_t i, float u);
     bool stepTransform(Slot& s, float u);
     void read(uint32_t i, float out[4]);
@@ -279,11 +285,6 @@ private:
 
     std::vector<std::unique_ptr<Chunk>> chunks_;
     std::vector<uint32_t> free_;
-    struct Entry {
-        const void* target;  // where the update will reach: fetched ahead
-        const void* live;
-        uint32_t slot;
-    };
     std::vector<Entry> order_;  // creation order; the order tweens are applied in
     // While update() runs, order_[skipFrom_, skipTo_) holds stale entries that
     // scans from callbacks must not visit.
@@ -291,6 +292,7 @@ private:
     bool updating_ = false;
     int busy_ = 0;  // user code (callbacks, getters, setters) may be running
     int live_ = 0;
+    uint64_t deathsSeen_ = 0;  // Object::deaths() at the last look
     Ease defaultEase_ = Ease::OutQuad;
 };
 
