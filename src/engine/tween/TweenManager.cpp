@@ -29,8 +29,10 @@ constexpr uint32_t kChunkShift = 10;
 constexpr uint32_t kChunkSize = 1u << kChunkShift;
 constexpr uint32_t kChunkMask = kChunkSize - 1;
 
-// How many tweens ahead the update fetches targets.
+// How many tweens ahead the update fetches targets, and their liveness after a
+// death (a small block each, anywhere on the heap: it needs the longer lead).
 constexpr size_t kTargetAhead = 8;
+constexpr size_t kLiveAhead = 32;
 
 #if defined(__GNUC__)
 #define CB_HOT_INLINE [[gnu::always_inline]] inline
@@ -647,10 +649,8 @@ void TweenManager::update(float dt) {
         // Bound by memory: each tween reaches its slot, its target's liveness
         // and the target itself, all in different places. The list carries
         // their addresses so they can be fetched ahead without a detour.
-        if (r + kTargetAhead < n) {
-            CB_PREFETCH(ord[r + kTargetAhead].target);
-            if (check) CB_PREFETCH(ord[r + kTargetAhead].live);
-        }
+        if (r + kTargetAhead < n) CB_PREFETCH(ord[r + kTargetAhead].target);
+        if (check && r + kLiveAhead < n) CB_PREFETCH(ord[r + kLiveAhead].live);
         const Entry entry = ord[r];
         Slot& s = chunks[entry.slot >> kChunkShift]->slots[entry.slot & kChunkMask];
         // Most tweens, most frames: a local transform tween inside a cycle.
