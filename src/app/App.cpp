@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -140,8 +141,15 @@ int runApp(const std::vector<std::string>& args) {
     const std::string fontFile = font ? font->file : std::string();
     if (!font) log::warning("the bundled font is missing from " + probe.dir() + "/fonts: texts will not show");
 
-    // The first scene's pictures decode while the window opens.
-    if (!opt.headless || !opt.screenshotDir.empty()) ImagePreload::shared().start(probe.spriteFilesOf(opt.scene));
+    // The first scene's pictures decode while the window opens, at about the
+    // size a scene's camera draws them (the renderer corrects it later).
+    if (!opt.headless || !opt.screenshotDir.empty()) {
+        constexpr float kViewHeight = 10, kPictureUnit = 128;  // world units a camera shows; pixels per unit in the files
+        const float scale = std::min(1.0f, static_cast<float>(h) / kViewHeight / kPictureUnit);
+        std::vector<PictureRequest> first;
+        for (std::string& f : probe.spriteFilesOf(opt.scene)) first.push_back({std::move(f), 0, 0, scale});
+        ImagePreload::shared().start(first);
+    }
 
     CB_KEPT_FOR_THE_PAGE std::unique_ptr<Backend> backend;
     if (opt.headless) {

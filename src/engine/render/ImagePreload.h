@@ -1,8 +1,12 @@
 #pragma once
 // Decodes pictures on a worker thread ahead of their first draw, so the start
-// of the program can open its window while the first scene's pictures decode.
+// of the program can open its window while the first scene's pictures decode,
+// and the next scene's pictures decode while the loading screen shows. Each
+// picture is scaled on the worker to the size it will be drawn at and put in
+// the pixel format textures are made of, so making its texture is a copy.
 // The renderer takes a decoded surface from here instead of decoding it itself.
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -14,35 +18,73 @@ struct SDL_Surface;
 
 namespace cb {
 
+/// A picture to decode, and the size to make it: `w` x `h` pixels when both
+/// are set, else the decoded size times `scale` (never above the file's own).
+struct PictureRequest {
+    std::string file;
+    int w = 0, h = 0;
+    float scale = 1;
+};
+
 class ImagePreload {
 public:
     /// The one the renderer asks.
     static ImagePreload& shared();
-    ImagePreload() = default;
+    ImagePreload();
     ~ImagePreload();
     ImagePreload(const ImagePreload&) = delete;
     ImagePreload& operator=(const ImagePreload&) = delete;
 
-    /// Queues files for decoding (files already asked for are skipped).
+    /// Queues files for decoding at their own size (files already asked for are skipped).
     void start(const std::vector<std::string>& files);
+    /// Queues pictures at the sizes asked for (files already asked for are skipped).
+    void start(const std::vector<PictureRequest>& pictures);
     /// The decoded surface of a queued file, waiting for it if it is still
     /// decoding; null when the file was never queued or did not decode. The
     /// caller owns the surface; a file is handed out once.
     SDL_Surface* take(const std::string& file);
+    /// Like take() without waiting: null while the file is still queued or
+    /// decoding (then `waiting` is set), or when it was never queued.
+    SDL_Surface* takeIfReady(const std::string& file, bool& waiting);
+    /// Frees decoded pictures nobody took whose files are not in `keep`.
+    template <class Set>
+    void discardExcept(const Set& keep) {
+        std::lock_guard lock(m_);
+        for (auto it = done_.begin(); it != done_.end();) {
+            if (keep.count(it->first)) {
+                ++it;
+            } else {
+                freeSurface(it->second);
+                it = done_.erase(it);
+            }
+        }
+    }
+    /// Waits until everything queued so far is decoded.
+    void waitIdle();
     /// Drops what was decoded and not taken; waits for the worker to stop.
     void clear();
 
+    /// The pixel formats pictures are converted to, with and without an alpha
+    /// channel (the renderer's own texture formats). Applies to later decodes.
+    void setFormats(uint32_t withAlpha, uint32_t opaque);
+    /// Decodes and sizes one picture on any thread; null when the file is
+    /// missing or does not decode, with `why` saying which.
+    static SDL_Surface* decode(const PictureRequest& p, uint32_t withAlpha, uint32_t opaque, std::string& why);
+
 private:
     void work();
+    static void freeSurface(SDL_Surface* s);
+    bool queued(const std::string& file) const;
 
     std::mutex m_;
     std::condition_variable cv_;
-    std::deque<std::string> queue_;
+    std::deque<PictureRequest> queue_;
     std::map<std::string, SDL_Surface*, std::less<>> done_;  // null: decoding failed
     std::string busy_;                                         // the file being decoded now
     std::thread worker_;
     bool running_ = false;
     bool stop_ = false;
+    uint32_t withAlpha_, opaque_;
 };
 
 }  // namespace cb

@@ -1,7 +1,6 @@
 #include "engine/render/SdlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -9,10 +8,16 @@
 #include <cmath>
 
 #include "engine/assets/AssetTypes.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ImagePreload.h"
 #include "engine/render/PictureDecode.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"
+#include "engine/scene/GameObject.h"
 
 namespace cb {
 
@@ -20,11 +25,18 @@ namespace {
 
 std::atomic<unsigned long long> gGeneration{1};
 
-// What a Sprite's backend slot holds: the texture of one renderer.
+// What a Sprite's backend slot holds: the picture of one renderer, while no
+// picture has been released since (released ones leave the map).
 struct SpriteSlot {
     unsigned long long generation;
-    SDL_Texture* texture;
+    unsigned long long epoch;
+    void* picture;
 };
+
+constexpr float kSourcePixelsPerUnit = 128;
+constexpr int kSteadyFrames = 3;     // drawn at one size this many frames: made at that size
+constexpr int kRestlessFrames = 30;  // a size that keeps changing is looked at this often
+constexpr int kMaxRemakes = 4;       // per picture, between scene loads
 
 Uint8 byte(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); }
 
@@ -46,6 +58,17 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontFile)
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) log::warning(std::string("text cannot be drawn: ") + TTF_GetError());
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    // Pictures are decoded straight into a format this renderer keeps, so
+    // making a texture of one is a copy.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r_, &info) == 0) {
+        for (Uint32 k = info.num_texture_formats; k-- > 0;) {
+            const Uint32 f = info.texture_formats[k];
+            if (SDL_BITSPERPIXEL(f) != 32 || SDL_ISPIXELFORMAT_FOURCC(f)) continue;
+            (SDL_ISPIXELFORMAT_ALPHA(f) ? alphaFormat_ : opaqueFormat_) = f;
+        }
+    }
+    ImagePreload::shared().setFormats(alphaFormat_, opaqueFormat_);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -53,46 +76,228 @@ SdlRenderer::~SdlRenderer() {
         if (t.fill) SDL_DestroyTexture(t.fill);
         if (t.outline) SDL_DestroyTexture(t.outline);
     }
-    for (auto& [f, t] : textures_)
-        if (t) SDL_DestroyTexture(t);
+    for (auto& [f, p] : pictures_)
+        if (p.tex) SDL_DestroyTexture(p.tex);
     if (dot_) SDL_DestroyTexture(dot_);
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
     if (ttfReady_) TTF_Quit();
 }
 
-SDL_Texture* SdlRenderer::texture(const Sprite& s) {
-    if (&s == dotSprite()) return dotTexture();
-    if (s.backend) {
-        auto* slot = static_cast<SpriteSlot*>(s.backend.get());
-        if (slot->generation == generation_) return slot->texture;
+SdlRenderer::Size SdlRenderer::pictureSize(const std::string& file) const {
+    auto it = pictures_.find(file);
+    if (it == pictures_.end() || !it->second.tex) return {};
+    return {it->second.w, it->second.h};
+}
+
+// What a camera at its default size gives a picture drawn at scale 1: the
+// first guess at a picture's size, before it has been drawn on this screen.
+float SdlRenderer::estimatedScale(World& world) const {
+    const Camera* cam = world.activeScene() ? Camera::main() : nullptr;
+    const float ppu = cam ? cam->pixelsPerUnit() : static_cast<float>(outH_ > 0 ? outH_ : world.screenHeight) / 10.0f;
+    return std::clamp(ppu / kSourcePixelsPerUnit, 0.05f, 1.0f);
+}
+
+// A picture nobody decoded ahead, decoded here: the frame waits for it.
+SDL_Surface* SdlRenderer::decodeNow(const std::string& file, std::string& why) {
+    SDL_Surface* surf = ImagePreload::shared().take(file);
+    if (surf) return surf;
+    PictureRequest req{file};
+    if (auto it = learned_.find(file); it != learned_.end() && !fullSize_) {
+        req.w = it->second.w;
+        req.h = it->second.h;
     }
-    SDL_Texture* tex = nullptr;
-    if (auto it = textures_.find(s.file); it != textures_.end()) {
-        tex = it->second;
-    } else {
+    ++stats_.decodes;
+    return ImagePreload::decode(req, alphaFormat_, opaqueFormat_, why);
+}
+
+SdlRenderer::Picture* SdlRenderer::picture(const Sprite& s) {
+    auto* slot = static_cast<SpriteSlot*>(s.backend.get());
+    if (slot && slot->generation == generation_ && slot->epoch == epoch_) return static_cast<Picture*>(slot->picture);
+    auto it = pictures_.find(s.file);
+    if (it == pictures_.end()) {
+        Picture p;
+        p.file = s.file;
+        p.srcW = s.width;
+        p.srcH = s.height;
         std::string why = "missing";
-        SDL_Surface* surf = s.placeholder ? nullptr : ImagePreload::shared().take(s.file);
-        if (!surf && !s.placeholder) surf = decodePicture(s.file, why);
+        SDL_Surface* surf = s.placeholder ? nullptr : decodeNow(s.file, why);
         if (!surf) {
             // Reported once per file; the placeholder shows where it belongs.
             if (!s.placeholder) log::error("picture " + s.file + " (sprite \"" + s.id + "\") " + why);
             surf = makePlaceholderPicture();
+            p.standIn = true;
         }
         if (surf) {
-            tex = SDL_CreateTextureFromSurface(r_, surf);
-            if (tex && surf->format->Amask == 0) opaque_.insert(tex);
+            p.tex = SDL_CreateTextureFromSurface(r_, surf);
+            p.opaque = surf->format->Amask == 0;
+            p.w = surf->w;
+            p.h = surf->h;
             SDL_FreeSurface(surf);
         }
-        if (tex) {
-            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+        if (p.tex) {
+            SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
+            if (p.opaque) opaque_.insert(p.tex);
         } else {
             log::warning("sprite \"" + s.id + "\" cannot be drawn: " + SDL_GetError());
         }
-        textures_[s.file] = tex;
+        it = pictures_.emplace(s.file, p).first;
     }
-    s.backend = std::make_shared<SpriteSlot>(SpriteSlot{generation_, tex});
-    return tex;
+    if (slot && slot->generation == generation_) {
+        slot->epoch = epoch_;
+        slot->picture = &it->second;
+    } else {
+        s.backend = std::make_shared<SpriteSlot>(SpriteSlot{generation_, epoch_, &it->second});
+    }
+    return &it->second;
+}
+
+// The size the picture is drawn at, in pixels of the whole picture: along
+// each edge of a rectangle, or from the area of a mesh.
+void SdlRenderer::noteDrawn(Picture& p, const DrawVertex* v, int nv, const int* idx, int ni) {
+    float w = 0, h = 0;
+    if (nv == 4 && ni == 6) {
+        const float du = std::fabs(v[1].uv.x - v[0].uv.x), dv = std::fabs(v[3].uv.y - v[0].uv.y);
+        if (du > 1e-4f && dv > 1e-4f) {
+            w = (v[1].pos - v[0].pos).length() / du;
+            h = (v[3].pos - v[0].pos).length() / dv;
+        }
+    }
+    if (w <= 0 || h <= 0) {
+        double screen = 0, uv = 0;
+        for (int k = 0; k + 2 < ni; k += 3) {
+            const DrawVertex &a = v[idx[k]], &b = v[idx[k + 1]], &c = v[idx[k + 2]];
+            screen += std::fabs((b.pos.x - a.pos.x) * (c.pos.y - a.pos.y) - (b.pos.y - a.pos.y) * (c.pos.x - a.pos.x));
+            uv += std::fabs((b.uv.x - a.uv.x) * (c.uv.y - a.uv.y) - (b.uv.y - a.uv.y) * (c.uv.x - a.uv.x));
+        }
+        if (uv <= 1e-9 || p.srcW <= 0 || p.srcH <= 0) return;
+        const double k = std::sqrt(screen / (uv * p.srcW * p.srcH));
+        w = static_cast<float>(k * p.srcW);
+        h = static_cast<float>(k * p.srcH);
+    }
+    // As the renderer sizes a copy's target: whole pixels, cut down.
+    const int iw = std::min(static_cast<int>(w), p.srcW), ih = std::min(static_cast<int>(h), p.srcH);
+    if (p.frameW == 0 && p.frameH == 0) drawn_.push_back(&p);
+    p.frameW = std::max(p.frameW, std::max(iw, 1));
+    p.frameH = std::max(p.frameH, std::max(ih, 1));
+}
+
+// After a frame: a picture drawn at one size for a few frames is made again at
+// exactly that size; one whose size keeps changing, at the largest it was
+// drawn, when that is well off. The worker makes it; the old one draws meanwhile.
+void SdlRenderer::resizePictures() {
+    if (remaking_ > 0) {
+        for (auto& [file, p] : pictures_) {
+            if (!p.remaking) continue;
+            bool waiting = false;
+            SDL_Surface* surf = ImagePreload::shared().takeIfReady(file, waiting);
+            if (waiting) continue;
+            p.remaking = false;
+            --remaking_;
+            if (!surf) continue;
+            if (SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, surf)) {
+                SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+                opaque_.erase(p.tex);
+                SDL_DestroyTexture(p.tex);
+                p.tex = tex;
+                p.opaque = surf->format->Amask == 0;
+                if (p.opaque) opaque_.insert(tex);
+                p.w = surf->w;
+                p.h = surf->h;
+                p.drawnFrames = 0;
+                p.maxW = p.maxH = 0;
+            }
+            SDL_FreeSurface(surf);
+        }
+    }
+    for (Picture* pp : drawn_) {
+        Picture& p = *pp;
+        const int w = p.frameW, h = p.frameH;
+        p.frameW = p.frameH = 0;
+        if (w == p.lastW && h == p.lastH) {
+            ++p.steady;
+        } else {
+            p.steady = 1;
+            p.lastW = w;
+            p.lastH = h;
+        }
+        p.maxW = std::max(p.maxW, w);
+        p.maxH = std::max(p.maxH, h);
+        ++p.drawnFrames;
+        if (fullSize_ || p.standIn || p.remaking || !p.tex || p.remakes >= kMaxRemakes) continue;
+        int tw = 0, th = 0;
+        if (p.steady >= kSteadyFrames) {
+            if (w != p.w || h != p.h) tw = w, th = h;
+        } else if (p.drawnFrames % kRestlessFrames == 0) {
+            const auto off = [](int want, int have) { return std::abs(want - have) > have / 20; };
+            if (off(p.maxW, p.w) || off(p.maxH, p.h)) tw = p.maxW, th = p.maxH;
+        }
+        if (tw <= 0) continue;
+        learned_[p.file] = {tw, th};
+        ImagePreload::shared().start(std::vector<PictureRequest>{{p.file, tw, th}});
+        p.remaking = true;
+        ++p.remakes;
+        ++remaking_;
+    }
+    drawn_.clear();
+}
+
+namespace {
+void collectSprites(const GameObject& obj, std::unordered_set<std::string>& out) {
+    for (const auto& c : obj.components()) {
+        if (auto* r = dynamic_cast<const SpriteRenderer*>(c.get()); r && r->sprite) out.insert(r->sprite->file);
+        else if (auto* i = dynamic_cast<const Image*>(c.get()); i && i->sprite) out.insert(i->sprite->file);
+        else if (auto* p = dynamic_cast<const ParticleSystem*>(c.get()); p && p->sprite) out.insert(p->sprite->file);
+        else if (auto* a = dynamic_cast<const FrameAnimator*>(c.get()))
+            for (const Sprite* f : a->frames)
+                if (f) out.insert(f->file);
+    }
+    for (const auto& ch : obj.children()) collectSprites(*ch, out);
+}
+}  // namespace
+
+// A new scene: keep what it names, what the scene coming after it names, and
+// what objects kept across the load hold; release the rest.
+void SdlRenderer::sceneChanged(World& world) {
+    std::unordered_set<std::string> keep;
+    for (const std::string& f : world.assets().spriteFilesOf(world.activeSceneName())) keep.insert(f);
+    if (!world.preparedScene().empty())
+        for (const std::string& f : world.assets().spriteFilesOf(world.preparedScene())) keep.insert(f);
+    collectSprites(world.persistentRoot(), keep);
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        Picture& p = it->second;
+        if (keep.count(it->first)) {
+            p.remakes = 0;
+            ++it;
+            continue;
+        }
+        if (p.remaking) --remaking_;
+        if (p.tex) {
+            opaque_.erase(p.tex);
+            SDL_DestroyTexture(p.tex);
+        }
+        it = pictures_.erase(it);
+        ++epoch_;
+    }
+    ImagePreload::shared().discardExcept(keep);
+}
+
+// Decodes the coming scene's pictures on the worker, at the size each was last
+// wanted on this screen, or the camera's estimate.
+void SdlRenderer::prepare(World& world, const std::string& scene) {
+    std::vector<PictureRequest> ahead;
+    const float scale = fullSize_ ? 1.0f : estimatedScale(world);
+    for (const std::string& f : world.assets().spriteFilesOf(scene)) {
+        if (pictures_.count(f)) continue;
+        PictureRequest r{f, 0, 0, scale};
+        if (auto it = learned_.find(f); it != learned_.end() && !fullSize_) {
+            r.w = it->second.w;
+            r.h = it->second.h;
+        }
+        ahead.push_back(std::move(r));
+    }
+    ImagePreload::shared().start(ahead);
 }
 
 SDL_Texture* SdlRenderer::dotTexture() {
@@ -132,7 +337,21 @@ void SdlRenderer::render(World& world) {
     ++frame_;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r_, &w, &h);
+    if ((w != outW_ || h != outH_) && outW_ > 0) {
+        // Sizes learned on the old screen are only a first guess now.
+        learned_.clear();
+        for (auto& [f, p] : pictures_) p.remakes = 0;
+    }
+    outW_ = w;
     outH_ = h;
+    if (world.sceneLoads() != loadsSeen_) {
+        loadsSeen_ = world.sceneLoads();
+        sceneChanged(world);
+    }
+    if (world.prepares() != preparesSeen_) {
+        preparesSeen_ = world.prepares();
+        prepare(world, world.preparedScene());
+    }
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     drawFrame(world, *this);
     flush();
@@ -145,7 +364,8 @@ void SdlRenderer::render(World& world) {
             ++it;
         }
     }
-    stats_.textures = static_cast<int>(textures_.size());
+    resizePictures();
+    stats_.textures = static_cast<int>(pictures_.size());
 }
 
 void SdlRenderer::clear(Color c) {
@@ -156,9 +376,14 @@ void SdlRenderer::clear(Color c) {
 
 void SdlRenderer::triangles(const Sprite* sprite, const DrawVertex* v, int nv, const int* idx, int ni) {
     SDL_Texture* tex = nullptr;
-    if (sprite) {
-        tex = texture(*sprite);
-        if (!tex) return;  // a picture that failed to load draws nothing, not a white box
+    if (sprite == dotSprite()) {
+        tex = dotTexture();
+        if (!tex) return;
+    } else if (sprite) {
+        Picture* p = picture(*sprite);
+        if (!p->tex) return;  // a picture that failed to load draws nothing, not a white box
+        noteDrawn(*p, v, nv, idx, ni);
+        tex = p->tex;
     }
     add(tex, v, nv, idx, ni);
 }

@@ -2,10 +2,21 @@
 // Draws frames through an SDL_Renderer: a window's renderer or a software
 // renderer on an offscreen surface (headless). Every sprite, mesh, particle and
 // UI element becomes textured triangles (SDL_RenderGeometry), batched while the
-// picture stays the same. Pictures are decoded from their PNG on first use and
-// kept per file; texts are rendered with SDL_ttf and kept while they are shown.
+// picture stays the same. Texts are rendered with SDL_ttf and kept while they
+// are shown.
+//
+// Pictures are kept per file at the size they are drawn on this screen, not
+// the size of their file: drawing a big picture scaled is most of a software
+// frame, and a 1:1 copy is cheap. A picture is first made at the size it was
+// last drawn at (or an estimate from the camera), then, once it has been drawn
+// at one size for a few frames, made again at exactly that size on the
+// preload worker while the old texture keeps drawing. When a scene opens, the
+// pictures neither it nor an object kept across the load uses are released,
+// and the scene the world says comes next (World::prepareScene) has its
+// pictures decoded ahead on the worker, so its first frame decodes nothing.
 //
 // The renderer never owns the SDL_Renderer; destroy it before that.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -42,8 +53,17 @@ public:
         int triangles = 0;
         int textures = 0;
         int texts = 0;
+        int decodes = 0;  // pictures decoded on this frame's own thread (not ahead)
     };
     const Stats& stats() const { return stats_; }
+
+    /// The size of the picture's texture now; {0, 0} when it has none.
+    struct Size {
+        int w = 0, h = 0;
+    };
+    Size pictureSize(const std::string& file) const;
+    /// Pictures are kept at their file's own size (for comparing pictures).
+    void setFullSizePictures(bool on) { fullSize_ = on; }
 
     // DrawSink
     void clear(Color c) override;
@@ -55,13 +75,33 @@ public:
                          int ni) override;
 
 private:
+    struct Picture {
+        std::string file;
+        SDL_Texture* tex = nullptr;  // null when the file does not decode
+        int w = 0, h = 0;            // the texture's pixels
+        int srcW = 0, srcH = 0;      // the file's
+        bool opaque = false;
+        bool standIn = false;        // the placeholder of a picture that does not decode
+        bool remaking = false;       // a new size is being made on the worker
+        int remakes = 0;             // since the scene opened or the screen changed size
+        // Drawn size, in pixels of the whole picture: this frame's largest,
+        // the size it held over the last frames, the largest since it was made.
+        int frameW = 0, frameH = 0, lastW = 0, lastH = 0, maxW = 0, maxH = 0;
+        int steady = 0, drawnFrames = 0;
+    };
     struct TextTex {
         SDL_Texture* fill = nullptr;
         SDL_Texture* outline = nullptr;
         int w = 0, h = 0, ow = 0, oh = 0, outlinePx = 0;
         long long lastUsed = 0;
     };
-    SDL_Texture* texture(const Sprite& s);
+    Picture* picture(const Sprite& s);
+    SDL_Surface* decodeNow(const std::string& file, std::string& why);
+    void noteDrawn(Picture& p, const DrawVertex* v, int nv, const int* idx, int ni);
+    void resizePictures();
+    void sceneChanged(World& world);
+    void prepare(World& world, const std::string& scene);
+    float estimatedScale(World& world) const;
     SDL_Texture* dotTexture();
     TTF_Font* font(const std::string& file, int px);
     void add(SDL_Texture* tex, const DrawVertex* v, int nv, const int* idx, int ni);
@@ -73,8 +113,17 @@ private:
     int outH_ = 0;
     long long frame_ = 0;
     unsigned long long generation_;
-    std::unordered_map<std::string, SDL_Texture*> textures_;  // by file; null when it failed to load
-    std::unordered_set<SDL_Texture*> opaque_;                  // pictures without an alpha channel
+    std::unordered_map<std::string, Picture> pictures_;  // by file
+    std::unordered_map<std::string, Size> learned_;      // by file: the size last wanted on this screen
+    std::vector<Picture*> drawn_;                        // pictures drawn this frame
+    std::unordered_set<SDL_Texture*> opaque_;            // pictures without an alpha channel
+    unsigned long long epoch_ = 0;                       // moves when a picture is released
+    unsigned long long loadsSeen_ = 0, preparesSeen_ = 0;
+    int outW_ = 0;
+    int remaking_ = 0;
+    uint32_t alphaFormat_ = 0x16362004u;   // SDL_PIXELFORMAT_ARGB8888 until the renderer says
+    uint32_t opaqueFormat_ = 0x16161804u;  // SDL_PIXELFORMAT_RGB888
+    bool fullSize_ = false;
     SDL_Texture* dot_ = nullptr;
     std::unordered_map<std::string, TTF_Font*> fonts_;
     std::unordered_map<std::string, TextTex> texts_;

@@ -92,6 +92,7 @@ bool World::applySceneLoad(const std::string& name) {
     // The old scene's tweens end with their targets; kept objects keep theirs.
     teardown(*scene_);
     scene_ = std::move(next);
+    ++sceneLoads_;
     log::info("scene: " + name);
     // Objects the file marks to survive loads move to the persistent scene first.
     for (size_t i = 0; i < scene_->root().children().size();) {
@@ -108,6 +109,7 @@ bool World::applySceneLoad(const std::string& name) {
 Scene& World::newEmptyScene(std::string name) {
     teardown(*scene_);
     scene_ = std::make_unique<Scene>(std::move(name), this);
+    ++sceneLoads_;
     return *scene_;
 }
 

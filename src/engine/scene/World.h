@@ -85,6 +85,17 @@ public:
     GameObject& persistentRoot() { return persistentScene_->root(); }
     Scene& persistentScene() { return *persistentScene_; }
     void DontDestroyOnLoad(GameObject& obj);
+    /// How many scenes were loaded or made so far (the renderer releases the
+    /// old scene's pictures when this moves).
+    uint64_t sceneLoads() const { return sceneLoads_; }
+    /// Says which scene opens next (a loading screen knows), so its pictures
+    /// can be decoded ahead while the current one shows.
+    void prepareScene(std::string name) {
+        preparedScene_ = std::move(name);
+        ++prepares_;
+    }
+    const std::string& preparedScene() const { return preparedScene_; }
+    uint64_t prepares() const { return prepares_; }
     /// Called after each scene load with the new scene's name.
     int onSceneLoaded(std::function<void(const std::string&)> fn);
     void removeSceneLoaded(int id);
@@ -150,6 +161,9 @@ private:
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> persistentScene_;
     std::string pendingLoad_;
+    std::string preparedScene_;
+    uint64_t prepares_ = 0;
+    uint64_t sceneLoads_ = 0;
     bool loadRequested_ = false;
     std::vector<std::pair<int, std::function<void(const std::string&)>>> sceneLoaded_;
     int nextListener_ = 1;

@@ -16,6 +16,8 @@ void LoadingHandler::Awake() {
     // Every passage comes through here: one to a scene that will not open
     // must bring the child back to the menu, whoever started the game.
     if (!W().onSceneLoadFailed) installSceneFallback(W());
+    // The next scene's pictures decode while the cake bakes here.
+    W().prepareScene(SplashObj::LoadScene);
     StartRoutine(AdStart());
 }
 
