@@ -1,10 +1,13 @@
 // Whole-program figures: time from start to the first presented frame, next
 // to a bare SDL program that only opens a window and presents once; and per
 // scene, the cost of a frame's update and of its render, headless at
-// 1920x1080 on SDL's software renderer (the heaviest way to draw it).
+// 1920x1080 on SDL's software renderer (the heaviest way to draw it), and the
+// render again at 1280x800.
 // Reports start_to_first_frame_ms, start_ratio_vs_bare_sdl,
 // frame_update_us_p50.SCENE, frame_update_us_p99.SCENE,
-// frame_render_us_p50.SCENE, frame_render_us_p99.SCENE.
+// frame_render_us_p50.SCENE, frame_render_us_p99.SCENE, frame_us_p99.SCENE
+// (update and render), frame_worst_ms.SCENE, and
+// frame_render_1280x800_us_p50/p99.SCENE.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -88,16 +91,21 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// At 1920x1080 the full set of figures; at 1280x800 (a cheap tablet) the
+// render cost, under names that carry the size.
 void BM_SceneFrames(benchmark::State& state) {
     registerAllComponents();
     cb::log::setLevel(cb::LogLevel::Error);
+    const int sw = static_cast<int>(state.range(0)), sh = static_cast<int>(state.range(1));
+    const bool main = sw == 1920 && sh == 1080;
+    const std::string size = main ? "" : std::to_string(sw) + "x" + std::to_string(sh) + "_";
     const std::vector<std::string> scenes = cb::Assets().sceneNames();
     if (scenes.empty()) {
         state.SkipWithError("no scenes");
         return;
     }
     std::string why;
-    auto backend = cb::makeHeadlessBackend(1920, 1080, cb::Assets().font("Quicksand-Bold") ? cb::Assets().font("Quicksand-Bold")->file : "", why);
+    auto backend = cb::makeHeadlessBackend(sw, sh, cb::Assets().font("Quicksand-Bold") ? cb::Assets().font("Quicksand-Bold")->file : "", why);
     if (!backend) {
         state.SkipWithError(why.c_str());
         return;
@@ -105,34 +113,41 @@ void BM_SceneFrames(benchmark::State& state) {
     for (auto _ : state) {
         for (const std::string& name : scenes) {
             cb::World::Options o;
-            o.screenWidth = 1920;
-            o.screenHeight = 1080;
+            o.screenWidth = sw;
+            o.screenHeight = sh;
             cb::World w(o);
             bench::TimedRenderer timed(backend->renderer());
             w.setRenderer(&timed);
             if (!w.loadSceneNow(name)) continue;
-            for (int i = 0; i < 30; ++i) w.frame(1.0 / 60);  // warm caches (textures, texts)
-            std::vector<double> update, render;
+            // Warm caches (textures at their drawn size, texts), as a scene
+            // is once it has been on screen for half a second.
+            for (int i = 0; i < 30; ++i) w.frame(1.0 / 60);
+            std::vector<double> update, render, total;
             for (int i = 0; i < 240 && w.activeSceneName() == name; ++i) {
                 const auto t0 = Clock::now();
                 w.frame(1.0 / 60);
-                const double total = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+                const double all = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
                 if (w.activeSceneName() != name) break;  // that frame loaded the next scene: not a frame of this one
-                update.push_back(total - timed.lastUs);
+                update.push_back(all - timed.lastUs);
                 render.push_back(timed.lastUs);
+                total.push_back(all);
             }
             w.setRenderer(nullptr);
             if (update.empty()) continue;
             std::sort(update.begin(), update.end());
             std::sort(render.begin(), render.end());
+            std::sort(total.begin(), total.end());
+            state.counters["frame_render_" + size + "us_p50." + name] = quantile(render, 0.5);
+            state.counters["frame_render_" + size + "us_p99." + name] = quantile(render, 0.99);
+            if (!main) continue;
             state.counters["frame_update_us_p50." + name] = quantile(update, 0.5);
             state.counters["frame_update_us_p99." + name] = quantile(update, 0.99);
-            state.counters["frame_render_us_p50." + name] = quantile(render, 0.5);
-            state.counters["frame_render_us_p99." + name] = quantile(render, 0.99);
+            state.counters["frame_us_p99." + name] = quantile(total, 0.99);
+            state.counters["frame_worst_ms." + name] = total.back() / 1000.0;
         }
     }
     cb::log::setLevel(cb::LogLevel::Info);
 }
-BENCHMARK(BM_SceneFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneFrames)->Args({1920, 1080})->Args({1280, 800})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

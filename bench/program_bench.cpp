@@ -2,8 +2,9 @@
 // - six cakes of autoplay from a fresh install, headless: wall time against
 //   the game time it played (autoplay_six_cakes_wall_s, _sim_s);
 // - peak memory of the program over the same six cakes while it draws a
-//   frame every few seconds of game time, so every scene's pictures are
-//   decoded and held as they are on a screen (peak_rss_mb);
+//   frame every 0.25 s of game time, so every scene's pictures are decoded
+//   and held as they are on a screen, at 1920x1080 and at 1280x800
+//   (peak_rss_mb, peak_rss_1280x800_mb);
 // - per scene, the time to load it again once its pictures are cached: the
 //   file built and woken, and its first frame's update (scene_load_ms.SCENE).
 #include <benchmark/benchmark.h>
@@ -114,18 +115,20 @@ BENCHMARK(BM_AutoplaySixCakes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_PeakMemory(benchmark::State& state) {
     headlessDrivers();
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const std::string screen = std::to_string(w) + "x" + std::to_string(h);
     for (auto _ : state) {
-        TempDir data("memory"), shots("memory-shots");
+        TempDir data("memory");
         const RunResult r = runProgram({CB_CAKEBAKE_EXE, "--headless", "--autoplay", "--cakes", "6", "--memory", "4096",
-                                        "--data-dir", data.path(), "--screenshot", shots.path(), "--every", "4"});
+                                        "--data-dir", data.path(), "--screen", screen, "--draw-every", "0.25"});
         if (!r.ok) {
             state.SkipWithError(("autoplay did not finish six cakes: " + lastLine(r.err)).c_str());
             return;
         }
-        state.counters["peak_rss_mb"] = r.peakMb;
+        state.counters[w == 1920 && h == 1080 ? std::string("peak_rss_mb") : "peak_rss_" + screen + "_mb"] = r.peakMb;
     }
 }
-BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemory)->Args({1920, 1080})->Args({1280, 800})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SceneLoads(benchmark::State& state) {
     registerAllComponents();

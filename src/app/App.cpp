@@ -1,6 +1,9 @@
 #include "app/App.h"
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -88,6 +91,13 @@ std::unique_ptr<LocalAds> makeAds() { return std::make_unique<LocalAds>(game::co
 }  // namespace
 
 int runApp(const std::vector<std::string>& args) {
+#if defined(__GLIBC__)
+    // Pictures are big blocks that come and go with their scenes. Served
+    // straight from the system, a released one gives its memory back; glibc
+    // would otherwise raise this threshold at the first free and keep later
+    // pictures in a heap that only grows.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     AppOptions opt;
     std::string error;
     if (!parseOptions(args, opt, error)) {
@@ -143,7 +153,7 @@ int runApp(const std::vector<std::string>& args) {
 
     // The first scene's pictures decode while the window opens, at about the
     // size a scene's camera draws them (the renderer corrects it later).
-    if (!opt.headless || !opt.screenshotDir.empty()) {
+    if (!opt.headless || !opt.screenshotDir.empty() || opt.drawEvery > 0) {
         constexpr float kViewHeight = 10, kPictureUnit = 128;  // world units a camera shows; pixels per unit in the files
         const float scale = std::min(1.0f, static_cast<float>(h) / kViewHeight / kPictureUnit);
         std::vector<PictureRequest> first;
@@ -236,6 +246,7 @@ int runApp(const std::vector<std::string>& args) {
     lo.seconds = opt.seconds;
     lo.screenshotDir = opt.screenshotDir;
     lo.every = opt.every;
+    lo.drawEvery = opt.drawEvery;
     CB_KEPT_FOR_THE_PAGE MainLoop loop(world, *backend, lo);
     // A store that could not save yet tries again between frames.
     loop.beforeFrame.push_back([&](World&) { store->pump(); });

@@ -41,6 +41,8 @@ const char* usageText() {
            "  --memory MB           system memory (device profile)\n"
            "  --screenshot DIR      write PNG frames to DIR: one per scene after 1.5 s, and one at exit\n"
            "  --every S             with --screenshot: one every S seconds of game time instead\n"
+           "  --draw-every S        headless: draw a frame every S seconds of game time, as a\n"
+           "                        screen would, without saving it (memory measurements)\n"
            "  --seed N              seed of every random pick\n"
            "  --data-dir DIR        folder of progress.db (default: the user's data folder)\n"
            "  --assets DIR          play or check the asset folder DIR instead of the build's\n"
@@ -152,6 +154,12 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
                 return false;
             }
             everyGiven = true;
+        } else if (opt == "--draw-every") {
+            if (!take("a number of seconds")) return false;
+            if (!toDouble(value, 1e-3, 1e9, o.drawEvery)) {
+                error = "--draw-every " + value + ": expected seconds greater than 0";
+                return false;
+            }
         } else if (opt == "--seed") {
             if (!take("a number")) return false;
             long long s = 0;

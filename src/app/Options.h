@@ -14,6 +14,7 @@ struct AppOptions {
     int memoryMb = 0;              // 0: the system's
     std::string screenshotDir;
     double every = 0;
+    double drawEvery = 0;          // headless: draw (not save) a frame every this many seconds
     uint64_t seed = 12345;
     bool seedGiven = false;
     std::string dataDir;           // empty: the user's data folder

@@ -10,7 +10,7 @@ TEST(AppOptionsTest, ParsesAProfile) {
     AppOptions o;
     std::string err;
     ASSERT_TRUE(parseOptions({"--headless", "--scene", "Mainmenu", "--screen", "2340x1080", "--dpi=420", "--memory", "3000",
-                              "--screenshot", "shots", "--every", "0.5", "--seed", "9", "--seconds", "12.5",
+                              "--screenshot", "shots", "--every", "0.5", "--draw-every", "0.25", "--seed", "9", "--seconds", "12.5",
                               "--log-level", "debug", "--data-dir", "d", "--assets", "a"},
                              o, err))
         << err;
@@ -21,6 +21,7 @@ TEST(AppOptionsTest, ParsesAProfile) {
     EXPECT_FLOAT_EQ(o.dpi, 420);
     EXPECT_EQ(o.memoryMb, 3000);
     EXPECT_DOUBLE_EQ(o.every, 0.5);
+    EXPECT_DOUBLE_EQ(o.drawEvery, 0.25);
     EXPECT_EQ(o.seed, 9u);
     EXPECT_DOUBLE_EQ(o.seconds, 12.5);
     EXPECT_EQ(o.dataDir, "d");
@@ -48,6 +49,7 @@ TEST(AppOptionsTest, BadOptionsAreRefusedByName) {
         {{"--memory", "1.5"}, "--memory 1.5"},
         {{"--log-level", "loud"}, "--log-level loud"},
         {{"--every", "2"}, "--every needs --screenshot"},
+        {{"--draw-every", "0"}, "--draw-every 0"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"stray"}, "stray"},
     };

@@ -74,10 +74,14 @@ bool MainLoop::step() {
     for (auto& hook : beforeFrame) hook(world_);
     if (exit_) return false;
     // Headless, nobody sees a frame that is not saved: draw only those.
-    const bool draw = !backend_.headless() || (shots && shotDue(std::min(dt, GameClock::kMaxFrameDt)));
+    const double step = std::min(dt, GameClock::kMaxFrameDt);
+    const bool paced = opts_.drawEvery > 0 && world_.clock().unscaledTime() + step + 1e-9 >= nextDraw_;
+    const bool draw = !backend_.headless() || (shots && shotDue(step)) || paced;
     world_.setRenderer(draw ? &backend_.renderer() : nullptr);
     world_.frame(dt);
     const double t = world_.clock().unscaledTime();
+    if (paced)
+        while (nextDraw_ <= t + 1e-9) nextDraw_ += opts_.drawEvery;
     if (shots) {
         // The frame just drawn, before present leaves the back buffer undefined.
         if (opts_.every > 0) {

@@ -23,6 +23,9 @@ struct LoopOptions {
     /// A shot every this many seconds of game time; 0: one each time a scene
     /// has been shown for 1.5 s. Either way one more at exit.
     double every = 0;
+    /// Headless without shots: draw a frame every this many seconds of game
+    /// time, as a screen would (pictures decoded and held), saving nothing; 0: none.
+    double drawEvery = 0;
 };
 
 class MainLoop {
@@ -68,6 +71,7 @@ private:
     bool sceneShot_ = false;
     bool sceneLoaded_ = false;
     double nextEvery_ = 0;
+    double nextDraw_ = 0;
     int listener_ = 0;
 };
 
