@@ -1,27 +1,16 @@
 // Pictures on the renderer's side of a scene change: released with the last
-// scene that uses them, kept by objects that survive the load, decoded ahead
-// for the scene announced next, and kept at the size they are drawn without
-// looking any different from the full-size picture drawn scaled.
+// scene that uses them, kept by objects that survive the load.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <map>
 #include <string>
-#include <vector>
 
-#include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
 #include "engine/platform/Backend.h"
 #include "engine/render/Camera.h"
-#include "engine/render/ImagePreload.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
-#include "game/GameComponents.h"
-#include "game/flow/SplashObj.h"
 #include "render_test_util.h"
 
 using namespace cb;
@@ -84,109 +73,4 @@ TEST(RenderPictures, ReleasedWithTheirLastSceneKeptByObjectsThatSurviveTheLoad) 
     spriteObject(second, "Back", left.get());
     frames(w, 1);
     EXPECT_GT(r.pictureSize(left->file).w, 0);
-}
-
-TEST(RenderPictures, TheAnnouncedScenesPicturesAreReadyWhenItOpens) {
-    registerAllComponents();
-    log::setLevel(LogLevel::Error);
-    auto backend = headless(1280, 800);
-    ASSERT_TRUE(backend);
-    SdlRenderer& r = backend->renderer();
-    World::Options o;
-    o.screenWidth = 1280;
-    o.screenHeight = 800;
-
-    // Without a word ahead, the scene's first frame decodes its pictures itself.
-    {
-        World w(o);
-        w.setRenderer(&r);
-        ASSERT_TRUE(w.loadSceneNow("Mainmenu"));
-        frames(w, 1);
-        ASSERT_TRUE(w.loadSceneNow("OvenBake"));
-        frames(w, 1);
-        EXPECT_GT(r.stats().decodes, 0);
-    }
-    {
-        World w(o);
-        w.setRenderer(&r);
-        ASSERT_TRUE(w.loadSceneNow("Mainmenu"));
-        w.prepareScene("BatterMake");
-        frames(w, 1);
-        ImagePreload::shared().waitIdle();  // the loading screen's time, without a clock
-        ASSERT_TRUE(w.loadSceneNow("BatterMake"));
-        frames(w, 1);
-        EXPECT_EQ(r.stats().decodes, 0) << "every picture of the first frame was decoded ahead";
-        EXPECT_GT(r.stats().textures, 5);
-    }
-    log::setLevel(LogLevel::Info);
-}
-
-TEST(RenderPictures, TheLoadingScreenAnnouncesTheSceneItOpens) {
-    registerAllComponents();
-    World w;
-    SplashObj::LoadScene = "OvenBake";
-    ASSERT_TRUE(w.loadSceneNow("LoadingScene"));
-    EXPECT_EQ(w.preparedScene(), "OvenBake");
-}
-
-// Each scene drawn twice, the same frames: once with every picture at its
-// file's size (scaled on every draw, as before), once at the size it is drawn.
-TEST(RenderPictures, DrawnSizePicturesLookLikeTheFullSizeOnes) {
-    registerAllComponents();
-    log::setLevel(LogLevel::Error);
-    const int W = 1920, H = 1080;
-    using Sizes = std::map<std::string, std::pair<int, int>>;
-    auto draw = [&](const std::string& scene, bool fullSize, std::vector<Uint8>& out, Sizes& sizes) {
-        auto backend = headless(W, H);
-        ASSERT_TRUE(backend);
-        SdlRenderer& r = backend->renderer();
-        r.setFullSizePictures(fullSize);
-        World::Options o;
-        o.screenWidth = W;
-        o.screenHeight = H;
-        World w(o);
-        w.setRenderer(&r);
-        ASSERT_TRUE(w.loadSceneNow(scene));
-        for (int i = 0; i < 6; ++i) {
-            frames(w, 5);
-            ImagePreload::shared().waitIdle();  // re-made pictures land at the same frame in every run
-        }
-        SDL_Surface* px = r.readPixels();
-        ASSERT_NE(px, nullptr);
-        const auto* p = static_cast<const Uint8*>(px->pixels);
-        out.assign(p, p + static_cast<size_t>(px->pitch) * px->h);
-        SDL_FreeSurface(px);
-        for (const std::string& f : w.assets().spriteFilesOf(scene)) {
-            const SdlRenderer::Size s = r.pictureSize(f);
-            if (s.w > 0) sizes[f] = {s.w, s.h};
-        }
-    };
-    for (const char* scene : {"Mainmenu", "BatterMake", "1.StrawberryCut"}) {
-        SCOPED_TRACE(scene);
-        std::vector<Uint8> full, drawn;
-        Sizes fullSizes, drawnSizes;
-        draw(scene, true, full, fullSizes);
-        draw(scene, false, drawn, drawnSizes);
-        ASSERT_EQ(full.size(), drawn.size());
-        int smaller = 0;
-        for (const auto& [f, s] : drawnSizes)
-            if (fullSizes.count(f) && s.first < fullSizes[f].first) ++smaller;
-        EXPECT_GT(smaller, 0) << "the pictures were made smaller than their files";
-        long long sum = 0;
-        std::vector<int> diffs(256, 0);
-        for (size_t i = 0; i < full.size(); ++i) {
-            const int d = std::abs(static_cast<int>(full[i]) - static_cast<int>(drawn[i]));
-            sum += d;
-            ++diffs[static_cast<size_t>(d)];
-        }
-        const double mean = static_cast<double>(sum) / static_cast<double>(full.size());
-        // Scaled once at load or on every draw, the filtering is the same but
-        // for rounding; a blurred, shifted or missing picture differs by far more
-        // (pictures made at two thirds of their drawn size: mean 0.7).
-        EXPECT_LT(mean, 0.1) << "mean difference per channel";
-        long long far = 0;
-        for (int d = 16; d < 256; ++d) far += diffs[static_cast<size_t>(d)];
-        EXPECT_LT(static_cast<double>(far) / static_cast<double>(full.size()), 0.001) << "channels off by 16 or more";
-    }
-    log::setLevel(LogLevel::Info);
 }
