@@ -92,7 +92,7 @@ SdlRenderer::Size SdlRenderer::pictureSize(const std::string& file) const {
 // What a camera at its default size gives a picture drawn at scale 1: the
 // first guess at a picture's size, before it has been drawn on this screen.
 float SdlRenderer::estimatedScale(World& world) const {
-    const Camera* cam = world.activeScene() ? Camera::main() : nullptr;
+    const Camera* cam = world.mainCamera();
     const float ppu = cam ? cam->pixelsPerUnit() : static_cast<float>(outH_ > 0 ? outH_ : world.screenHeight) / 10.0f;
     return std::clamp(ppu / kSourcePixelsPerUnit, 0.05f, 1.0f);
 }
