@@ -90,7 +90,7 @@ void BM_TweenUpdateWithDeaths(benchmark::State& state) {
         cb::Component::Destroy(f.objects[victim]);
         f.world.flushDestroys();
         f.objects[victim] = spare[next++];
-        f.tw().moveLocal(f.objects[victim]->transform(), {3, 2, 0}, 0.4f).loops(-1, cb::LoopType::Yoyo);
+        f.tw().localMove(f.objects[victim]->transform(), {3, 2, 0}, 0.4f).loops(-1, cb::LoopType::Yoyo);
         victim = (victim + 7919) % f.objects.size();
         const auto t0 = std::chrono::steady_clock::now();
         f.tw().update(kFrame);
