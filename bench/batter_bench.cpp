@@ -41,7 +41,7 @@ bool heldWithin(cb::World& w, const char* station) {
 }
 
 void BM_BatterWorkFrames(benchmark::State& state) {
-    registerAllComponents();
+    const cb::Registry types = makeComponentRegistry();
     cb::log::setLevel(cb::LogLevel::Error);
     std::string why;
     const cb::Font* font = cb::Assets().font("Quicksand-Bold");
@@ -53,6 +53,7 @@ void BM_BatterWorkFrames(benchmark::State& state) {
     std::vector<double> update, render;
     for (auto _ : state) {
         cb::World::Options o;
+        o.registry = &types;
         o.screenWidth = 1920;
         o.screenHeight = 1080;
         cb::World w(o);
@@ -87,11 +88,12 @@ void BM_BatterWorkFrames(benchmark::State& state) {
 BENCHMARK(BM_BatterWorkFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_AutoplayWallVsSim(benchmark::State& state) {
-    registerAllComponents();
+    const cb::Registry types = makeComponentRegistry();
     cb::log::setLevel(cb::LogLevel::Error);
     for (auto _ : state) {
         for (const char* scene : {"BatterMake", "OvenBake"}) {
             cb::World::Options o;
+            o.registry = &types;
             o.screenWidth = 1920;
             o.screenHeight = 1080;
             cb::World w(o);

@@ -94,7 +94,7 @@ BENCHMARK(BM_StartToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 // At 1920x1080 the full set of figures; at 1280x800 (a cheap tablet) the
 // render cost, under names that carry the size.
 void BM_SceneFrames(benchmark::State& state) {
-    registerAllComponents();
+    const cb::Registry types = makeComponentRegistry();
     cb::log::setLevel(cb::LogLevel::Error);
     const int sw = static_cast<int>(state.range(0)), sh = static_cast<int>(state.range(1));
     const bool main = sw == 1920 && sh == 1080;
@@ -113,6 +113,7 @@ void BM_SceneFrames(benchmark::State& state) {
     for (auto _ : state) {
         for (const std::string& name : scenes) {
             cb::World::Options o;
+            o.registry = &types;
             o.screenWidth = sw;
             o.screenHeight = sh;
             cb::World w(o);

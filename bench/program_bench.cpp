@@ -131,7 +131,7 @@ void BM_PeakMemory(benchmark::State& state) {
 BENCHMARK(BM_PeakMemory)->Args({1920, 1080})->Args({1280, 800})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SceneLoads(benchmark::State& state) {
-    registerAllComponents();
+    const cb::Registry types = makeComponentRegistry();
     headlessDrivers();
     cb::log::setLevel(cb::LogLevel::Error);
     cb::Assets probe;
@@ -146,6 +146,7 @@ void BM_SceneLoads(benchmark::State& state) {
     for (auto _ : state) {
         for (const std::string& name : scenes) {
             cb::World::Options o;
+            o.registry = &types;
             o.screenWidth = 1920;
             o.screenHeight = 1080;
             cb::World w(o);

@@ -38,8 +38,8 @@ std::string sceneOf500() {
 }
 
 void BM_SceneLoad500Objects(benchmark::State& state) {
-    registerAllComponents();
-    cb::Assets assets;
+    const cb::Registry types = makeComponentRegistry();
+    cb::Assets assets({}, &types);
     const std::string text = sceneOf500();
     std::vector<double> ms;
     for (auto _ : state) {

@@ -23,14 +23,16 @@
 namespace {
 cb::TestServices* services = nullptr;
 cb::World* world = nullptr;
+cb::Registry* types = nullptr;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    registerAllComponents();
+    types = new cb::Registry(makeComponentRegistry());
     cb::log::setLevel(cb::LogLevel::Off);
     services = new cb::TestServices();
     services->services.vibrationOffKey = game::config::kVibrationPref;
     cb::World::Options o;
+    o.registry = types;
     o.services = &services->services;
     world = new cb::World(o);
     return 0;

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/AutoPlayer.h"
+#include "app/BrowserProbe.h"
 #include "app/Options.h"
 #include "engine/assets/AssetCheck.h"
 #include "engine/assets/Assets.h"
@@ -113,10 +114,11 @@ int runApp(const std::vector<std::string>& args) {
         log::parseLevel(opt.logLevel, l);
         log::setLevel(l);
     }
-    registerAllComponents();
+    // Every type a scene file may name; the World builds its scenes with these.
+    CB_KEPT_FOR_THE_PAGE const Registry types = makeComponentRegistry();
 
     if (opt.checkAssets) {
-        Assets assets(opt.assetDir);
+        Assets assets(opt.assetDir, &types);
         const int problems = checkAssets(assets, std::cout);
         if (problems == 0) {
             std::cout << "assets: every scene and prefab loads (" << assets.sceneNames().size() << " scenes, "
@@ -190,17 +192,15 @@ int runApp(const std::vector<std::string>& args) {
     if (dataDir.empty()) log::warning("no data folder: progress is kept for this run only");
     CB_KEPT_FOR_THE_PAGE LocalAnalytics analytics(*store);
     CB_KEPT_FOR_THE_PAGE std::unique_ptr<LocalAds> provider = makeAds();
-    // Family rules stand between the game and whatever provider shows the ads.
-    CB_KEPT_FOR_THE_PAGE FamilyAds ads(*provider, FamilyAds::Rules{}, [] {
-        World* w = World::currentOrNull();
-        return w ? w->time() : 0.0;
-    });
+    // Family rules stand between the game and whatever provider shows the ads;
+    // their clock is the play time of the World made below.
+    CB_KEPT_FOR_THE_PAGE World* playing = nullptr;
+    CB_KEPT_FOR_THE_PAGE FamilyAds ads(*provider, FamilyAds::Rules{}, [&] { return playing ? playing->time() : 0.0; });
     CB_KEPT_FOR_THE_PAGE LocalReviewPrompt review(game::config::reviewPrompt());
     CB_KEPT_FOR_THE_PAGE SdlVibration vibration(!opt.headless);
     CB_KEPT_FOR_THE_PAGE SdlUrlOpener deviceUrl(!opt.headless);
     // Nothing leaves the game before a grown-up passes the gate.
     CB_KEPT_FOR_THE_PAGE LinkGate linkGate;
-    linkGate.setShow([](std::function<void()> pass) { GrownUpsGate::ask(std::move(pass)); });
     CB_KEPT_FOR_THE_PAGE GatedUrlOpener url(deviceUrl, linkGate);
     ads.guardLinksWith(&linkGate);
     CB_KEPT_FOR_THE_PAGE SdlDeviceInfo device(opt.dpi, opt.memoryMb, !opt.headless);
@@ -221,7 +221,10 @@ int runApp(const std::vector<std::string>& args) {
     wo.assetDir = opt.assetDir;
     wo.screenWidth = w;
     wo.screenHeight = h;
+    wo.registry = &types;
     CB_KEPT_FOR_THE_PAGE World world(wo);
+    playing = &world;
+    linkGate.setShow([&](std::function<void()> pass) { GrownUpsGate::ask(world, std::move(pass)); });
     // A broken picture or sound list shows a placeholder or stays silent; it never stops play.
     world.assets().setStandIns(true);
     installSceneFallback(world);
@@ -230,6 +233,7 @@ int runApp(const std::vector<std::string>& args) {
     game::applyStoredSound(world);  // a muted game stays silent from its first scene on
 #if defined(__EMSCRIPTEN__)
     world.sceneReady = browserSceneReady;
+    probeWorld(world);
 #endif
     device.attach(world);
     backend->pumpEvents(world);  // the real window size before the first scene wakes

@@ -6,9 +6,16 @@
 #include <cstdio>
 
 #include "app/AutoPlayer.h"
+#include "app/BrowserProbe.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+
+namespace {
+cb::World* gProbed = nullptr;
+}  // namespace
+
+void probeWorld(cb::World& world) { gProbed = &world; }
 
 /// "x y" of the object's pressable centre (its origin when nothing on it
 /// takes presses) as fractions of the canvas from its top left, or "" when
@@ -16,7 +23,8 @@
 extern "C" EMSCRIPTEN_KEEPALIVE const char* cb_where(const char* path) {
     static char out[64];
     out[0] = '\0';
-    cb::World& w = cb::World::current();
+    if (!gProbed) return out;
+    cb::World& w = *gProbed;
     cb::GameObject* g = w.find(path);
     if (!g || !g->activeInHierarchy() || w.screenWidth <= 0 || w.screenHeight <= 0) return out;
     cb::Vec2 p;

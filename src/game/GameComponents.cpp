@@ -35,11 +35,9 @@ void registerGameComponents(cb::Registry& reg) {
     registerStrawberryComponents(reg);
 }
 
-void registerAllComponents() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    cb::Registry& reg = cb::Registry::instance();
+cb::Registry makeComponentRegistry() {
+    cb::Registry reg;
     cb::registerEngineComponents(reg);
     registerGameComponents(reg);
+    return reg;
 }

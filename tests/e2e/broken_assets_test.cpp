@@ -102,7 +102,7 @@ std::string dump(const std::vector<cb::LoadError>& errors) {
 }  // namespace
 
 TEST(BrokenAssets, CheckNamesEveryFaultThatWouldBreakPlay) {
-    registerAllComponents();
+    const cb::Registry types = makeComponentRegistry();
     TempDir tmp;
     const fs::path a = copyOfTheGame(tmp.path);
     const std::string scenes = (a / "scenes").string() + "/", prefabs = (a / "prefabs").string() + "/";
@@ -158,7 +158,7 @@ TEST(BrokenAssets, CheckNamesEveryFaultThatWouldBreakPlay) {
     fs::resize_file(logo, 100);
     expected.push_back({"picture body", cb::LoadCode::BrokenAsset, logo.string(), "", ""});
 
-    cb::Assets assets(a.string());
+    cb::Assets assets(a.string(), &types);
     const std::vector<cb::LoadError> problems = cb::assetProblems(assets);
     for (const Expect& x : expected) {
         SCOPED_TRACE(x.what);

@@ -27,7 +27,6 @@
 #include "engine/render/UI.h"
 #include "engine/services/local/LocalAds.h"
 #include "engine/services/local/LocalReviewPrompt.h"
-#include "game/GameComponents.h"
 #include "game/GameConfig.h"
 #include "game/flow/LevelMenager.h"
 #include "game/flow/SplashObj.h"
@@ -49,7 +48,6 @@ struct Screen {
 const Screen kScreens[] = {{1920, 1080}, {2340, 1080}, {1024, 768}};
 
 std::vector<std::string> sceneList() {
-    registerAllComponents();
     return cb::Assets().sceneNames();
 }
 

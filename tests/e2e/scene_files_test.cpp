@@ -30,15 +30,14 @@ bool findable(Harness& h, const std::string& path) {
 }  // namespace
 
 TEST(SceneFiles, EverySceneAndPrefabLoads) {
-    registerAllComponents();
-    cb::Assets assets;
+    const cb::Registry types = makeComponentRegistry();
+    cb::Assets assets({}, &types);
     std::ostringstream problems;
     EXPECT_EQ(cb::checkAssets(assets, problems), 0) << problems.str();
     EXPECT_FALSE(assets.sceneNames().empty());
 }
 
 TEST(SceneFiles, AutoplayTablesNameObjectsOfTheirScene) {
-    registerAllComponents();
     for (const std::string& name : cb::Assets().sceneNames()) {
         SCOPED_TRACE(name);
         Harness h(name);

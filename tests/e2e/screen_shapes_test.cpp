@@ -30,7 +30,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"
 #include "engine/services/local/LocalAds.h"
-#include "game/GameComponents.h"
 #include "game/flow/SplashObj.h"
 #include "game/screen/ScreenAdapt.h"
 #include "support/Harness.h"
@@ -114,7 +113,6 @@ bool pressRect(cb::GameObject& g, const cb::Camera& cam, bool asked, Box& out) {
 class ScreenShapes : public testing::TestWithParam<Shape> {
 protected:
     void SetUp() override {
-        registerAllComponents();
         const cb::Font* font = assets_.font("Quicksand-Bold");
         ASSERT_NE(font, nullptr);
         std::string why;

@@ -21,16 +21,26 @@ struct Target : Component {
 };
 
 struct EventTest : ::testing::Test {
-    World w;
+    static const Registry& types() {
+        static const Registry reg = [] {
+            Registry r;
+            registerEngineComponents(r);
+            r.add<Target>("EventTarget")
+                .method("Ping", &Target::Ping)
+                .method("Say", &Target::Say)
+                .method("Count", &Target::Count);
+            return r;
+        }();
+        return reg;
+    }
+    static World::Options withTypes() {
+        World::Options o;
+        o.registry = &types();
+        return o;
+    }
+    World w{withTypes()};
     GameObject* a = nullptr;
     GameObject* b = nullptr;
-    static void SetUpTestSuite() {
-        Registry::instance()
-            .add<Target>("EventTarget")
-            .method("Ping", &Target::Ping)
-            .method("Say", &Target::Say)
-            .method("Count", &Target::Count);
-    }
     void SetUp() override {
         gCalls.clear();
         auto& s = w.newEmptyScene("T");
@@ -42,7 +52,7 @@ struct EventTest : ::testing::Test {
     EventCall call(GameObject* target, std::string type, std::string method, Arg arg = {}) {
         EventCall c{target, std::move(type), std::move(method), std::move(arg), nullptr};
         std::string why;
-        EXPECT_TRUE(resolveEventCall(c, why)) << why;
+        EXPECT_TRUE(resolveEventCall(types(), c, why)) << why;
         return c;
     }
 };
@@ -82,7 +92,7 @@ TEST_F(EventTest, ResolvingRejectsUnknownMethodsAndWrongArguments) {
     for (const Case& c : cases) {
         EventCall ec{a, c.type, c.method, c.arg, nullptr};
         std::string why;
-        EXPECT_FALSE(resolveEventCall(ec, why)) << c.type << "." << c.method;
+        EXPECT_FALSE(resolveEventCall(types(), ec, why)) << c.type << "." << c.method;
         EXPECT_NE(why.find(c.why), std::string::npos) << why;
     }
 }

@@ -57,9 +57,8 @@ std::string nestedArrays(int depth) { return std::string(depth, '[') + std::stri
 class HostileDataTest : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
-        registerEngineComponents(Registry::instance());
-        Registry::instance()
-            .add<TestStation>("TestStation")
+        registerEngineComponents(types_);
+        types_.add<TestStation>("TestStation")
             .required("Tool", &TestStation::Tool)
             .field("Spare", &TestStation::Spare)
             .sceneField("Next", &TestStation::Next)
@@ -81,9 +80,10 @@ public:
         fs::remove_all(dir_, ec);
     }
     static fs::path dir() { return dir_; }
+    static inline Registry types_;
 
     static std::vector<LoadError> load(const std::string& text) {
-        Assets assets(dir().string());
+        Assets assets(dir().string(), &types_);
         Scene scene("T");
         std::vector<LoadError> errors;
         const bool built = assets.buildSceneFromText("t.json", text, scene, errors);
@@ -190,7 +190,7 @@ TEST_F(HostileDataTest, EachFaultIsRefusedWithItsCodeObjectAndField) {
 }
 
 TEST_F(HostileDataTest, WhatLoadsIsTypedAndTheStationChecksTheSameBindings) {
-    Assets assets(dir().string());
+    Assets assets(dir().string(), &types_);
     Scene scene("T");
     std::vector<LoadError> errors;
     ASSERT_TRUE(assets.buildSceneFromText(

@@ -180,12 +180,14 @@ struct Holder : Component {
 }  // namespace
 
 TEST(Instantiate, DeepCopyRemapsReferencesInsideTheCopy) {
-    Registry::instance()
-        .add<Holder>("TestHolder")
+    Registry types;
+    types.add<Holder>("TestHolder")
         .field("target", &Holder::target)
         .field("peer", &Holder::peer)
         .field("value", &Holder::value);
-    World w;
+    World::Options o;
+    o.registry = &types;
+    World w(o);
     auto& s = w.newEmptyScene("T");
     auto* outside = s.root().createChild("Outside");
     auto* tmpl = s.root().createChild("Template");

@@ -11,13 +11,13 @@
 #include "engine/assets/AssetTypes.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Registry.h"
+#include "engine/scene/World.h"
 
 namespace cbtest {
 
 template <class T>
 T* addComp(cb::GameObject* g, const char* type) {
-    cb::registerEngineComponents(cb::Registry::instance());
-    auto c = cb::Registry::instance().create(type);
+    auto c = g->world()->registry().create(type);
     T* raw = dynamic_cast<T*>(c.get());
     g->addComponent(std::move(c));
     return raw;

@@ -33,10 +33,19 @@ struct Steps : Component {
 };
 
 struct RoutineTest : ::testing::Test {
-    World w;
+    static World::Options withTypes() {
+        static const Registry types = [] {
+            Registry r;
+            r.add<Steps>("TestSteps").method("Ping", &Steps::Ping);
+            return r;
+        }();
+        World::Options o;
+        o.registry = &types;
+        return o;
+    }
+    World w{withTypes()};
     GameObject* obj = nullptr;
     Steps* steps = nullptr;
-    static void SetUpTestSuite() { Registry::instance().add<Steps>("TestSteps").method("Ping", &Steps::Ping); }
     void SetUp() override {
         obj = w.newEmptyScene("T").root().createChild("S");
         steps = obj->AddComponent<Steps>();

@@ -51,8 +51,7 @@ struct Probe : Component {
     void Poke() { onPoke.Invoke(); }
 };
 
-void registerProbe() {
-    Registry& reg = Registry::instance();
+void registerProbe(Registry& reg) {
     reg.addEnum("Mode", {{"Calm", 0}, {"Busy", 1}});
     reg.add<Probe>("Probe")
         .field("flag", &Probe::flag)
@@ -94,8 +93,8 @@ const char* kButtonPrefab = R"({"objects": [{
 class SceneLoaderTest : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
-        registerEngineComponents(Registry::instance());
-        registerProbe();
+        registerEngineComponents(types_);
+        registerProbe(types_);
         std::string tmpl = (fs::temp_directory_path() / "cb-loader-test-XXXXXX").string();
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
@@ -119,8 +118,10 @@ public:
     static cb::test::HarnessOptions fixtureAssets() {
         cb::test::HarnessOptions o;
         o.assetDir = dir();
+        o.registry = &types_;
         return o;
     }
+    static inline Registry types_;
 
 private:
     static inline fs::path dir_;
@@ -214,7 +215,7 @@ TEST_F(SceneLoaderTest, BrokenFilesAreRefusedWithFileObjectAndField) {
          "t.json: A/B: dontDestroyOnLoad: only top-level objects of a scene can survive loads"},
         {"nesting beyond the limit", nested(kMaxObjectDepth + 5), "nested deeper than 64 levels"},
     };
-    Assets assets(dir());
+    Assets assets(dir(), &types_);
     for (const Case& c : cases) {
         Scene scene("t");
         std::vector<LoadError> errors;
@@ -230,7 +231,7 @@ TEST_F(SceneLoaderTest, EveryProblemOfAFileIsReportedNotJustTheFirst) {
       {"name": "A", "components": [{"type": "Nope"}, {"type": "Probe", "count": "x", "target": "Gone"}]},
       {"name": "B", "colour": 1}
     ]})";
-    Assets assets(dir());
+    Assets assets(dir(), &types_);
     Scene scene("t");
     std::vector<LoadError> errors;
     EXPECT_FALSE(assets.buildSceneFromText("t.json", text, scene, errors));
@@ -348,7 +349,7 @@ TEST_F(SceneLoaderTest, FiveHundredObjectsLoad) {
                 R"(", "components": [{"type": "Probe", "count": )" + std::to_string(i) + R"(, "target": "O)" +
                 std::to_string(499 - i) + R"("}]})";
     text += "]}";
-    Assets assets(dir());
+    Assets assets(dir(), &types_);
     Scene scene("big");
     std::vector<LoadError> errors;
     ASSERT_TRUE(assets.buildSceneFromText("big.json", text, scene, errors)) << texts(errors);
@@ -363,7 +364,7 @@ TEST_F(SceneLoaderTest, CheckAssetsPrintsEachProblemOnce) {
     write(d / "scenes/AlsoBad.json", R"({"objects": [{"prefab": "Broken"}]})");
     write(d / "prefabs/Ok.json", R"({"objects": [{"name": "Ok"}]})");
     write(d / "prefabs/Broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Probe", "count": true}]}]})");
-    Assets assets(d.string());
+    Assets assets(d.string(), &types_);
     std::ostringstream out;
     EXPECT_EQ(checkAssets(assets, out), 2) << out.str();
     EXPECT_NE(out.str().find("Bad.json: A: components[0]: unknown component type \"Nope\"\n"), std::string::npos);

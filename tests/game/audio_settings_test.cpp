@@ -121,10 +121,11 @@ TEST(Audio, NewestMusicHolderReplacesTheEarlierOne) {
 }
 
 TEST(Audio, SoundSwitchMutesWithoutItsClickAndTheMuteSticks) {
-    registerAllComponents();
+    const cb::Registry types = makeComponentRegistry();
     cb::TestServices s;
     MasterAtPlay audio;
     cb::World::Options o;
+    o.registry = &types;
     o.services = &s.services;
     o.audio = &audio;
     cb::World w(o);
@@ -251,11 +252,13 @@ TEST(Audio, ClickOfAButtonThatLeavesItsSceneIsStillPlayingInTheNextOne) {
 
 TEST(Audio, MutedGameIsSilentFromTheMenusFirstFrame) {
     cb::TestServices s;
-    cb::test::prepareHarness(s);
+    cb::Registry types;
+    cb::test::prepareHarness(s, types);
     s.store.SetInt("Vib", 1);
     s.store.SetInt("Sound", 0);
     MasterAtPlay audio;
     cb::World::Options o;
+    o.registry = &types;
     o.services = &s.services;
     o.audio = &audio;
     cb::World w(o);
@@ -275,11 +278,13 @@ TEST(Settings, VibrationSwitchAndDeviceAgree) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         cb::TestServices s;
-        cb::test::prepareHarness(s);
+        cb::Registry types;
+        cb::test::prepareHarness(s, types);
         s.store.SetInt("Sound", 1);
         s.store.SetInt("Vib", c.vib);
         if (c.pref >= 0) s.store.SetInt("VibrationPref", c.pref);
         cb::World::Options o;
+        o.registry = &types;
         o.services = &s.services;
         cb::World w(o);
         ASSERT_TRUE(w.loadSceneNow("Mainmenu"));

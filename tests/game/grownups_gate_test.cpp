@@ -32,7 +32,7 @@ struct Gated {
     cb::FamilyAds ads;
     explicit Gated(Harness& h)
         : url(h.services().url, gate), ads(h.services().ads, {}, [&h] { return h.world().time(); }) {
-        gate.setShow([](std::function<void()> pass) { GrownUpsGate::ask(std::move(pass)); });
+        gate.setShow([&h](std::function<void()> pass) { GrownUpsGate::ask(h.world(), std::move(pass)); });
         ads.guardLinksWith(&gate);
         h.services().services.url = &url;
         h.services().services.ads = &ads;
@@ -89,7 +89,7 @@ TEST(GrownUpsGate, OnlyTheWrittenNumbersInOrderPassIt) {
         SCOPED_TRACE(c.what);
         Harness h;
         int passed = 0;
-        GrownUpsGate* gate = GrownUpsGate::ask([&] { ++passed; });
+        GrownUpsGate* gate = GrownUpsGate::ask(h.world(), [&] { ++passed; });
         ASSERT_NE(gate, nullptr);
         h.runFrames(1);
         const std::vector<int> seq = gate->sequence();
@@ -118,7 +118,7 @@ TEST(GrownUpsGate, EachShowingAsksForOtherNumbersInWords) {
     Harness h;
     std::set<std::vector<int>> seen;
     for (int i = 0; i < 20; ++i) {
-        GrownUpsGate* gate = GrownUpsGate::ask([] {});
+        GrownUpsGate* gate = GrownUpsGate::ask(h.world(), [] {});
         ASSERT_NE(gate, nullptr);
         const std::vector<int> seq = gate->sequence();
         EXPECT_EQ(std::set<int>(seq.begin(), seq.end()).size(), seq.size()) << "no number twice";
@@ -168,7 +168,7 @@ TEST(GrownUpsGate, TenThousandSessionsOfRandomTapsNeverPass) {
     std::uniform_real_distribution<float> y(0, static_cast<float>(h.world().screenHeight));
     int passes = 0, taps = 0;
     for (int session = 0; session < 10000; ++session) {
-        GrownUpsGate* gate = GrownUpsGate::ask([&] { ++passes; });
+        GrownUpsGate* gate = GrownUpsGate::ask(h.world(), [&] { ++passes; });
         ASSERT_NE(gate, nullptr);
         for (int t = 0; t < 30 && gate->showing(); ++t, ++taps) tapScreen(h, {x(rng), y(rng)});
         gate->Close();

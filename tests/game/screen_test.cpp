@@ -161,8 +161,8 @@ TEST(TabletDetector, DiagonalAndShape) {
         h.services().device.width = c.w;
         h.services().device.height = c.h;
         h.services().device.dotsPerInch = dpi;
-        EXPECT_NEAR(TabletDetector::DeviceDiagonalSizeInInches(), c.inches, 1e-3f);
-        EXPECT_EQ(TabletDetector::IsTablet(), c.tablet);
+        EXPECT_NEAR(TabletDetector::DeviceDiagonalSizeInInches(h.world()), c.inches, 1e-3f);
+        EXPECT_EQ(TabletDetector::IsTablet(h.world()), c.tablet);
     }
     EXPECT_EQ(TabletDetector::diagonalInches(1920, 1200, 0), 0) << "unknown density";
     EXPECT_FALSE(TabletDetector::isTablet(1920, 1200, 0));

@@ -19,8 +19,8 @@ namespace cb::test {
 
 namespace {
 
-World::Options worldOptions(const HarnessOptions& o, TestServices& s) {
-    prepareHarness(s);
+World::Options worldOptions(const HarnessOptions& o, TestServices& s, Registry& types) {
+    prepareHarness(s, types);
     s.device.width = o.screenWidth;
     s.device.height = o.screenHeight;
     World::Options w;
@@ -28,6 +28,7 @@ World::Options worldOptions(const HarnessOptions& o, TestServices& s) {
     w.services = &s.services;
     w.screenWidth = o.screenWidth;
     w.screenHeight = o.screenHeight;
+    w.registry = o.registry ? o.registry : &types;
     return w;
 }
 
@@ -40,17 +41,17 @@ std::string errorLines(const log::Capture& cap) {
 }  // namespace
 
 Harness::Harness(HarnessOptions opts)
-    : world_(worldOptions(opts, services_)) {
+    : world_(worldOptions(opts, services_, types_)) {
     world_.newEmptyScene("Empty");
 }
 
 Harness::Harness(const std::string& scene, HarnessOptions opts, Where at)
-    : world_(worldOptions(opts, services_)) {
+    : world_(worldOptions(opts, services_, types_)) {
     if (!world_.loadSceneNow(scene)) stop(at, "scene \"" + scene + "\" did not load:" + errorLines(log_));
 }
 
 Harness::Harness(JsonTag, std::string_view text, HarnessOptions opts, std::string name, Where at)
-    : world_(worldOptions(opts, services_)) {
+    : world_(worldOptions(opts, services_, types_)) {
     // Built apart and then moved in, as a scene load does: nothing wakes half made.
     Scene built(name);
     std::vector<LoadError> errors;
@@ -73,8 +74,8 @@ void Harness::stop(Where at, const std::string& message) const {
     throw HarnessStop();
 }
 
-std::string Harness::typeLabel(const std::type_info& t) {
-    if (const TypeInfo* info = Registry::instance().find(std::type_index(t))) return info->name;
+std::string Harness::typeLabel(const std::type_info& t) const {
+    if (const TypeInfo* info = world_.registry().find(std::type_index(t))) return info->name;
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(t.name(), nullptr, nullptr, &status), std::free);
     return status == 0 && name ? name.get() : t.name();

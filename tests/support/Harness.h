@@ -21,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 #include "engine/services/RecordingServices.h"
 
@@ -29,12 +30,15 @@ namespace cb::test {
 struct HarnessOptions {
     std::string assetDir;  // empty: the build's assets
     int screenWidth = 1920, screenHeight = 1080;
+    /// The component types its scenes may name (a fixture's own); null: those
+    /// of the program under test. Must outlive the harness.
+    const Registry* registry = nullptr;
 };
 
 /// Run by every harness before its World is made: registers what its scene
-/// files may name and sets the services as the program under test does.
-/// Engine tests link the engine's version, game tests the game's.
-void prepareHarness(TestServices& services);
+/// files may name into `types` and sets the services as the program under
+/// test does. Engine tests link the engine's version, game tests the game's.
+void prepareHarness(TestServices& services, Registry& types);
 
 /// Thrown after a harness lookup has failed the test, to end it there.
 struct HarnessStop : std::runtime_error {
@@ -112,7 +116,7 @@ private:
     void ensureCamera();
     void frame();
     [[noreturn]] void stop(Where at, const std::string& message) const;
-    static std::string typeLabel(const std::type_info& t);
+    std::string typeLabel(const std::type_info& t) const;
 
     // Debug lines are kept for the test's life, and the level is put back even
     // when a constructor stops the test.
@@ -126,6 +130,7 @@ private:
     DebugLevel level_;
     log::Capture log_;
     TestServices services_;
+    Registry types_;
     World world_;
     int fps_ = 60;
     Vec2 fingers_[10] = {};

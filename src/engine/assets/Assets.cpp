@@ -12,6 +12,7 @@
 #include "engine/assets/JsonLimits.h"
 #include "engine/assets/PictureFile.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registry.h"
 
 namespace fs = std::filesystem;
 
@@ -51,7 +52,19 @@ const char* loadCodeName(LoadCode c) {
     return "?";
 }
 
-Assets::Assets(std::string dir) : dir_(dir.empty() ? std::string(CB_DEFAULT_ASSET_DIR) : std::move(dir)) {}
+Assets::Assets(std::string dir, const Registry* types)
+    : dir_(dir.empty() ? std::string(CB_DEFAULT_ASSET_DIR) : std::move(dir)), types_(types) {}
+
+Assets::~Assets() = default;
+
+const Registry& Assets::types() {
+    if (!types_) {
+        ownTypes_ = std::make_unique<Registry>();
+        registerEngineComponents(*ownTypes_);
+        types_ = ownTypes_.get();
+    }
+    return *types_;
+}
 
 const Sprite* Assets::sprite(const std::string& id) {
     if (auto it = sprites_.find(id); it != sprites_.end()) return it->second.get();

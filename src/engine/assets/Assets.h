@@ -13,12 +13,18 @@ namespace cb {
 
 class Scene;
 class GameObject;
+class Registry;
 
 class Assets {
 public:
-    /// Empty dir: the build's own asset folder.
-    explicit Assets(std::string dir = {});
+    /// Empty dir: the build's own asset folder. `types` are the component
+    /// types scene files may name; it must outlive these assets. Null: the
+    /// engine's own types (made at the first build).
+    explicit Assets(std::string dir = {}, const Registry* types = nullptr);
+    ~Assets();
     const std::string& dir() const { return dir_; }
+    /// What scenes and prefabs are built with.
+    const Registry& types();
 
     /// Play turns this on: a picture that is missing or whose header is unusable
     /// becomes a placeholder sprite, and a clip the sound list lacks a silent
@@ -60,6 +66,8 @@ public:
 private:
     void loadClipManifest();
     std::string dir_;
+    const Registry* types_;
+    std::unique_ptr<Registry> ownTypes_;
     std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites_;
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
     std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts_;

@@ -342,7 +342,7 @@ public:
         }
         GameObject* obj = object(objPath);
         if (!obj) return nullptr;
-        const Registry& reg = Registry::instance();
+        const Registry& reg = assets_.types();
         if (!typeName.empty()) {
             const TypeInfo* t = reg.find(typeName);
             if (!t) {
@@ -388,6 +388,7 @@ public:
         ++failures_;
         error(*current_, code, message);
     }
+    const Registry& registry() const override { return assets_.types(); }
 
 private:
     // One file being read. Paths in it start at `base`: the scene root, or
@@ -696,7 +697,7 @@ private:
             return;
         }
         const std::string& typeName = c["type"].get_ref<const std::string&>();
-        const Registry& reg = Registry::instance();
+        const Registry& reg = assets_.types();
         const TypeInfo* t = reg.find(typeName);
         if (!t) {
             error(at, LoadCode::UnknownType, "unknown component type " + quote(typeName) + suggest(typeName, reg.typeNames()));
@@ -776,7 +777,7 @@ private:
             error(Where{&file, &root, {}, "set"}, LoadCode::BadValue, "expected an object of \"Path:Type.field\": value");
             return;
         }
-        const Registry& reg = Registry::instance();
+        const Registry& reg = assets_.types();
         for (auto& [key, value] : set.items()) {
             Where at{&file, &root, {}, "set." + key};
             std::string path, rest = key;
@@ -826,7 +827,7 @@ private:
 
     // Pass two: fields --------------------------------------------------------
     void setFields() {
-        const Registry& reg = Registry::instance();
+        const Registry& reg = assets_.types();
         for (size_t i = 0; i < jobs_.size() && !stopped_; ++i) {
             FieldJob& job = jobs_[i];
             if (job.value) {

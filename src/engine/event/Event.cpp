@@ -14,7 +14,6 @@ void Event::addCall(EventCall call) {
 
 void Event::Invoke() {
     ReentryGuard::Scope scope(guard_);
-    const Registry& reg = Registry::instance();
     // By index: a call may add calls to this very event.
     for (size_t i = 0; i < calls_.size(); ++i) {
         const EventCall& c = calls_[i];
@@ -22,7 +21,7 @@ void Event::Invoke() {
         GameObject* target = c.target;
         if (!c.info) continue;
         if (c.type == "GameObject") {
-            reg.callObjectMethod(*target, *c.info, c.arg);
+            Registry::callObjectMethod(*target, *c.info, c.arg);
         } else if (Component* comp = target->getComponentByTypeName(c.type)) {
             c.info->call(*comp, c.arg);
         } else {
@@ -33,8 +32,7 @@ void Event::Invoke() {
     listeners_.invoke();
 }
 
-bool resolveEventCall(EventCall& call, std::string& whyNot) {
-    const Registry& reg = Registry::instance();
+bool resolveEventCall(const Registry& reg, EventCall& call, std::string& whyNot) {
     const MethodInfo* m = nullptr;
     if (call.type == "GameObject") {
         m = reg.findObjectMethod(call.method);
@@ -42,7 +40,7 @@ bool resolveEventCall(EventCall& call, std::string& whyNot) {
     } else {
         const TypeInfo* t = reg.find(call.type);
         if (!t) { whyNot = "unknown component type " + call.type; return false; }
-        m = reg.findMethod(*t, call.method);
+        m = Registry::findMethod(*t, call.method);
         if (!m) { whyNot = "unknown method " + call.type + "." + call.method; return false; }
     }
     if (m->arg != call.arg.kind) {
@@ -110,14 +108,14 @@ bool FieldTraits<Event>::read(const nlohmann::json& j, FieldReader& r, Event& ou
         // A string given for an object parameter is a path.
         std::string why;
         if (c.arg.kind == ArgKind::String) {
-            const TypeInfo* t = Registry::instance().find(c.type);
-            const MethodInfo* m = t ? Registry::instance().findMethod(*t, c.method) : nullptr;
+            const TypeInfo* t = r.registry().find(c.type);
+            const MethodInfo* m = t ? Registry::findMethod(*t, c.method) : nullptr;
             if (m && m->arg == ArgKind::Object) {
                 c.arg = Arg::ofObject(r.object(c.arg.s));
                 if (!c.arg.obj) { ok = false; continue; }
             }
         }
-        if (!resolveEventCall(c, why)) {
+        if (!resolveEventCall(r.registry(), c, why)) {
             r.fail(LoadCode::UnknownMethod, why);
             ok = false;
             continue;

@@ -16,6 +16,7 @@
 namespace cb {
 
 struct MethodInfo;
+class Registry;
 
 struct EventCall {
     GameObject* target = nullptr;
@@ -52,8 +53,8 @@ private:
     ReentryGuard guard_;
 };
 
-/// Resolves "Type.Method" against the registry; false (with a reason) when the
+/// Resolves "Type.Method" against `reg`; false (with a reason) when the
 /// type or method is unknown, or the argument does not fit the method.
-bool resolveEventCall(EventCall& call, std::string& whyNot);
+bool resolveEventCall(const Registry& reg, EventCall& call, std::string& whyNot);
 
 }  // namespace cb

@@ -169,7 +169,7 @@ void Scheduler::update() {
         } else {
             delayed_[i].cancelled = true;
         }
-        if (!Registry::instance().callMethod(*owner, method))
+        if (!Registry::callMethod(*owner, method))
             log::error("delayed call: no method \"" + method + "\" on " + owner->gameObject().path());
     }
 

@@ -18,6 +18,7 @@ class GameObject;
 class Component;
 class Event;
 struct TypeInfo;
+class Registry;
 struct Sprite;
 struct AudioClip;
 struct AnimationClip;
@@ -36,6 +37,8 @@ public:
     /// Whether a scene of that name exists; records the problem when not.
     virtual bool scene(const std::string& name) = 0;
     virtual void fail(LoadCode code, const std::string& message) = 0;
+    /// The component types and enumerations the file is read against.
+    virtual const Registry& registry() const = 0;
     /// A value of the wrong kind or out of range.
     void fail(const std::string& message) { fail(LoadCode::BadValue, message); }
 };

@@ -84,21 +84,21 @@ GameObject* GameObject::createChild(std::string name) {
 Component* GameObject::addComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
-    if (!raw->type_) raw->type_ = Registry::instance().find(typeid(*raw));
     components_.push_back(std::move(c));
+    if (!raw->type_) resolveType(*raw);
     if (World* w = liveWorld(); w && activeInHierarchy()) w->wake(*raw);
     return raw;
 }
 
+void GameObject::resolveType(Component& c) const {
+    if (World* w = world()) c.type_ = w->registry().find(typeid(c));
+}
+
 Component* GameObject::getComponentByTypeName(std::string_view typeName) const {
-    const TypeInfo* want = Registry::instance().find(typeName);
     for (auto& c : components_) {
         if (c->removed_) continue;
-        if (want) {
-            if (c->type_ && c->type_->isA(*want)) return c.get();
-        } else if (c->typeName() == typeName) {
-            return c.get();
-        }
+        for (const TypeInfo* t = c->type_; t; t = t->base)
+            if (t->name == typeName) return c.get();
     }
     return nullptr;
 }
@@ -124,6 +124,9 @@ void GameObject::attachChild(std::unique_ptr<GameObject> child, int index) {
 
 void GameObject::setSceneRecursive(Scene* s) {
     scene_ = s;
+    // Components added while the object was apart from any World learn their type now.
+    for (auto& c : components_)
+        if (!c->type_) resolveType(*c);
     for (auto& c : children_) c->setSceneRecursive(s);
 }
 

@@ -112,6 +112,8 @@ private:
             if (includeInactive || ch->activeSelf()) ch->template collectInChildren<T>(out, includeInactive);
     }
     static bool isRemoved(const Component* c);
+    /// Its registered type, from the registry of this object's World (if any).
+    void resolveType(Component& c) const;
 
     std::unique_ptr<GameObject> detachChild(GameObject* child);
     void attachChild(std::unique_ptr<GameObject> child, int index = -1);

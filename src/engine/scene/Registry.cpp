@@ -22,11 +22,6 @@ bool TypeInfo::isA(const TypeInfo& other) const {
     return false;
 }
 
-Registry& Registry::instance() {
-    static Registry reg;
-    return reg;
-}
-
 Registry::Registry() {
     objectMethods_.push_back(MethodInfo{"SetActive", ArgKind::Bool, {}, {}});
 }
@@ -73,19 +68,19 @@ std::unique_ptr<Component> Registry::create(std::string_view name) const {
     return c;
 }
 
-const MethodInfo* Registry::findMethod(const TypeInfo& t, std::string_view method) const {
+const MethodInfo* Registry::findMethod(const TypeInfo& t, std::string_view method) {
     for (const TypeInfo* p = &t; p; p = p->base)
         if (const MethodInfo* m = p->findMethod(method)) return m;
     return nullptr;
 }
 
-const FieldInfo* Registry::findField(const TypeInfo& t, std::string_view field) const {
+const FieldInfo* Registry::findField(const TypeInfo& t, std::string_view field) {
     for (const TypeInfo* p = &t; p; p = p->base)
         if (const FieldInfo* f = p->findField(field)) return f;
     return nullptr;
 }
 
-bool Registry::callMethod(Component& c, std::string_view method, const Arg& arg) const {
+bool Registry::callMethod(Component& c, std::string_view method, const Arg& arg) {
     const TypeInfo* t = c.typeInfo();
     if (!t) return false;
     const MethodInfo* m = findMethod(*t, method);
@@ -100,7 +95,7 @@ const MethodInfo* Registry::findObjectMethod(std::string_view method) const {
     return nullptr;
 }
 
-void Registry::callObjectMethod(GameObject& obj, const MethodInfo& m, const Arg& arg) const {
+void Registry::callObjectMethod(GameObject& obj, const MethodInfo& m, const Arg& arg) {
     if (m.name == "SetActive") obj.SetActive(arg.b);
 }
 
@@ -124,7 +119,7 @@ bool readEnum(const nlohmann::json& j, FieldReader& r, const std::string& enumTy
         return true;
     }
     if (j.is_string()) {
-        if (const auto* values = Registry::instance().findEnum(enumType))
+        if (const auto* values = r.registry().findEnum(enumType))
             for (auto& [n, v] : *values)
                 if (n == j.get<std::string>()) {
                     out = v;

@@ -1,9 +1,13 @@
 #pragma once
 // Component registry: type name -> factory, bindable fields and callable
 // methods. Scene files set fields and wire events by these names; delayed
-// calls name methods. Registration is an explicit list (see
-// registerEngineComponents / registerGameComponents), never static objects.
+// calls name methods. A registry is a plain object: the program fills one
+// from an explicit list (see registerEngineComponents / registerGameComponents),
+// never from static objects, and hands it to its World (World::Options), which
+// builds scenes with it.
 //
+//   Registry reg;
+//   registerEngineComponents(reg);
 //   reg.add<EggController>("EggController")
 //       .field("Egg", &EggController::Egg)
 //       .field("OnComplete", &EggController::OnComplete)
@@ -67,7 +71,12 @@ class TypeBuilder;
 
 class Registry {
 public:
-    static Registry& instance();
+    /// Knows the GameObject's own methods and no component type yet.
+    Registry();
+    Registry(Registry&&) = default;
+    Registry& operator=(Registry&&) = default;
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
 
     template <class T>
     TypeBuilder<T> add(std::string name, const TypeInfo* base = nullptr);
@@ -86,21 +95,20 @@ public:
     /// Creates a registered component by type name, or null.
     std::unique_ptr<Component> create(std::string_view name) const;
     /// Calls a registered method on c (searching base types); false when unknown
-    /// or when it needs an argument of another kind.
-    bool callMethod(Component& c, std::string_view method, const Arg& arg = {}) const;
+    /// or when it needs an argument of another kind. Reads only c's type.
+    static bool callMethod(Component& c, std::string_view method, const Arg& arg = {});
     /// Method lookup including base types.
-    const MethodInfo* findMethod(const TypeInfo& t, std::string_view method) const;
+    static const MethodInfo* findMethod(const TypeInfo& t, std::string_view method);
     /// Field lookup including base types.
-    const FieldInfo* findField(const TypeInfo& t, std::string_view field) const;
+    static const FieldInfo* findField(const TypeInfo& t, std::string_view field);
 
     /// Methods of a GameObject itself ("SetActive"), for event wiring.
     const MethodInfo* findObjectMethod(std::string_view method) const;
-    void callObjectMethod(GameObject& obj, const MethodInfo& m, const Arg& arg) const;
+    static void callObjectMethod(GameObject& obj, const MethodInfo& m, const Arg& arg);
 
     std::vector<std::string> typeNames() const;
 
 private:
-    Registry();
     TypeInfo& insert(TypeInfo info);
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;

@@ -17,15 +17,10 @@
 
 namespace cb {
 
-namespace {
-World* gCurrent = nullptr;
-}
-
 World::World() : World(Options{}) {}
 
 World::World(Options opts)
     : random_(opts.seed), scheduler_(clock_), opts_(opts) {
-    gCurrent = this;
     screenWidth = opts.screenWidth;
     screenHeight = opts.screenHeight;
     tweens_ = std::make_unique<TweenManager>();
@@ -44,13 +39,12 @@ World::World(Options opts)
         ownedServices_ = std::make_unique<TestServices>();
         services_ = &ownedServices_->services;
     }
-    assets_ = std::make_unique<Assets>(opts.assetDir);
+    assets_ = std::make_unique<Assets>(opts.assetDir, opts.registry);
     scene_ = std::make_unique<Scene>("", this);
     persistentScene_ = std::make_unique<Scene>("DontDestroyOnLoad", this);
 }
 
 World::~World() {
-    gCurrent = this;
     teardown(*scene_);
     teardown(*persistentScene_);
     scheduler_.clear();
@@ -58,11 +52,9 @@ World::~World() {
     scene_.reset();
     persistentScene_.reset();
     physics_.reset();
-    if (gCurrent == this) gCurrent = nullptr;
 }
 
-World& World::current() { return *gCurrent; }
-World* World::currentOrNull() { return gCurrent; }
+const Registry& World::registry() const { return assets_->types(); }
 
 // Scenes ---------------------------------------------------------------------
 
@@ -330,7 +322,6 @@ void World::fixedSteps(double dt) {
 }
 
 void World::frame(double rawDt) {
-    gCurrent = this;
     // Under a full-screen ad the game stands still, as a phone pauses it:
     // only the ad's own parts and the pointer (for its close control) run.
     const bool paused = services_->ads && services_->ads->coversGame();

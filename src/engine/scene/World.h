@@ -4,7 +4,8 @@
 //   1 input  2 fixed steps at 50 Hz (FixedUpdate, physics, contact messages)
 //   3 pointer messages  4 Start  5 Update  6 routines and delayed calls
 //   7 tweens  8 animators and particles  9 render  10 destroys  11 scene load
-// Components reach it through Component::world() (there is one current World).
+// Components reach it through Component::world(), from their object's scene;
+// several Worlds may run side by side, each with its own scenes and state.
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@ class Physics2D;
 class AudioSystem;
 class Assets;
 class SceneLoader;
+class Registry;
 struct Services;
 struct TestServices;
 
@@ -42,6 +44,9 @@ public:
         std::string assetDir;      // empty: the build's assets
         Services* services = nullptr;  // null: recording doubles with an in-memory store
         AudioSystem* audio = nullptr;  // null: silent audio
+        /// The component types its scene files may name; must outlive the World.
+        /// Null: the engine's own types.
+        const Registry* registry = nullptr;
         uint64_t seed = 12345;
         int screenWidth = 1920, screenHeight = 1080;
     };
@@ -50,9 +55,6 @@ public:
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
-
-    static World& current();
-    static World* currentOrNull();
 
     GameClock& clock() { return clock_; }
     double time() const { return clock_.time(); }
@@ -66,6 +68,8 @@ public:
     Services& services() { return *services_; }
     Assets& assets() { return *assets_; }
     Random& random() { return random_; }
+    /// The component types this world's scenes are built with.
+    const Registry& registry() const;
 
     // Scenes -----------------------------------------------------------------
     /// Requests a load by name; it happens at the end of the frame.

@@ -21,7 +21,7 @@ void BgSoundHandler::Awake() {
 void BgSoundHandler::Start() {
     cb::GameObject* parent = gameObject().parent();
     if (parent && !parent->parent())
-        W().DontDestroyOnLoad(gameObject());
+        world().DontDestroyOnLoad(gameObject());
     else
         cb::log::warning("BgSoundHandler on \"" + gameObject().path() + "\" is not a top-level object; its music ends with the scene");
 }

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class BgSoundHandler : public cb::Component {
+class BgSoundHandler : public game::GameComponent {
 public:
     static BgSoundHandler* _instance;
 

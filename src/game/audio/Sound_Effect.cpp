@@ -17,7 +17,7 @@ void Sound_Effect::playRandom(const std::vector<const AudioClip*>& clips, const 
         return;
     }
     if (AudioSource* src = gameObject().GetComponent<AudioSource>())
-        src->PlayOneShotDetached(clips[static_cast<size_t>(W().random().range(static_cast<int>(clips.size())))]);
+        src->PlayOneShotDetached(clips[static_cast<size_t>(world().random().range(static_cast<int>(clips.size())))]);
 }
 
 void Sound_Effect::Click_SoundPlay() { playRandom(Click_Sound, "click"); }
@@ -29,7 +29,7 @@ void Sound_Effect::effect_SoundPlay() {
         log::warning("Sound_Effect: no praise clips");
         return;
     }
-    const int i = W().random().range(static_cast<int>(Effect_Sound.size()));
+    const int i = world().random().range(static_cast<int>(Effect_Sound.size()));
     if (AudioSource* src = gameObject().GetComponent<AudioSource>())
         src->PlayOneShotDetached(Effect_Sound[static_cast<size_t>(i)]);
     if (Voice_Banner) {
@@ -57,7 +57,7 @@ void Sound_Effect::fruiteCut_Method() {
         log::warning("Sound_Effect: no fruit-cutting clips");
         return;
     }
-    playOnce(Fruite_Cutting[static_cast<size_t>(W().random().range(static_cast<int>(Fruite_Cutting.size())))]);
+    playOnce(Fruite_Cutting[static_cast<size_t>(world().random().range(static_cast<int>(Fruite_Cutting.size())))]);
 }
 void Sound_Effect::strawAdd_Method() { playOnce(StrawAdd); }
 void Sound_Effect::LevelComplete_Method() { playOnce(LevelComplete); }

@@ -8,9 +8,9 @@
 #include "engine/assets/AssetTypes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class Sound_Effect : public cb::Component {
+class Sound_Effect : public game::GameComponent {
 public:
     std::vector<const cb::AudioClip*> Drag_sound;
     std::vector<const cb::AudioClip*> Click_Sound;

@@ -23,19 +23,19 @@ void Sound_Script_tw::show(bool soundOn) {
 }
 
 void Sound_Script_tw::click() {
-    if (cb::GameObject* player = W().find("Sound_Manager"))
+    if (cb::GameObject* player = world().find("Sound_Manager"))
         if (auto* fx = player->GetComponent<Sound_Effect>()) fx->Click_SoundPlay();
 }
 
 void Sound_Script_tw::OnclickSoundOn() {
     click();  // started before the volume drops, so the mute click is not heard
-    W().audio().setMasterVolume(0);
+    world().audio().setMasterVolume(0);
     Prefs().SetInt("Sound", 0);
     show(false);
 }
 
 void Sound_Script_tw::OnclickSoundOff() {
-    W().audio().setMasterVolume(1);
+    world().audio().setMasterVolume(1);
     click();
     Prefs().SetInt("Sound", 2);
     show(true);

@@ -1,9 +1,9 @@
 #pragma once
 // The pair of sound switch buttons: one shown while sound is on (press to
 // mute), one while it is off (press to unmute).
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class Sound_Script_tw : public cb::Component {
+class Sound_Script_tw : public game::GameComponent {
 public:
     cb::GameObject* soundonbtn = nullptr;
     cb::GameObject* soundoffbtn = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 // Lets a sound (usually music) come in two seconds after its scene starts.
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class Sound_Volume : public cb::Component {
+class Sound_Volume : public game::GameComponent {
 public:
     /// Silences the source as it wakes, before a single frame of it is heard.
     void Awake() override;

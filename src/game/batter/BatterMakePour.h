@@ -7,9 +7,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/event/Event.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class BatterMakePour : public cb::Component {
+class BatterMakePour : public game::GameComponent {
 public:
     cb::GameObject* MakeProcess = nullptr;
     cb::GameObject* Mold = nullptr;

@@ -6,11 +6,11 @@
 #include "engine/event/Event.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
 class OnDown;
 
-class EggController : public cb::Component {
+class EggController : public game::GameComponent {
 public:
     cb::GameObject* Egg = nullptr;
     cb::SpriteRenderer* EggSp = nullptr;

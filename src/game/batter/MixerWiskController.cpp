@@ -11,8 +11,9 @@ namespace {
 // Rocks a tool about its working place while it is held.
 void rock(GameObject& tool, float degrees) {
     Transform& t = tool.transform();
-    Tw().rotateLocal(t, {0, 0, degrees}, 0.3f).loops(-1, LoopType::Yoyo);
-    Tw().localMoveX(t, t.localPosition().x + 0.55f, 0.3f).loops(-1, LoopType::Yoyo);
+    TweenManager& tw = tweensOf(tool);
+    tw.rotateLocal(t, {0, 0, degrees}, 0.3f).loops(-1, LoopType::Yoyo);
+    tw.localMoveX(t, t.localPosition().x + 0.55f, 0.3f).loops(-1, LoopType::Yoyo);
 }
 }  // namespace
 
@@ -44,7 +45,7 @@ void MixerWiskController::OnToolDown() {
     if (BatterSp) Tw().fade(*BatterSp, 1.0f, 0.5f);
 
     StopVibrate = false;
-    StartRoutine(waitVibra(StopVibrate));
+    StartRoutine(waitVibra(*this, StopVibrate));
 
     if (ToolName == "Mixer" && Mixer) {
         enable(MixerAnim, true);
@@ -106,4 +107,4 @@ Routine MixerWiskController::BowlMove() {
     OnComplete.Invoke();
 }
 
-void MixerWiskController::Loopibration() { StartRoutine(waitVibra(StopVibrate)); }
+void MixerWiskController::Loopibration() { StartRoutine(waitVibra(*this, StopVibrate)); }

@@ -13,9 +13,9 @@
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class MixerWiskController : public cb::Component {
+class MixerWiskController : public game::GameComponent {
 public:
     std::string ToolName = "Wisk";
     cb::GameObject* Mixer = nullptr;

@@ -7,9 +7,9 @@
 #include "engine/event/Event.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/UI.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class StainerController : public cb::Component {
+class StainerController : public game::GameComponent {
 public:
     cb::GameObject* Stainer = nullptr;
     cb::GameObject* StainerFlour = nullptr;

@@ -6,9 +6,9 @@
 #include "engine/event/Event.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class SugarController : public cb::Component {
+class SugarController : public game::GameComponent {
 public:
     cb::GameObject* SugarBox = nullptr;
     cb::BoxCollider2D* _SugarBox = nullptr;

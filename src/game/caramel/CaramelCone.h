@@ -4,9 +4,9 @@
 // gives a little pulse and hops off to the batter scene.
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class CaramelCone : public cb::Component {
+class CaramelCone : public game::GameComponent {
 public:
     cb::GameObject* Bowl = nullptr;
     cb::GameObject* BowlCaramel = nullptr;

@@ -17,7 +17,7 @@ T* entry(const std::vector<T*>& list, int i) {
 void dress(SpriteRenderer* dab, const Sprite* pic, float seconds) {
     if (!dab) return;
     dab->sprite = pic;
-    Tw().scale(dab->transform(), 1.0f, seconds);
+    tweensOf(dab->gameObject()).scale(dab->transform(), 1.0f, seconds);
 }
 }  // namespace
 
@@ -99,7 +99,7 @@ void CaramelDecor::CompleteScene() { StartRoutine(OnComplete()); }
 Routine CaramelDecor::OnComplete() {
     co_await Wait(0.5);
 
-    Celebrate(ConfettiPar, HomeBtn, FinalSound);
+    Celebrate(*this, ConfettiPar, HomeBtn, FinalSound);
     co_await Wait(3.0);
 
     BringInNextAndRetry(NextBtn, RetryBtn, kButtonUp);
@@ -109,11 +109,11 @@ void CaramelDecor::Next_Click() {
     // A second tap before the loading screen opens must not raise the level twice.
     if (leaving_) return;
     leaving_ = true;
-    FinishWithNext("CaramelDecor", "PinkDollLock", kSelectionPos);
+    FinishWithNext(*this, "PinkDollLock", kSelectionPos);
 }
 
 void CaramelDecor::Retry_Click() {
     if (leaving_) return;
     leaving_ = true;
-    FinishWithRetry("CaramelDecor", "1.CaramelMaking");
+    FinishWithRetry(*this, "1.CaramelMaking");
 }

@@ -11,9 +11,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class CaramelDecor : public cb::Component {
+class CaramelDecor : public game::GameComponent {
 public:
     static constexpr float kBarUp = 190;
     static constexpr float kButtonUp = 200;

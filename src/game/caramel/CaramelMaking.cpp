@@ -97,7 +97,7 @@ void CaramelMaking::SpectulaDown() {
     // One buzz chain at a time, even when a press follows a release within a frame.
     StopRoutine(buzz_);
     StopVibrate = false;
-    buzz_ = StartRoutine(waitVibra(StopVibrate));
+    buzz_ = StartRoutine(waitVibra(*this, StopVibrate));
 
     show(SpectulaIndi, false);
     enable(SpectulaAnim, true);
@@ -194,4 +194,4 @@ Routine CaramelMaking::Pan2Work() {
     HandOverTo("2.CaramelCone");
 }
 
-void CaramelMaking::Loopibration() { StartRoutine(waitVibra(StopVibrate)); }
+void CaramelMaking::Loopibration() { StartRoutine(waitVibra(*this, StopVibrate)); }

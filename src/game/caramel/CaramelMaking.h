@@ -10,9 +10,9 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class CaramelMaking : public cb::Component {
+class CaramelMaking : public game::GameComponent {
 public:
     cb::SpriteRenderer* StoveBtn = nullptr;
     /// Its alpha is the stirring progress: the caramel is ready at 1.

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 #include "game/helpers/CreamKnifeTool.h"
 
-class CreamOnCake : public cb::Component {
+class CreamOnCake : public game::GameComponent {
 public:
     cb::GameObject* CreamBowl = nullptr;
     cb::GameObject* Knife = nullptr;

@@ -6,9 +6,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/event/Event.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class CreamSpread : public cb::Component {
+class CreamSpread : public game::GameComponent {
 public:
     cb::GameObject* TopCream = nullptr;
     cb::GameObject* BottomCream = nullptr;

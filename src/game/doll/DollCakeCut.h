@@ -6,9 +6,9 @@
 #include "engine/event/Event.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Animator.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class DollCakeCut : public cb::Component {
+class DollCakeCut : public game::GameComponent {
 public:
     cb::GameObject* Plate2 = nullptr;
     cb::GameObject* Knife = nullptr;

@@ -4,10 +4,10 @@
 // for the child to spread cream with. The paint-to-fill surface over the cake
 // calls OnComplete once the cake is covered: the knife leaves, a second cake
 // drops on top, the plate leaves and the cutting stage is shown.
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 #include "game/helpers/CreamKnifeTool.h"
 
-class DollCreamOnCake : public cb::Component {
+class DollCreamOnCake : public game::GameComponent {
 public:
     cb::GameObject* CreamBowl = nullptr;
     cb::GameObject* Knife = nullptr;

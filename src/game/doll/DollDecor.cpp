@@ -114,7 +114,7 @@ void DollDecor::DollBtnsClick(const std::string& SceneName) {
     if (finishing_) AdService().hideMrec();
     if (!earned_) earned_ = Earned{Scene_Unlock, Cont_Pos};
     switchingTo_ = SceneName;
-    W().LoadScene(SceneName);
+    world().LoadScene(SceneName);
 }
 
 void DollDecor::CompleteScene() {
@@ -131,7 +131,7 @@ Routine DollDecor::OnComplete() {
     }
     co_await Wait(0.5);
 
-    Celebrate(ConfettiPar, HomeBtn, FinalSound);
+    Celebrate(*this, ConfettiPar, HomeBtn, FinalSound);
     co_await Wait(3.0);
 
     BringInNextAndRetry(NextBtn, RetryBtn, kEndButtonUp);
@@ -143,11 +143,11 @@ void DollDecor::Next_Click() {
     leaving_ = true;
     const Earned earned = earned_.value_or(Earned{Scene_Unlock, Cont_Pos});
     earned_.reset();
-    FinishWithNext("DollDecor", earned.lock, earned.listPos);
+    FinishWithNext(*this, earned.lock, earned.listPos);
 }
 
 void DollDecor::Retry_Click() {
     if (leaving_) return;
     leaving_ = true;
-    FinishWithRetry("DollDecor", "1.Dollpondant");
+    FinishWithRetry(*this, "1.Dollpondant");
 }

@@ -11,9 +11,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class DollDecor : public cb::Component {
+class DollDecor : public game::GameComponent {
 public:
     static constexpr float kStageButtonUp = 151;
     static constexpr float kEndButtonUp = 200;

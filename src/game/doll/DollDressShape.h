@@ -11,9 +11,9 @@
 #include "engine/event/Event.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Animator.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class DollDressShape : public cb::Component {
+class DollDressShape : public game::GameComponent {
 public:
     /// Per colour (0 pink, 1 yellow, 2 blue, 3 second yellow): how low the
     /// first bone must be for the dress to count as shaped, and where it goes next.

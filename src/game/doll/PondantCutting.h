@@ -10,9 +10,9 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class PondantCutting : public cb::Component {
+class PondantCutting : public game::GameComponent {
 public:
     /// How far each bone of the wave rises, and falls back.
     static constexpr float kWave = 0.4f;

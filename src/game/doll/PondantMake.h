@@ -8,10 +8,10 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 #include "engine/tween/TweenManager.h"
 
-class PondantMake : public cb::Component {
+class PondantMake : public game::GameComponent {
 public:
     /// The slab is rolled out at this scale; x decides.
     static constexpr cb::Vec3 kRolled{1.55f, 1.12f, 0};

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "engine/render/UI.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 #include "game/emoji/Emoji.h"
 
 class PlayGif;
 
-class EmojieHandler : public cb::Component {
+class EmojieHandler : public game::GameComponent {
 public:
     std::vector<Emoji> sadEmojies;
     std::vector<Emoji> happyEmojies;

@@ -6,9 +6,9 @@
 
 #include "engine/assets/AssetTypes.h"
 #include "engine/render/UI.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class PlayGif : public cb::Component {
+class PlayGif : public game::GameComponent {
 public:
     cb::RectTransform* rectTransform = nullptr;  // its scale is animated (own object when unset)
     std::vector<const cb::Sprite*> sprites;

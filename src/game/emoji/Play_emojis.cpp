@@ -32,7 +32,7 @@ cb::Routine Play_emojis::LoadAnimation() {
         const int a = world().random().range(static_cast<int>(emoji.size()));
         hideAll();
         if (cb::GameObject* e = emoji[static_cast<size_t>(a)]) {
-            game::Tw().localMoveY(e->transform(), 0, kRise);
+            Tw().localMoveY(e->transform(), 0, kRise);
             e->SetActive(true);
         }
         co_await cb::Wait(kEvery);

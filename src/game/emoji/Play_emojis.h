@@ -3,9 +3,9 @@
 // pick every 2.5 s for as long as the object is active.
 #include <vector>
 
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class Play_emojis : public cb::Component {
+class Play_emojis : public game::GameComponent {
 public:
     std::vector<cb::GameObject*> emoji;
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/render/SpriteRenderer.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class BgHandler : public cb::Component {
+class BgHandler : public game::GameComponent {
 public:
     std::vector<cb::SpriteRenderer*> Tables;
     std::vector<cb::SpriteRenderer*> Bgs;

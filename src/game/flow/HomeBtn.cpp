@@ -9,13 +9,13 @@ using namespace game;
 void HomeBtn::SceneGo(const std::string& SceneName) {
     SetAnalytic();
     SplashObj::LoadScene = SceneName;
-    W().LoadScene("LoadingScene");
+    world().LoadScene("LoadingScene");
 }
 
 void HomeBtn::SetAnalytic() {
     // Leaving the selection screen is not leaving a level.
-    if (W().activeSceneName() == "Selection") return;
+    if (world().activeSceneName() == "Selection") return;
     const int level = LevelMenager::Instance ? LevelMenager::Instance->EventLevel()
                                              : Prefs().GetInt("VisibleLevels");
-    LevelMenager::SendProgression(level, "Home");
+    LevelMenager::SendProgression(AnalyticsService(), level, "Home");
 }

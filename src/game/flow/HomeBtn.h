@@ -3,9 +3,9 @@
 // loading screen, telling analytics the level was left.
 #include <string>
 
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class HomeBtn : public cb::Component {
+class HomeBtn : public game::GameComponent {
 public:
     void SceneGo(const std::string& SceneName);
     void SetAnalytic();

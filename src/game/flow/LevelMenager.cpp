@@ -43,7 +43,7 @@ void LevelMenager::Start() {
     // its whole branch (a canvas, say) into every later scene.
     cb::GameObject* parent = gameObject().parent();
     if (parent && !parent->parent())
-        W().DontDestroyOnLoad(gameObject());
+        world().DontDestroyOnLoad(gameObject());
     else
         cb::log::warning("LevelMenager on \"" + gameObject().path() + "\" is not a top-level object; it is not kept across scenes");
     if (!Prefs().HasKey("VisibleLevels")) {
@@ -102,9 +102,9 @@ void LevelMenager::PlayBtn() {
     const int levels = LevelIndex();
     AfterBakeScene = entryAt(AfterBakeScenes, levels);
     SplashObj::DollCake_Num = entryAt(DollCake_Nums, levels);
-    SendProgression(Prefs().GetInt("VisibleLevels"), "Start");
+    SendProgression(AnalyticsService(), Prefs().GetInt("VisibleLevels"), "Start");
     SplashObj::LoadScene = entryAt(SceneNames, levels);
-    W().LoadScene("LoadingScene");
+    world().LoadScene("LoadingScene");
     log::debug(" level is" + std::to_string(levels));
 }
 
@@ -112,9 +112,9 @@ int LevelMenager::EventLevel() const {
     return isLevelSelectFormSelection ? intoTable(Prefs().GetInt("Levels")) + 1 : Prefs().GetInt("VisibleLevels");
 }
 
-void LevelMenager::EndGameAnalytic() { SendProgression(EventLevel(), "Complete"); }
-void LevelMenager::ReplayGameAnalytic() { SendProgression(EventLevel(), "Start"); }
+void LevelMenager::EndGameAnalytic() { SendProgression(AnalyticsService(), EventLevel(), "Complete"); }
+void LevelMenager::ReplayGameAnalytic() { SendProgression(AnalyticsService(), EventLevel(), "Start"); }
 
-void LevelMenager::SendProgression(int level, const std::string& action) {
-    AnalyticsService().customEvent({"Progression", "Level_" + std::to_string(level), action});
+void LevelMenager::SendProgression(cb::Analytics& analytics, int level, const std::string& action) {
+    analytics.customEvent({"Progression", "Level_" + std::to_string(level), action});
 }

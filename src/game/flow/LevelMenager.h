@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/render/UI.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class LevelMenager : public cb::Component {
+class LevelMenager : public game::GameComponent {
 public:
     /// "Levels" runs over 0 .. kLevelCount-1 and wraps after the last cake.
     static constexpr int kLevelCount = 6;
@@ -34,8 +34,8 @@ public:
     int LevelIndex();
     /// The level number that Complete, Retry and Home events carry.
     int EventLevel() const;
-    /// Sends "Progression", "Level_<level>", action.
-    static void SendProgression(int level, const std::string& action);
+    /// Sends "Progression", "Level_<level>", action to `analytics`.
+    static void SendProgression(cb::Analytics& analytics, int level, const std::string& action);
 
 private:
     cb::Text* labelSeen_ = nullptr;

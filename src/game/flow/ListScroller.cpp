@@ -27,20 +27,20 @@ void ListScroller::OnPointerDown() {
     held_ = true;
     dragging_ = false;
     velocity_ = 0;
-    pressScreen_ = W().input().pointerScreen();
+    pressScreen_ = world().input().pointerScreen();
     pressY_ = lastY_ = Content ? Content->anchoredPosition.y : 0;
 }
 
 void ListScroller::OnPointerDrag() {
     if (!held_ || !Content) return;
-    const float moved = (W().input().pointerScreen().y - pressScreen_.y) * canvasUnitsPerPixel();
+    const float moved = (world().input().pointerScreen().y - pressScreen_.y) * canvasUnitsPerPixel();
     if (!dragging_ && std::fabs(moved) < TapSlop) return;
     if (!dragging_) {
         dragging_ = true;
         Tw().kill(*Content);  // the finger wins over a slide in progress
     }
     const float y = std::clamp(pressY_ + moved, 0.0f, maxScroll());
-    const float dt = W().deltaTime();
+    const float dt = world().deltaTime();
     if (dt > 0) velocity_ = 0.6f * velocity_ + 0.4f * (y - lastY_) / dt;
     lastY_ = y;
     Content->anchoredPosition.y = y;
@@ -51,7 +51,7 @@ void ListScroller::OnPointerUp() {
     held_ = false;
     if (dragging_) return;  // the glide goes on in AnimationUpdate
     velocity_ = 0;
-    if (Button* b = buttonAt(W().input().pointerScreen())) b->click();
+    if (Button* b = buttonAt(world().input().pointerScreen())) b->click();
 }
 
 Button* ListScroller::buttonAt(Vec2 screen) const {
@@ -62,7 +62,7 @@ Button* ListScroller::buttonAt(Vec2 screen) const {
     std::function<void(GameObject&)> walk = [&](GameObject& g) {
         if (!g.activeSelf()) return;
         if (Button* b = g.GetComponent<Button>(); b && b->enabled() && b->interactable)
-            if (Graphic* gr = g.GetComponent<Graphic>(); gr && gr->hitTest(screen, W())) top = b;
+            if (Graphic* gr = g.GetComponent<Graphic>(); gr && gr->hitTest(screen, world())) top = b;
         for (auto& ch : g.children()) walk(*ch);
     };
     walk(Content->gameObject());
@@ -71,7 +71,7 @@ Button* ListScroller::buttonAt(Vec2 screen) const {
 
 void ListScroller::AnimationUpdate(float dt) {
     if (!Content) return;
-    UILayout::ensure(W());  // the sizes the clamp reads, also on the first frame
+    UILayout::ensure(world());  // the sizes the clamp reads, also on the first frame
     float y = Content->anchoredPosition.y;
     if (!held_ && velocity_ != 0) {
         y += velocity_ * dt;

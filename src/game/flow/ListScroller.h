@@ -6,9 +6,9 @@
 // after the finger lifts. The content never scrolls past its ends, whatever
 // moves it (a tween included).
 #include "engine/render/UI.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class ListScroller : public cb::Component {
+class ListScroller : public game::GameComponent {
 public:
     cb::RectTransform* Content = nullptr;
     /// Finger travel (canvas units) below which a press is a tap.

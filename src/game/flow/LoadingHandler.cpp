@@ -15,9 +15,9 @@ void LoadingHandler::Awake() {
     instance = this;
     // Every passage comes through here: one to a scene that will not open
     // must bring the child back to the menu, whoever started the game.
-    if (!W().onSceneLoadFailed) installSceneFallback(W());
+    if (!world().onSceneLoadFailed) installSceneFallback(world());
     // The next scene's pictures decode while the cake bakes here.
-    W().prepareScene(SplashObj::LoadScene);
+    world().prepareScene(SplashObj::LoadScene);
     StartRoutine(AdStart());
 }
 
@@ -52,7 +52,7 @@ void LoadingHandler::LoadLevel() {
     Invoke("LoadScene", 1.0f);
 }
 
-void LoadingHandler::LoadScene() { W().LoadScene(SplashObj::LoadScene); }
+void LoadingHandler::LoadScene() { world().LoadScene(SplashObj::LoadScene); }
 
 void AnimCom::LoadAd() {
     AdService().showInterstitial("SceneComplete");

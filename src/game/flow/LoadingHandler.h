@@ -4,9 +4,9 @@
 // and a station has been played since launch.
 #include <vector>
 
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class LoadingHandler : public cb::Component {
+class LoadingHandler : public game::GameComponent {
 public:
     static LoadingHandler* instance;
 
@@ -28,7 +28,7 @@ private:
 };
 
 /// Relay on the ad panel: fires the interstitial once the panel shows.
-class AnimCom : public cb::Component {
+class AnimCom : public game::GameComponent {
 public:
     void LoadAd();
     void SetActiveFalse();

@@ -18,8 +18,8 @@ void Mainmenu::applySettings() {
         Prefs().SetIntIfMissing("Vib", 1);
         Prefs().SetIntIfMissing("Sound", 1);
     }
-    applyStoredSound(W());
-    applyStoredVibration(W());
+    applyStoredSound(world());
+    applyStoredVibration(world());
 }
 
 void Mainmenu::PlayBtn() {
@@ -30,4 +30,4 @@ void Mainmenu::PlayBtn() {
     }
 }
 
-void Mainmenu::Selection() { W().LoadScene("Selection"); }
+void Mainmenu::Selection() { world().LoadScene("Selection"); }

@@ -1,9 +1,9 @@
 #pragma once
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
 /// The main menu: first-run settings, the stored sound setting, Play and the
 /// way to the selection screen.
-class Mainmenu : public cb::Component {
+class Mainmenu : public game::GameComponent {
 public:
     /// Wakes before the scene's music starts, so a muted game is silent from its first frame.
     void Awake() override;

@@ -1,9 +1,9 @@
 #pragma once
 // Lets a Next button pop in a moment after it appears, so the child first
 // sees the finished cake.
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class NextBtnDelay : public cb::Component {
+class NextBtnDelay : public game::GameComponent {
 public:
     cb::Transform* NextBtn = nullptr;
 

@@ -5,9 +5,9 @@
 // end, to draw a child's eye (put buttons on a child: a held button sets its
 // own scale).
 #include "engine/event/Event.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class PanelPopIn : public cb::Component {
+class PanelPopIn : public game::GameComponent {
 public:
     float Duration = 0.3f;
     float StartScale = 0.0f;

@@ -16,11 +16,12 @@ void PermanentRewardedAdAdapter::CallRewardedAd() {
     waiting_ = true;
     const std::string key = gameObject().name();
     Ref<PermanentRewardedAdAdapter> self(this);
-    AdService().showRewarded(key, [self, key](bool completed) {
+    PrefsStore* store = &Prefs();
+    AdService().showRewarded(key, [self, key, store](bool completed) {
         if (self) self->waiting_ = false;
         if (!completed) return;
         // The reward is the child's even if the screen changed meanwhile.
-        Prefs().SetInt(key, 1);
+        store->SetInt(key, 1);
         if (self) self->OnRewardComplete.Invoke();
     });
 }

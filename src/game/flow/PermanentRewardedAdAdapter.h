@@ -3,9 +3,9 @@
 // key: the lock is open once the key holds 1, whether the child watched the
 // ad or a finished cake wrote the key.
 #include "engine/event/Event.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class PermanentRewardedAdAdapter : public cb::Component {
+class PermanentRewardedAdAdapter : public game::GameComponent {
 public:
     cb::Event OnRewardComplete;
 
@@ -19,7 +19,7 @@ private:
 /// A plain button of the ad layer: press it (through the Button on the same
 /// object, or by wiring ShowRewardedAd) for a rewarded ad; OnRewardComplete
 /// runs when the reward is earned. It stores nothing.
-class RewardedAdButton : public cb::Component {
+class RewardedAdButton : public game::GameComponent {
 public:
     std::string PlacementName = "Rewarded";
     cb::Event OnRewardComplete;
@@ -33,7 +33,7 @@ private:
 
 /// Opens the ad provider's privacy-policy page (through the Button on the same
 /// object, or by wiring OpenPrivacyPolicy).
-class PrivacyPolicyButton : public cb::Component {
+class PrivacyPolicyButton : public game::GameComponent {
 public:
     void Awake() override;
     void OpenPrivacyPolicy();

@@ -39,7 +39,7 @@ void SelectionObj::UnlockAllCake() {
 
 void SelectionObj::DollInt(int i) { SplashObj::DollCake_Num = i; }
 
-void SelectionObj::Levelstart(int i) { LevelMenager::SendProgression(i, "Start"); }
+void SelectionObj::Levelstart(int i) { LevelMenager::SendProgression(AnalyticsService(), i, "Start"); }
 
 void SelectionObj::BakeClick(int i) {
     if (i < 0 || i >= static_cast<int>(SceneNames.size())) {
@@ -51,5 +51,5 @@ void SelectionObj::BakeClick(int i) {
         i < static_cast<int>(AfterBakeScenes.size()) ? AfterBakeScenes[static_cast<size_t>(i)] : std::string();
     if (_BgSoundHandler) _BgSoundHandler->SoundPlay(i);
     SplashObj::LoadScene = SceneNames[static_cast<size_t>(i)];
-    W().LoadScene("LoadingScene");
+    world().LoadScene("LoadingScene");
 }

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "engine/render/UI.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
 class BgSoundHandler;
 
-class SelectionObj : public cb::Component {
+class SelectionObj : public game::GameComponent {
 public:
     cb::RectTransform* CakeParent = nullptr;
     std::vector<std::string> SceneNames;

@@ -15,8 +15,8 @@ Routine SplashObj::Splash() {
     Cont_Pos = 0;
     Prefs().SetInt("firsttime", 0);
     if (FillBar) Tw().fill(*FillBar, 1.0f, 4.0f);
-    W().targetFrameRate = W().services().device->systemMemoryMb() <= 3000 ? 30 : 60;
+    world().targetFrameRate = world().services().device->systemMemoryMb() <= 3000 ? 30 : 60;
     co_await Wait(4.0);
     AdService().showBanner();
-    W().LoadScene("Mainmenu");
+    world().LoadScene("Mainmenu");
 }

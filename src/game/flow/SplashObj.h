@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/render/UI.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class SplashObj : public cb::Component {
+class SplashObj : public game::GameComponent {
 public:
     static std::string LoadScene;  // the scene the loading screen opens
     static int DollCake_Num;       // 0 pink, 1 yellow, 2 blue, 3 second yellow

@@ -8,11 +8,12 @@
 
 namespace game {
 
-void Celebrate(cb::GameObject* confetti, cb::GameObject* homeButton, cb::AudioSource* finalSound) {
+void Celebrate(const GameComponent& station, cb::GameObject* confetti, cb::GameObject* homeButton,
+               cb::AudioSource* finalSound) {
     show(confetti, true);
     show(homeButton, false);
     play(finalSound);
-    AdService().showMrec();
+    station.AdService().showMrec();
 }
 
 void BringInNextAndRetry(cb::RectTransform* next, cb::RectTransform* retry, float anchoredY) {
@@ -23,30 +24,31 @@ void BringInNextAndRetry(cb::RectTransform* next, cb::RectTransform* retry, floa
     }
 }
 
-void FinishWithNext(const std::string& station, const std::string& lockKey, float selectionPos) {
-    AdService().hideMrec();
+void FinishWithNext(const GameComponent& station, const std::string& lockKey, float selectionPos) {
+    const std::string name(station.typeName());
+    station.AdService().hideMrec();
     LevelMenager* levels = LevelMenager::Instance;
     {
         // A killed game keeps the finished cake whole: level, index and lock.
-        cb::PrefsStore::Batch finished(Prefs());
+        cb::PrefsStore::Batch finished(station.Prefs());
         if (levels) levels->LevelIncrease();
-        if (!lockKey.empty()) Prefs().SetInt(lockKey, 1);
-        else cb::log::error(station + ": no lock key to open");
+        if (!lockKey.empty()) station.Prefs().SetInt(lockKey, 1);
+        else cb::log::error(name + ": no lock key to open");
     }
     SplashObj::Cont_Pos = selectionPos;
     if (levels) {
         levels->PlayBtn();
         return;
     }
-    cb::log::error(station + ": no level manager in this scene; back to the main menu");
-    HandOverTo("Mainmenu");
+    cb::log::error(name + ": no level manager in this scene; back to the main menu");
+    station.HandOverTo("Mainmenu");
 }
 
-void FinishWithRetry(const std::string& station, const std::string& firstScene) {
+void FinishWithRetry(const GameComponent& station, const std::string& firstScene) {
     if (LevelMenager::Instance) LevelMenager::Instance->ReplayGameAnalytic();
-    else cb::log::error(station + ": no level manager in this scene; the replay is not reported");
-    AdService().hideMrec();
-    HandOverTo(firstScene);
+    else cb::log::error(std::string(station.typeName()) + ": no level manager in this scene; the replay is not reported");
+    station.AdService().hideMrec();
+    station.HandOverTo(firstScene);
 }
 
 }  // namespace game

@@ -11,9 +11,12 @@ class RectTransform;
 
 namespace game {
 
+class GameComponent;
+
 /// The celebration: confetti, the closing sound and the MREC; the home button
 /// goes, so Next and Retry are the only ways on.
-void Celebrate(cb::GameObject* confetti, cb::GameObject* homeButton, cb::AudioSource* finalSound);
+void Celebrate(const GameComponent& station, cb::GameObject* confetti, cb::GameObject* homeButton,
+               cb::AudioSource* finalSound);
 
 /// Next and Retry come up from below the screen to `anchoredY` in 0.3 s.
 void BringInNextAndRetry(cb::RectTransform* next, cb::RectTransform* retry, float anchoredY);
@@ -21,10 +24,10 @@ void BringInNextAndRetry(cb::RectTransform* next, cb::RectTransform* retry, floa
 /// Hides the MREC, raises the level, opens `lockKey` (the cake after this one),
 /// sets where the selection list opens next time and starts the next level.
 /// Without a level manager the level cannot rise: the lock still opens and the
-/// game goes back to the main menu. `station` names the caller in errors.
-void FinishWithNext(const std::string& station, const std::string& lockKey, float selectionPos);
+/// game goes back to the main menu. Errors name the `station`'s type.
+void FinishWithNext(const GameComponent& station, const std::string& lockKey, float selectionPos);
 
 /// Reports the replay, hides the MREC and plays the line again from `firstScene`.
-void FinishWithRetry(const std::string& station, const std::string& firstScene);
+void FinishWithRetry(const GameComponent& station, const std::string& firstScene);
 
 }  // namespace game

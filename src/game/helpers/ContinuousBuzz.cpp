@@ -4,10 +4,10 @@
 
 namespace game {
 
-cb::Routine waitVibra(const bool& stop) {
+cb::Routine waitVibra(const GameComponent& station, const bool& stop) {
     // A loop instead of a routine that restarts itself: same links, no new frame each time.
     while (!stop) {
-        Vibrate(8);
+        station.Vibrate(8);
         co_await cb::Wait(0.00025);
     }
 }

@@ -4,13 +4,15 @@
 // the flag first, so the chain ends within a frame of it being set.
 //
 //   StopVibrate = false;
-//   StartRoutine(waitVibra(StopVibrate));
+//   StartRoutine(waitVibra(*this, StopVibrate));
 #include "engine/routine/Routine.h"
 
 namespace game {
 
+class GameComponent;
+
 /// One link after another until `stop` is true. `stop` must outlive the routine
-/// (a field of the component that starts it).
-cb::Routine waitVibra(const bool& stop);
+/// (a field of the `station` that starts it).
+cb::Routine waitVibra(const GameComponent& station, const bool& stop);
 
 }  // namespace game

@@ -57,7 +57,7 @@ void CreamKnifeDrag::OnPointerUp() {
     cb::Ref<cb::SpriteRenderer> curr(Curr_Sp), child(Child_Sp);
     const cb::Vec3 home = Pos;
     const int sort = Sort;
-    hop_ = game::Tw().jumpLocal(*t, home, 1, 1, kHomeHop).onComplete([t, curr, child, home, sort] {
+    hop_ = Tw().jumpLocal(*t, home, 1, 1, kHomeHop).onComplete([t, curr, child, home, sort] {
         t->setLocalPosition(home);
         if (curr) curr->setSortingOrder(sort);
         if (child) child->setSortingOrder(sort + 1);

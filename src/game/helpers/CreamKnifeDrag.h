@@ -14,10 +14,10 @@
 #include "engine/core/Math.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 #include "engine/tween/TweenManager.h"
 
-class CreamKnifeDrag : public cb::Component {
+class CreamKnifeDrag : public game::GameComponent {
 public:
     static constexpr int kHeldOrder = 50;
     static constexpr float kHomeHop = 0.3f;

@@ -1,14 +1,28 @@
 #include "game/helpers/GameServices.h"
 
+#include <cassert>
+
 #include "game/flow/SplashObj.h"
 
 namespace game {
 
-void HandOverTo(const std::string& scene) {
+cb::PrefsStore& GameComponent::Prefs() const { return *world().services().store; }
+cb::Ads& GameComponent::AdService() const { return *world().services().ads; }
+cb::Analytics& GameComponent::AnalyticsService() const { return *world().services().analytics; }
+cb::TweenManager& GameComponent::Tw() const { return world().tweens(); }
+void GameComponent::Vibrate(int ms) const { world().services().haptics().vibrate(ms); }
+
+cb::TweenManager& tweensOf(const cb::GameObject& obj) {
+    cb::World* w = obj.world();
+    assert(w && "tweens reach a World only from an object of one of its scenes");
+    return w->tweens();
+}
+
+void GameComponent::HandOverTo(const std::string& scene) const {
     SplashObj::LoadScene = scene;
     Prefs().SetInt("firsttime", 1);
     AdService().noteStationFinished();
-    W().LoadScene("LoadingScene");
+    world().LoadScene("LoadingScene");
 }
 
 }  // namespace game

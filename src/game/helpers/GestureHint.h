@@ -12,14 +12,14 @@
 
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
 namespace cb {
 struct Sprite;
 class SpriteRenderer;
 }  // namespace cb
 
-class GestureHint : public cb::Component {
+class GestureHint : public game::GameComponent {
 public:
     std::string Gesture = "tap";
     cb::GameObject* Hand = nullptr;        // the picture that moves

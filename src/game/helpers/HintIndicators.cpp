@@ -5,8 +5,6 @@
 #include "game/helpers/GameServices.h"
 #include "game/helpers/NameValueTween.h"
 
-using game::Tw;
-
 void LoopingIndicator::OnEnable() {
     for (auto& t : tweens_) t.play();
 }

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 #include "engine/tween/TweenManager.h"
 
 /// Base of the indicators: keeps their looping tweens and pauses them while
 /// the object is inactive.
-class LoopingIndicator : public cb::Component {
+class LoopingIndicator : public game::GameComponent {
 public:
     void OnEnable() override;
     void OnDisable() override;
@@ -65,7 +65,7 @@ public:
 
 /// Constant spinner: `speed` is the current angle, which drops by `multiple`
 /// degrees each second (clockwise).
-class Z : public cb::Component {
+class Z : public game::GameComponent {
 public:
     float speed = 0;
     float multiple = 200;
@@ -74,7 +74,7 @@ public:
 };
 
 /// `polo()` switches off the polygon collider of `ob`.
-class ofpoly : public cb::Component {
+class ofpoly : public game::GameComponent {
 public:
     cb::GameObject* ob = nullptr;
 
@@ -82,12 +82,12 @@ public:
 };
 
 // Scenes carry these three; they do nothing, and are kept so those scenes load.
-class bo : public cb::Component {};
-class nextoffinger : public cb::Component {
+class bo : public game::GameComponent {};
+class nextoffinger : public game::GameComponent {
 public:
     void hand() {}
 };
-class ScreenRecorder : public cb::Component {
+class ScreenRecorder : public game::GameComponent {
 public:
     void TakeScreenshot() {}
 };

@@ -95,7 +95,7 @@ cb::Tween MoveTo(cb::GameObject& obj, NameValueTable table) {
         if (st->local) st->t->setLocalPosition(p);
         else st->t->setPosition(p);
     };
-    cb::Tween tw = Tw().to(obj, get, set, 1.0f, time).delay(delay).loops(loops, loopType);
+    cb::Tween tw = tweensOf(obj).to(obj, get, set, 1.0f, time).delay(delay).loops(loops, loopType);
     if (ease) tw.ease(*ease);
     return tw;
 }

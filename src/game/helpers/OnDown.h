@@ -3,9 +3,9 @@
 // raises OnUp (wherever the finger is by then). Whether a press can happen is
 // the collider's business: stations enable it when the touch is due.
 #include "engine/event/Event.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class OnDown : public cb::Component {
+class OnDown : public game::GameComponent {
 public:
     cb::Event OnClick;
     cb::Event OnUp;

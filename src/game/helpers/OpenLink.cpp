@@ -5,8 +5,8 @@
 
 namespace game {
 
-void OpenLink(const std::string& url) {
-    cb::UrlOpener* opener = W().services().url;
+void OpenLink(cb::World& world, const std::string& url) {
+    cb::UrlOpener* opener = world.services().url;
     if (url.empty() || !opener || !opener->open(url)) cb::log::warning("could not open \"" + url + "\"");
 }
 

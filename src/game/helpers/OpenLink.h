@@ -4,9 +4,13 @@
 // check) stands in one place.
 #include <string>
 
+namespace cb {
+class World;
+}
+
 namespace game {
 
-/// Opens `url` through the URL service; a failure is logged, never shown to the child.
-void OpenLink(const std::string& url);
+/// Opens `url` through the world's URL service; a failure is logged, never shown to the child.
+void OpenLink(cb::World& world, const std::string& url);
 
 }  // namespace game

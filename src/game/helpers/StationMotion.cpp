@@ -7,15 +7,15 @@
 namespace game {
 
 cb::Tween hopTo(cb::GameObject& mover, const cb::GameObject& marker, float seconds, float height) {
-    return Tw().jumpLocal(mover.transform(), marker.transform().localPosition(), height, 1, seconds);
+    return tweensOf(mover).jumpLocal(mover.transform(), marker.transform().localPosition(), height, 1, seconds);
 }
 
 cb::Tween hopToWorldOf(cb::GameObject& mover, const cb::GameObject& marker, float seconds, float height) {
-    return Tw().jumpLocal(mover.transform(), marker.transform().position(), height, 1, seconds);
+    return tweensOf(mover).jumpLocal(mover.transform(), marker.transform().position(), height, 1, seconds);
 }
 
 cb::Tween tipTo(cb::GameObject& obj, float degrees, float seconds, cb::Ease ease) {
-    return Tw().rotateLocal(obj.transform(), {0, 0, degrees}, seconds).ease(ease);
+    return tweensOf(obj).rotateLocal(obj.transform(), {0, 0, degrees}, seconds).ease(ease);
 }
 
 cb::Routine hop(cb::GameObject& mover, const cb::GameObject& marker, float seconds, float height) {
@@ -34,7 +34,7 @@ cb::Routine tip(cb::GameObject& obj, float degrees, float seconds, cb::Ease ease
 }
 
 void slideTo(cb::RectTransform* rect, float anchoredY, float seconds, float delay) {
-    if (rect) Tw().anchoredY(*rect, anchoredY, seconds).delay(delay);
+    if (rect) tweensOf(rect->gameObject()).anchoredY(*rect, anchoredY, seconds).delay(delay);
 }
 
 void play(cb::AudioSource* s) {

@@ -44,7 +44,7 @@ void OvenBake::CakeMoldClick() {
     enable(_CakeMold, false);
 }
 
-void OvenBake::Loopibration() { StartRoutine(waitVibra(StopVibrate)); }
+void OvenBake::Loopibration() { StartRoutine(waitVibra(*this, StopVibrate)); }
 
 Routine OvenBake::OvenWork() {
     Transform& mold = CakeMold->transform();
@@ -58,7 +58,7 @@ Routine OvenBake::OvenWork() {
     co_await Wait(0.8);
 
     StopVibrate = false;
-    StartRoutine(waitVibra(StopVibrate));
+    StartRoutine(waitVibra(*this, StopVibrate));
     play(OvenWorkSound);
     OnBakeStart.Invoke();
     OvenDoor->sprite = On;
@@ -103,7 +103,7 @@ Routine OvenBake::OvenWork() {
 
 Routine OvenBake::TempShow() {
     for (;;) {
-        if (TempIndi && !TempSp.empty()) TempIndi->sprite = TempSp[static_cast<size_t>(W().random().range(static_cast<int>(TempSp.size())))];
-        co_await Wait(W().random().range(0.3f, 0.6f));
+        if (TempIndi && !TempSp.empty()) TempIndi->sprite = TempSp[static_cast<size_t>(world().random().range(static_cast<int>(TempSp.size())))];
+        co_await Wait(world().random().range(0.3f, 0.6f));
     }
 }

@@ -9,9 +9,9 @@
 #include "engine/event/Event.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class OvenBake : public cb::Component {
+class OvenBake : public game::GameComponent {
 public:
     cb::SpriteRenderer* OvenDoor = nullptr;
     const cb::Sprite* Close = nullptr;

@@ -5,6 +5,6 @@
 using namespace cb;
 
 void Do_Move_Helper::Start() {
-    Tween t = game::Tw().localMove(transform(), Item_Move, time).delay(Delay);
+    Tween t = Tw().localMove(transform(), Item_Move, time).delay(Delay);
     if (Ping_Pong) t.ease(Ease::Linear).loops(-1, LoopType::Yoyo);
 }

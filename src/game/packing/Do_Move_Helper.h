@@ -1,9 +1,9 @@
 #pragma once
 // Gives its object a delayed move to a local position, or an endless
 // back-and-forth drift between where it starts and that position.
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class Do_Move_Helper : public cb::Component {
+class Do_Move_Helper : public game::GameComponent {
 public:
     float Delay = 0;
     cb::Vec3 Item_Move{};

@@ -9,9 +9,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/event/Event.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class Packing_Controller : public cb::Component {
+class Packing_Controller : public game::GameComponent {
 public:
     cb::GameObject* CakeObj = nullptr;
     cb::Vec3 CakePosition{};

@@ -4,9 +4,9 @@
 // the things to hide while packing.
 #include <vector>
 
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class Packing_SizeController : public cb::Component {
+class Packing_SizeController : public game::GameComponent {
 public:
     cb::GameObject* MainPbject = nullptr;
     cb::Vec3 ItemScale{1, 1, 1};

@@ -10,9 +10,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/event/Event.h"
 #include "engine/paint/PaintMask.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class DrawHandler : public cb::Component {
+class DrawHandler : public game::GameComponent {
 public:
     cb::PaintMask* _PaintMask = nullptr;
     cb::PaintMask* PaintMask_Erase = nullptr;

@@ -18,7 +18,7 @@ float roundedAspect(int width, int height) {
     return static_cast<float>(std::nearbyint(r * 100.0) / 100.0);
 }
 
-float roundedAspect() { return roundedAspect(W().screenWidth, W().screenHeight); }
+float roundedAspect(const cb::World& world) { return roundedAspect(world.screenWidth, world.screenHeight); }
 
 std::string aspectText(float r) {
     char buf[32];
@@ -63,13 +63,13 @@ void MultiRez::setSize(float s) {
 
 void MultiRez::placeShareScreen(float scale) {
     sharescreen->transform().setLocalScale(scale);
-    game::Tw().localMoveY(sharescreen->transform(), 0, 0);
+    Tw().localMoveY(sharescreen->transform(), 0, 0);
 }
 
 void MultiRez::OnEnable() {
     // Little hands rest on the glass for a long time without touching anything.
     if (cb::DeviceInfo* d = world().services().device) d->setNeverSleep();
-    aspect = game::roundedAspect();
+    aspect = game::roundedAspect(world());
     cb::log::debug(game::aspectText(aspect));
     if (aspect >= 1.3f && aspect < 1.4f) {
         setSize(4.8f);
@@ -80,7 +80,7 @@ void MultiRez::OnEnable() {
 }
 
 void MultiRez::Start() {
-    const float r = game::roundedAspect();
+    const float r = game::roundedAspect(world());
     if (r < 1.3f) {
         setSize(4.7f);
         if (_cam) _cam->transform().setPosition({0.65f, 0, -10});
@@ -131,7 +131,7 @@ bool MultiRezMiniGame::need(const void* p, const char* field) const {
 }
 
 void MultiRezMiniGame::Start() {
-    const float r = game::roundedAspect();
+    const float r = game::roundedAspect(world());
     cb::log::debug(game::aspectText(r));
     _cam = mainCamera(world(), _cam);
     if (!need(_cam, "_cam (main camera)")) return;
@@ -176,13 +176,13 @@ bool TabletDetector::isTablet(int width, int height, float dpi) {
     return diagonalInches(width, height, dpi) > 6.5f && longSide / shortSide < 2;
 }
 
-float TabletDetector::DeviceDiagonalSizeInInches() {
-    const cb::DeviceInfo* d = game::W().services().device;
+float TabletDetector::DeviceDiagonalSizeInInches(cb::World& world) {
+    const cb::DeviceInfo* d = world.services().device;
     return d ? diagonalInches(d->screenWidth(), d->screenHeight(), d->dpi()) : 0;
 }
 
-bool TabletDetector::IsTablet() {
-    const cb::DeviceInfo* d = game::W().services().device;
+bool TabletDetector::IsTablet(cb::World& world) {
+    const cb::DeviceInfo* d = world.services().device;
     return d && isTablet(d->screenWidth(), d->screenHeight(), d->dpi());
 }
 
@@ -230,6 +230,6 @@ void GridPopup::OnEnable() {
     for (cb::GameObject* b : grid_Buttons) {
         if (!b) continue;
         b->transform().setLocalScale(0);
-        game::Tw().scale(b->transform(), Scale_value, kGrow).delay(kDelay);
+        Tw().scale(b->transform(), Scale_value, kGrow).delay(kDelay);
     }
 }

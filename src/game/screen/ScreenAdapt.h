@@ -13,19 +13,19 @@
 #include "engine/core/Math.h"
 #include "engine/render/Camera.h"
 #include "engine/render/UI.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
 namespace game {
 /// The rounded aspect ratio of a screen (0 for a screen of no height).
 float roundedAspect(int width, int height);
-/// The rounded aspect ratio of the game's screen now.
-float roundedAspect();
+/// The rounded aspect ratio of the world's screen now.
+float roundedAspect(const cb::World& world);
 /// A ratio as the debug log writes it: shortest form ("1.33", "2.2").
 std::string aspectText(float r);
 }  // namespace game
 
 /// The adapter of the ordinary scenes.
-class MultiRez : public cb::Component {
+class MultiRez : public game::GameComponent {
 public:
     cb::CanvasScaler* canvasObjScale = nullptr;
     cb::GameObject* Video_Popup = nullptr;
@@ -46,7 +46,7 @@ private:
 };
 
 /// The adapter of a scene with a character, a cake pack and a gift pack.
-class MultiRezMiniGame : public cb::Component {
+class MultiRezMiniGame : public game::GameComponent {
 public:
     cb::CanvasScaler* canvasObjScale = nullptr;
     cb::GameObject* BgParent = nullptr;
@@ -63,13 +63,13 @@ private:
 };
 
 /// Tablet test by physical screen size, for scenes that want it.
-class TabletDetector : public cb::Component {
+class TabletDetector : public game::GameComponent {
 public:
-    /// The screen's diagonal in inches from its pixels and dots per inch; 0
-    /// when the device does not know its density.
-    static float DeviceDiagonalSizeInInches();
+    /// The world's screen's diagonal in inches from its pixels and dots per
+    /// inch; 0 when the device does not know its density.
+    static float DeviceDiagonalSizeInInches(cb::World& world);
     /// Diagonal above 6.5 inches, and the long side less than twice the short one.
-    static bool IsTablet();
+    static bool IsTablet(cb::World& world);
     /// The same tests for a given screen.
     static float diagonalInches(int width, int height, float dpi);
     static bool isTablet(int width, int height, float dpi);
@@ -77,7 +77,7 @@ public:
 
 /// Keeps one overlay canvas across scene loads and gives it each new scene's
 /// main camera.
-class CameraToCanvas : public cb::Component {
+class CameraToCanvas : public game::GameComponent {
 public:
     cb::Canvas* canvas = nullptr;
 
@@ -91,7 +91,7 @@ private:
 };
 
 /// Pops a grid of buttons in, all together, every time it is shown.
-class GridPopup : public cb::Component {
+class GridPopup : public game::GameComponent {
 public:
     cb::Vec3 Scale_value{1, 1, 1};
     std::vector<cb::GameObject*> grid_Buttons;

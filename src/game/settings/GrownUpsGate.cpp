@@ -24,9 +24,8 @@ std::string GrownUpsGate::instructionsFor(const std::vector<int>& sequence) {
     return s;
 }
 
-GrownUpsGate* GrownUpsGate::ask(std::function<void()> onPass) {
-    World* w = World::currentOrNull();
-    Scene* scene = w ? w->activeScene() : nullptr;
+GrownUpsGate* GrownUpsGate::ask(World& w, std::function<void()> onPass) {
+    Scene* scene = w.activeScene();
     if (!scene) {
         log::warning("grown-ups' gate: no scene to show it in; the link stays closed");
         return nullptr;
@@ -34,7 +33,7 @@ GrownUpsGate* GrownUpsGate::ask(std::function<void()> onPass) {
     auto* gate = scene->root().GetComponentInChildren<GrownUpsGate>(true);
     if (!gate) {
         std::vector<LoadError> errors;
-        GameObject* made = w->assets().instantiatePrefab(kPrefab, scene->root(), errors);
+        GameObject* made = w.assets().instantiatePrefab(kPrefab, scene->root(), errors);
         gate = made ? made->GetComponent<GrownUpsGate>() : nullptr;
         if (!gate) {
             log::warning(std::string("grown-ups' gate: the prefab \"") + kPrefab + "\" does not load; the link stays closed");
@@ -51,7 +50,7 @@ void GrownUpsGate::Open(std::function<void()> onPass) {
     sequence_.clear();
     const int n = std::clamp(Length, 1, 9);
     for (int i = 0; i < n; ++i) {
-        const int pick = W().random().range(static_cast<int>(pool.size()));
+        const int pick = world().random().range(static_cast<int>(pool.size()));
         sequence_.push_back(pool[static_cast<size_t>(pick)]);
         pool.erase(pool.begin() + pick);
     }

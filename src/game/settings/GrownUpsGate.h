@@ -5,7 +5,7 @@
 // pass it; any other tap (a wrong key, the close button, beside the card)
 // closes it, so a child who cannot read gets nowhere.
 //
-//   GrownUpsGate::ask([url] { opener.open(url); });
+//   GrownUpsGate::ask(world, [url] { opener.open(url); });
 //
 // ask() uses the scene's gate, or places the "GrownUpsGate" prefab in it.
 #include <functional>
@@ -13,18 +13,18 @@
 #include <vector>
 
 #include "engine/render/UI.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class GrownUpsGate : public cb::Component {
+class GrownUpsGate : public game::GameComponent {
 public:
     static constexpr const char* kPrefab = "GrownUpsGate";
 
     cb::Text* Instructions = nullptr;
     int Length = 3;  // numbers to tap
 
-    /// Shows the gate over the current scene; `onPass` runs once, only if it is passed.
+    /// Shows the gate over the world's current scene; `onPass` runs once, only if it is passed.
     /// Null (with a logged warning) when there is no scene or the prefab does not load.
-    static GrownUpsGate* ask(std::function<void()> onPass);
+    static GrownUpsGate* ask(cb::World& world, std::function<void()> onPass);
 
     /// Shows the gate with a fresh sequence; an earlier request still waiting is dropped.
     void Open(std::function<void()> onPass);

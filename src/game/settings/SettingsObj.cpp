@@ -25,13 +25,13 @@ void SettingsObj::OnEnable() {
     // Both icons follow the store each time: the sound switch buttons of the
     // menu may have turned sound back on since the last showing.
     if (Prefs().GetInt("Sound") == 0) {
-        W().audio().setMasterVolume(0);
+        world().audio().setMasterVolume(0);
         setIcon(SoundImg, OffSp);
     } else {
         setIcon(SoundImg, OnSp);
     }
     setIcon(VibImg, Prefs().GetInt("Vib") == 0 ? OffSp : OnSp);
-    applyStoredVibration(W());
+    applyStoredVibration(world());
 }
 
 void SettingsObj::OnDisable() {
@@ -42,11 +42,11 @@ void SettingsObj::OnDisable() {
 
 void SettingsObj::SoundClick() {
     if (Prefs().GetInt("Sound") != 0) {
-        W().audio().setMasterVolume(0);
+        world().audio().setMasterVolume(0);
         setIcon(SoundImg, OffSp);
         Prefs().SetInt("Sound", 0);
     } else {
-        W().audio().setMasterVolume(1);
+        world().audio().setMasterVolume(1);
         setIcon(SoundImg, OnSp);
         Prefs().SetInt("Sound", 1);
     }
@@ -67,4 +67,4 @@ void SettingsObj::VibClick() {
 
 void SettingsObj::PrivacyPolicy() { AdService().openPrivacyPolicy(); }
 
-void SettingsObj::RateUs() { OpenLink(config::kStorePageUrl); }
+void SettingsObj::RateUs() { OpenLink(world(), config::kStorePageUrl); }

@@ -2,9 +2,9 @@
 // The settings pop-up: sound and vibration switches, rate-the-game and the
 // privacy policy. It keeps nothing itself: every showing reads the store.
 #include "engine/render/UI.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class SettingsObj : public cb::Component {
+class SettingsObj : public game::GameComponent {
 public:
     cb::GameObject* Pop = nullptr;
     cb::Image* SoundImg = nullptr;

@@ -46,7 +46,7 @@ void BlenderController::StrawInst() {
     const float x = _cam->screenToWorld(world().input().pointerScreen()).x;
     GameObject* copy = Instantiate(StrawberryPrefab, &StrawParent->transform());
     copy->transform().setPosition({x, kDropHeight, 0});
-    Tw().scale(copy->transform(), W().random().range(0.5f, 0.65f), 0.2f);
+    Tw().scale(copy->transform(), world().random().range(0.5f, 0.65f), 0.2f);
 
     if (-kOpeningHalfWidth < x && x < kOpeningHalfWidth) {
         ++counter;

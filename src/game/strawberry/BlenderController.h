@@ -15,9 +15,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class BlenderController : public cb::Component {
+class BlenderController : public game::GameComponent {
 public:
     static constexpr const char* kNextScene = "BatterMake";
     static constexpr int kNeeded = 10;

@@ -97,7 +97,7 @@ Routine CutController::KnifeCompWork() {
     }
     if (!Parts.empty() && Parts[0]) {
         Parts[0]->AddForce({7, 0.7f}, ForceMode2D::Impulse);
-        Parts[0]->setAngularVelocity(W().random().range(-300.0f, 300.0f));
+        Parts[0]->setAngularVelocity(world().random().range(-300.0f, 300.0f));
     }
     if (Counter < static_cast<int>(Strawberries.size()) && Strawberries[static_cast<size_t>(Counter)])
         Tw().scale(Strawberries[static_cast<size_t>(Counter)]->transform(), Vec3{0.7f, 0.7f, 0.7f}, 0.2f);

@@ -14,11 +14,11 @@
 #include "engine/core/Math.h"
 #include "engine/event/Event.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
 class KnifeHandler;
 
-class CutController : public cb::Component {
+class CutController : public game::GameComponent {
 public:
     static constexpr const char* kNextScene = "2.StrawberryBlend";
 

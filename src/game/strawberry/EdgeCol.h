@@ -3,9 +3,9 @@
 // named "EdgeCol" and is removed half a second later; anything else it
 // touches (the jar, other strawberries) leaves it be.
 #include "engine/event/Event.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class EdgeCol : public cb::Component {
+class EdgeCol : public game::GameComponent {
 public:
     static constexpr const char* kEdgeName = "EdgeCol";
     /// Raised once, when the strawberry has landed beside the jar.

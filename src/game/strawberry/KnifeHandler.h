@@ -7,9 +7,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/event/Event.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class KnifeHandler : public cb::Component {
+class KnifeHandler : public game::GameComponent {
 public:
     cb::GameObject* Indi = nullptr;
     float Y_Val = 0;      // local y the chop goes down to

@@ -92,22 +92,22 @@ void StrawDecor::CompleteScene() {
 Routine StrawDecor::OnComplete() {
     co_await Wait(0.5);
 
-    Celebrate(ConfettiPar, HomeBtn, FinalSound);
+    Celebrate(*this, ConfettiPar, HomeBtn, FinalSound);
     co_await Wait(3.0);
 
     BringInNextAndRetry(NextBtn, RetryBtn, kButtonUp);
-    if (ReviewPrompt* review = W().services().review) review->request();
+    if (ReviewPrompt* review = world().services().review) review->request();
 }
 
 void StrawDecor::Next_Click() {
     // A second tap before the loading screen opens must not raise the level twice.
     if (leaving_) return;
     leaving_ = true;
-    FinishWithNext("StrawDecor", kLockKey, kSelectionPos);
+    FinishWithNext(*this, kLockKey, kSelectionPos);
 }
 
 void StrawDecor::Retry_Click() {
     if (leaving_) return;
     leaving_ = true;
-    FinishWithRetry("StrawDecor", kFirstScene);
+    FinishWithRetry(*this, kFirstScene);
 }

@@ -10,9 +10,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"
-#include "engine/scene/Component.h"
+#include "game/helpers/GameComponent.h"
 
-class StrawDecor : public cb::Component {
+class StrawDecor : public game::GameComponent {
 public:
     static constexpr float kBarUp = 190;
     static constexpr float kBottomBarUp = 151;

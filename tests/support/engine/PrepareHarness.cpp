@@ -4,12 +4,6 @@
 
 namespace cb::test {
 
-void prepareHarness(TestServices&) {
-    static const bool registered = [] {
-        registerEngineComponents(Registry::instance());
-        return true;
-    }();
-    (void)registered;
-}
+void prepareHarness(TestServices&, Registry& types) { registerEngineComponents(types); }
 
 }  // namespace cb::test

@@ -5,8 +5,8 @@
 
 namespace cb::test {
 
-void prepareHarness(TestServices& services) {
-    registerAllComponents();
+void prepareHarness(TestServices& services, Registry& types) {
+    types = makeComponentRegistry();
     services.services.vibrationOffKey = game::config::kVibrationPref;
 }
 
