@@ -14,6 +14,13 @@ namespace {
 // Accumulated frame times carry rounding; without this a 0.5 s wait at 50 Hz
 // could slip one frame late.
 constexpr double kTimeEpsilon = 1e-6;
+
+template <class Entries>
+auto findIn(Entries& entries, RoutineId id) -> decltype(&entries.front()) {
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        if (it->id == id) return &*it;
+    return nullptr;
+}
 }  // namespace
 
 Scheduler::~Scheduler() { clear(); }
@@ -27,14 +34,8 @@ RoutineId Scheduler::start(Component& owner, Routine r) {
     return isRunning(id) ? id : 0;
 }
 
-const Scheduler::Entry* Scheduler::find(RoutineId id) const {
-    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
-        if (it->id == id) return &*it;
-    return nullptr;
-}
-Scheduler::Entry* Scheduler::find(RoutineId id) {
-    return const_cast<Entry*>(std::as_const(*this).find(id));
-}
+Scheduler::Entry* Scheduler::find(RoutineId id) { return findIn(entries_, id); }
+const Scheduler::Entry* Scheduler::find(RoutineId id) const { return findIn(entries_, id); }
 
 void Scheduler::resume(RoutineId id) {
     Routine::Handle h = find(id)->h;

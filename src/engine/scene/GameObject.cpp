@@ -53,8 +53,8 @@ GameObject* GameObject::findChild(std::string_view name) const {
     return nullptr;
 }
 
-GameObject* GameObject::find(std::string_view path) const {
-    const GameObject* cur = this;
+template <class Self>
+Self* GameObject::findFrom(Self* cur, std::string_view path) {
     while (!path.empty()) {
         const auto slash = path.find('/');
         const std::string_view part = path.substr(0, slash);
@@ -65,8 +65,11 @@ GameObject* GameObject::find(std::string_view path) const {
         if (slash == std::string_view::npos) break;
         path.remove_prefix(slash + 1);
     }
-    return const_cast<GameObject*>(cur);
+    return cur;
 }
+
+GameObject* GameObject::find(std::string_view path) { return findFrom(this, path); }
+const GameObject* GameObject::find(std::string_view path) const { return findFrom(this, path); }
 
 std::string GameObject::path() const {
     std::string p = name_;

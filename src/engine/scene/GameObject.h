@@ -46,7 +46,8 @@ public:
     /// Direct child by name, or null.
     GameObject* findChild(std::string_view name) const;
     /// Descendant by "A/B/C" relative to this object, or null.
-    GameObject* find(std::string_view path) const;
+    GameObject* find(std::string_view path);
+    const GameObject* find(std::string_view path) const;
     /// Path from the scene root ("MakeProcess/Egg"), for messages and tests.
     std::string path() const;
     Scene* scene() const { return scene_; }
@@ -112,6 +113,8 @@ private:
             if (includeInactive || ch->activeSelf()) ch->template collectInChildren<T>(out, includeInactive);
     }
     static bool isRemoved(const Component* c);
+    template <class Self>
+    static Self* findFrom(Self* from, std::string_view path);
     /// Its registered type, from the registry of this object's World (if any).
     void resolveType(Component& c) const;
 
