@@ -38,12 +38,13 @@ void frames(World& w, int n) {
 }  // namespace
 
 TEST(ScenePictures, TheAnnouncedScenesPicturesAreReadyWhenItOpens) {
-    registerAllComponents();
+    const Registry types = makeComponentRegistry();
     log::setLevel(LogLevel::Error);
     auto backend = headless(1280, 800);
     ASSERT_TRUE(backend);
     SdlRenderer& r = backend->renderer();
     World::Options o;
+    o.registry = &types;
     o.screenWidth = 1280;
     o.screenHeight = 800;
 
@@ -73,8 +74,10 @@ TEST(ScenePictures, TheAnnouncedScenesPicturesAreReadyWhenItOpens) {
 }
 
 TEST(ScenePictures, TheLoadingScreenAnnouncesTheSceneItOpens) {
-    registerAllComponents();
-    World w;
+    const Registry types = makeComponentRegistry();
+    World::Options o;
+    o.registry = &types;
+    World w(o);
     SplashObj::LoadScene = "OvenBake";
     ASSERT_TRUE(w.loadSceneNow("LoadingScene"));
     EXPECT_EQ(w.preparedScene(), "OvenBake");
@@ -83,7 +86,7 @@ TEST(ScenePictures, TheLoadingScreenAnnouncesTheSceneItOpens) {
 // Each scene drawn twice, the same frames: once with every picture at its
 // file's size (scaled on every draw, as before), once at the size it is drawn.
 TEST(ScenePictures, DrawnSizePicturesLookLikeTheFullSizeOnes) {
-    registerAllComponents();
+    const Registry types = makeComponentRegistry();
     log::setLevel(LogLevel::Error);
     const int W = 1920, H = 1080;
     using Sizes = std::map<std::string, std::pair<int, int>>;
@@ -93,6 +96,7 @@ TEST(ScenePictures, DrawnSizePicturesLookLikeTheFullSizeOnes) {
         SdlRenderer& r = backend->renderer();
         r.setFullSizePictures(fullSize);
         World::Options o;
+        o.registry = &types;
         o.screenWidth = W;
         o.screenHeight = H;
         World w(o);
