@@ -31,6 +31,7 @@
 #include "engine/services/GatedUrlOpener.h"
 #include "engine/services/LinkGate.h"
 #include "engine/services/LocalAnalytics.h"
+#include "engine/services/PictureAlbum.h"
 #include "engine/services/PrefsStore.h"
 #include "engine/services/RecordingServices.h"
 #include "engine/services/Services.h"
@@ -212,6 +213,9 @@ int runApp(const std::vector<std::string>& args) {
     services.vibration = &vibration;
     services.url = &url;
     services.device = &device;
+    // The child's cakes stay beside the progress, on this device only.
+    CB_KEPT_FOR_THE_PAGE PictureAlbum album(dataDir.empty() ? std::string() : (std::filesystem::path(dataDir) / "MyCakes").string());
+    services.album = &album;
     services.vibrationOffKey = game::config::kVibrationPref;
 
     World::Options wo;

@@ -17,6 +17,7 @@ void registerDollComponents(cb::Registry& reg);
 void registerCaramelComponents(cb::Registry& reg);
 void registerDecorComponents(cb::Registry& reg);
 void registerStrawberryComponents(cb::Registry& reg);
+void registerAlbumComponents(cb::Registry& reg);
 
 void registerGameComponents(cb::Registry& reg) {
     registerFlowComponents(reg);
@@ -33,6 +34,7 @@ void registerGameComponents(cb::Registry& reg) {
     registerCaramelComponents(reg);
     registerDecorComponents(reg);
     registerStrawberryComponents(reg);
+    registerAlbumComponents(reg);
 }
 
 cb::Registry makeComponentRegistry() {

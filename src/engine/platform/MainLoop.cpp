@@ -65,6 +65,7 @@ bool MainLoop::step() {
     if (!started_) {
         started_ = true;
         world_.setRenderer(&backend_.renderer());
+        world_.setSnapshotRenderer(&backend_.renderer());
         start_ = std::chrono::steady_clock::now();
     }
     if (exit_) return false;
@@ -122,6 +123,7 @@ int MainLoop::finish() {
         screenshot("exit");
     }
     world_.setRenderer(nullptr);
+    world_.setSnapshotRenderer(nullptr);
     return exitCode_;
 }
 

@@ -54,6 +54,14 @@ void collect(GameObject& g, std::vector<WorldDraw>& out, int& index) {
     for (auto& ch : g.children()) collect(*ch, out, index);
 }
 
+void sortWorldDraws(std::vector<WorldDraw>& out) {
+    std::stable_sort(out.begin(), out.end(), [](const WorldDraw& a, const WorldDraw& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.z != b.z) return a.z > b.z;  // the camera looks along +z: larger z is farther
+        return a.index < b.index;
+    });
+}
+
 Canvas* canvasOn(const GameObject& g) {
     for (auto& c : g.components())
         if (auto* cv = dynamic_cast<Canvas*>(c.get())) return cv;
@@ -270,11 +278,7 @@ void collectWorldDraws(World& world, std::vector<WorldDraw>& out) {
     int index = 0;
     if (Scene* s = world.activeScene()) collect(s->root(), out, index);
     collect(world.persistentRoot(), out, index);
-    std::stable_sort(out.begin(), out.end(), [](const WorldDraw& a, const WorldDraw& b) {
-        if (a.order != b.order) return a.order < b.order;
-        if (a.z != b.z) return a.z > b.z;  // the camera looks along +z: larger z is farther
-        return a.index < b.index;
-    });
+    sortWorldDraws(out);
 }
 
 void collectCanvases(World& world, std::vector<Canvas*>& out) {
@@ -302,6 +306,29 @@ bool worldToScreen(World& world, Affine& out) {
     return true;
 }
 
+namespace {
+
+void drawWorld(const std::vector<WorldDraw>& draws, const Affine& w2s, DrawSink& sink, Buffers& b, const World& world) {
+    for (const WorldDraw& d : draws) {
+        switch (d.kind) {
+            case WorldDraw::Sprite: drawSprite(*static_cast<SpriteRenderer*>(d.comp), w2s, sink, b, world); break;
+            case WorldDraw::Skinned: drawSkinned(*static_cast<SkinnedSprite*>(d.comp), w2s, sink, b, world); break;
+            case WorldDraw::Particles: drawParticles(*static_cast<ParticleSystem*>(d.comp), w2s, sink, b, world); break;
+        }
+    }
+}
+
+}  // namespace
+
+void drawObjects(World& world, GameObject& root, const Affine& w2s, DrawSink& sink) {
+    Buffers& b = buffers();
+    b.draws.clear();
+    int index = 0;
+    collect(root, b.draws, index);
+    sortWorldDraws(b.draws);
+    drawWorld(b.draws, w2s, sink, b, world);
+}
+
 void drawFrame(World& world, DrawSink& sink) {
     Buffers& b = buffers();
     UILayout::ensure(world, true);
@@ -310,13 +337,7 @@ void drawFrame(World& world, DrawSink& sink) {
     Affine w2s;
     if (worldToScreen(world, w2s)) {
         collectWorldDraws(world, b.draws);
-        for (const WorldDraw& d : b.draws) {
-            switch (d.kind) {
-                case WorldDraw::Sprite: drawSprite(*static_cast<SpriteRenderer*>(d.comp), w2s, sink, b, world); break;
-                case WorldDraw::Skinned: drawSkinned(*static_cast<SkinnedSprite*>(d.comp), w2s, sink, b, world); break;
-                case WorldDraw::Particles: drawParticles(*static_cast<ParticleSystem*>(d.comp), w2s, sink, b, world); break;
-            }
-        }
+        drawWorld(b.draws, w2s, sink, b, world);
     }
     collectCanvases(world, b.canvases);
     for (Canvas* c : b.canvases) {

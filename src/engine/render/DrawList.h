@@ -11,6 +11,7 @@
 namespace cb {
 
 class World;
+class GameObject;
 class Component;
 class Canvas;
 class Text;
@@ -62,5 +63,8 @@ void collectCanvases(World& world, std::vector<Canvas*>& out);
 bool worldToScreen(World& world, Affine& out);
 /// Draws the whole frame into `sink` (lays out the UI first).
 void drawFrame(World& world, DrawSink& sink);
+/// Draws only the world pictures under `root` (itself included), in drawing
+/// order, through `w2s` (worldToScreen, or that moved); no clear, no UI.
+void drawObjects(World& world, GameObject& root, const Affine& w2s, DrawSink& sink);
 
 }  // namespace cb

@@ -543,6 +543,81 @@ void SdlRenderer::text(const Text& t, const Affine& toScreen, Vec2 rectMin, Vec2
     drawQuad(tt.fill, {x0, y0}, {wl, hl}, t.color);
 }
 
+namespace {
+
+// Passes drawing on and notes the screen rect it covers.
+struct BoundsSink : DrawSink {
+    DrawSink& out;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    explicit BoundsSink(DrawSink& o) : out(o) {}
+    void note(const DrawVertex* v, int nv) {
+        for (int i = 0; i < nv; ++i) {
+            x0 = std::min(x0, v[i].pos.x);
+            y0 = std::min(y0, v[i].pos.y);
+            x1 = std::max(x1, v[i].pos.x);
+            y1 = std::max(y1, v[i].pos.y);
+        }
+    }
+    void clear(Color c) override { out.clear(c); }
+    void triangles(const Sprite* s, const DrawVertex* v, int nv, const int* idx, int ni) override {
+        note(v, nv);
+        out.triangles(s, v, nv, idx, ni);
+    }
+    void text(const Text& t, const Affine& m, Vec2 lo, Vec2 size) override { out.text(t, m, lo, size); }
+    void maskedTriangles(const Sprite* s, const PaintMask& mask, const DrawVertex* v, int nv, const int* idx,
+                         int ni) override {
+        note(v, nv);
+        out.maskedTriangles(s, mask, v, nv, idx, ni);
+    }
+};
+
+}  // namespace
+
+SDL_Surface* SdlRenderer::drawObjects(World& world, GameObject& root) {
+    Affine w2s;
+    if (!worldToScreen(world, w2s)) return nullptr;
+    // First where they fall (parts past the screen's edge count), then drawn
+    // into a target just that size.
+    struct Nothing : DrawSink {
+        void clear(Color) override {}
+        void triangles(const Sprite*, const DrawVertex*, int, const int*, int) override {}
+        void text(const Text&, const Affine&, Vec2, Vec2) override {}
+    } nothing;
+    BoundsSink bounds(nothing);
+    cb::drawObjects(world, root, w2s, bounds);
+    constexpr float kMaxSide = 4096;
+    const float x0 = std::floor(bounds.x0) - 1, y0 = std::floor(bounds.y0) - 1;
+    const int w = static_cast<int>(std::min(kMaxSide, std::ceil(bounds.x1) + 1 - x0));
+    const int h = static_cast<int>(std::min(kMaxSide, std::ceil(bounds.y1) + 1 - y0));
+    if (w <= 2 || h <= 2) return nullptr;
+    SDL_Texture* target = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) return nullptr;
+    flush();
+    SDL_Texture* before = SDL_GetRenderTarget(r_);
+    const int screenH = outH_;
+    SDL_Surface* out = nullptr;
+    if (SDL_SetRenderTarget(r_, target) == 0) {
+        SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+        SDL_RenderClear(r_);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        outH_ = h;
+        Affine moved = w2s;
+        moved.t = {w2s.t.x - x0, w2s.t.y - y0, w2s.t.z};
+        cb::drawObjects(world, root, moved, *this);
+        flush();
+        out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+        if (out && SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ABGR8888, out->pixels, out->pitch) != 0) {
+            SDL_FreeSurface(out);
+            out = nullptr;
+        }
+    }
+    outH_ = screenH;
+    SDL_SetRenderTarget(r_, before);
+    SDL_DestroyTexture(target);
+    return out;
+}
+
 SDL_Surface* SdlRenderer::readPixels() const {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(r_, &w, &h) != 0 || w <= 0 || h <= 0) return nullptr;

@@ -43,6 +43,9 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     void render(World& world) override;
+    /// Draws into a target texture the size of the screen, then reads back
+    /// just the rect the objects covered.
+    SDL_Surface* drawObjects(World& world, GameObject& root) override;
 
     /// The pixels of what was last drawn (before present), as a new RGBA
     /// surface the caller frees with SDL_FreeSurface; null on failure.

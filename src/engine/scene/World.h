@@ -16,6 +16,8 @@
 #include "engine/routine/Scheduler.h"
 #include "engine/scene/Scene.h"
 
+struct SDL_Surface;
+
 namespace cb {
 
 class World;
@@ -36,6 +38,15 @@ class FrameRenderer {
 public:
     virtual ~FrameRenderer() = default;
     virtual void render(World& world) = 0;
+    /// The world pictures under `root` alone, as the main camera shows them
+    /// now, cut to where they cover the screen: a new RGBA surface on a clear
+    /// background that the caller frees. Null when nothing of them shows or
+    /// the renderer cannot draw off screen.
+    virtual SDL_Surface* drawObjects(World& world, GameObject& root) {
+        (void)world;
+        (void)root;
+        return nullptr;
+    }
 };
 
 class World {
@@ -120,6 +131,10 @@ public:
     void frame(double rawDt);
     void setRenderer(FrameRenderer* r) { renderer_ = r; }
     FrameRenderer* renderer() const { return renderer_; }
+    /// The renderer that draws pictures the game keeps (drawObjects), set for
+    /// the whole run: renderer() is unset on headless frames nobody sees.
+    void setSnapshotRenderer(FrameRenderer* r) { snapshotRenderer_ = r; }
+    FrameRenderer* snapshotRenderer() const { return snapshotRenderer_; }
     int targetFrameRate = 60;
     static constexpr double kFixedStep = 0.02;
 
@@ -161,6 +176,7 @@ private:
     Services* services_ = nullptr;
     std::unique_ptr<Assets> assets_;
     FrameRenderer* renderer_ = nullptr;
+    FrameRenderer* snapshotRenderer_ = nullptr;
 
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> persistentScene_;

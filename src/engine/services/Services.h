@@ -9,6 +9,7 @@
 namespace cb {
 
 class PrefsStore;
+class PictureAlbum;
 
 class Ads {
 public:
@@ -99,6 +100,8 @@ struct Services {
     Vibration* vibration = nullptr;
     UrlOpener* url = nullptr;
     DeviceInfo* device = nullptr;
+    /// Pictures the player made, kept on the device; null keeps none.
+    PictureAlbum* album = nullptr;
     /// The store key of the player's vibration switch (see Haptics).
     std::string vibrationOffKey;
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "game/album/CakePicture.h"
 #include "game/helpers/GameServices.h"
 
 using namespace cb;
@@ -41,6 +42,11 @@ void Packing_Controller::OnClickBoxSelection(int a) {
     const size_t k = static_cast<size_t>(a - 1);
     if (ButtonSound) ButtonSound->Play();
     currentStep = 0;
+    if (CakeObj && !pictureKept_) {
+        // The decorated cake as the child left it, plate and all, before it moves into the box.
+        pictureKept_ = true;
+        KeepCakePicture(*CakeObj);
+    }
     if (CakeObj) {
         if (auto* r = CakeObj->GetComponent<SpriteRenderer>()) r->setEnabled(false);
         Tw().localMove(CakeObj->transform(), CakePosition, 0.4f);

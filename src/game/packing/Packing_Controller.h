@@ -46,4 +46,7 @@ public:
     void OnClickRibbonSelection(int a);
     void OnClickCardsSelection(int a);
     void OnNextButtonClick();
+
+private:
+    bool pictureKept_ = false;  // one picture per packing, whichever box comes first
 };

@@ -1,0 +1,81 @@
+#include "game/album/CakeAlbumPanel.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/assets/PictureFile.h"
+#include "engine/core/Log.h"
+#include "engine/services/PictureAlbum.h"
+#include "game/helpers/GameServices.h"
+
+using namespace cb;
+using namespace game;
+
+void CakeAlbumPanel::OnEnable() {
+    std::vector<std::string> files;
+    if (PictureAlbum* album = W().services().album) files = album->pictures();
+    files_.clear();
+    for (const std::string& f : files)
+        if (spriteFor(f)) files_.push_back(f);  // else its header says it is not a picture: left out
+
+    for (size_t i = 0; i < files_.size(); ++i) {
+        GameObject* c = cell(i);
+        if (!c) break;
+        if (GameObject* pic = c->findChild("Picture"))
+            if (auto* img = pic->GetComponent<Image>()) img->sprite = sprites_[files_[i]].get();
+        c->SetActive(true);
+    }
+    for (size_t i = files_.size(); i < cells_.size(); ++i) cells_[i]->SetActive(false);
+    // Pictures that left the album go once no cell shows them.
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        if (std::find(files_.begin(), files_.end(), it->first) == files_.end()) it = sprites_.erase(it);
+        else ++it;
+    }
+    if (Empty) Empty->SetActive(files_.empty());
+    if (Grid) Grid->SetActive(!files_.empty());
+    if (Large) Large->SetActive(false);
+}
+
+const Sprite* CakeAlbumPanel::spriteFor(const std::string& file) {
+    if (auto it = sprites_.find(file); it != sprites_.end()) return it->second.get();
+    int w = 0, h = 0;
+    if (const PictureTrouble t = readPictureSize(file, w, h); t != PictureTrouble::None) {
+        log::warning("picture " + file + " " + describe(t, w, h) + ": left out");
+        return nullptr;
+    }
+    auto s = std::make_unique<Sprite>();
+    s->file = file;
+    s->id = s->name = std::filesystem::path(file).stem().string();
+    s->width = w;
+    s->height = h;
+    return (sprites_[file] = std::move(s)).get();
+}
+
+GameObject* CakeAlbumPanel::cell(size_t i) {
+    if (!CellTemplate || !Grid) return nullptr;
+    while (cells_.size() <= i) {
+        GameObject* c = Instantiate(CellTemplate, &Grid->transform());
+        const int k = static_cast<int>(cells_.size());
+        c->setName("Cell" + std::to_string(k + 1));
+        if (auto* rt = c->GetComponent<RectTransform>()) {
+            rt->anchorMin = rt->anchorMax = {0, 1};
+            rt->anchoredPosition = {CellSpacing.x * (static_cast<float>(k % Columns) + 0.5f),
+                                    -CellSpacing.y * (static_cast<float>(k / Columns) + 0.5f)};
+        }
+        if (auto* b = c->GetComponent<Button>()) b->onClick.AddListener(*this, [this, k] { ShowLarge(k); });
+        cells_.push_back(c);
+    }
+    return cells_[i];
+}
+
+void CakeAlbumPanel::ShowLarge(int i) {
+    if (i < 0 || static_cast<size_t>(i) >= files_.size() || !Large) return;
+    if (LargePicture) LargePicture->sprite = sprites_[files_[static_cast<size_t>(i)]].get();
+    Large->SetActive(true);
+}
+
+void CakeAlbumPanel::BackToGrid() {
+    if (Large) Large->SetActive(false);
+}
+
+void CakeAlbumPanel::Close() { gameObject().SetActive(false); }
