@@ -2,21 +2,30 @@
 // table in a row, each through Next: every line's scenes in order, the store
 // after every cake, what the selection screen opens after every cake, every
 // progression event and every ad call; then Play starts the first cake again.
-// The ads go through the family rules, as in the game.
+// The ads go through the family rules, as in the game. Each cake leaves its
+// picture in the album, drawn as the program draws.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "app/AutoPlayer.h"
+#include "engine/platform/Backend.h"
+#include "engine/render/PictureDecode.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/services/PictureAlbum.h"
 #include "engine/services/FamilyAds.h"
 #include "engine/scene/GameObject.h"
 #include "game/flow/SelectionObj.h"
 #include "support/Harness.h"
 #include "support/PlayRecord.h"
+#include "engine/store_test_util.h"
 
 using cb::test::prefixed;
 using cb::test::scenesLoaded;
@@ -88,6 +97,14 @@ TEST(SixCakes, EveryCakeInTurnThroughNextThenTheFirstAgain) {
     provider.journal = &h.services().journal;
     cb::FamilyAds family(provider, {}, provider.now);
     h.services().services.ads = &family;
+    cb::storetest::TempDir data;
+    const std::string albumDir = data.path() + "/MyCakes";
+    cb::PictureAlbum album(albumDir);
+    h.services().services.album = &album;
+    std::string why;
+    std::unique_ptr<cb::Backend> screen = cb::makeHeadlessBackend(1920, 1080, "", why);
+    ASSERT_TRUE(screen) << why;
+    h.world().setSnapshotRenderer(&screen->renderer());
     AutoPlayer p(6);
     std::vector<Store> after;  // the store right after each cake's Next
     int shown = 0;
@@ -151,4 +168,24 @@ TEST(SixCakes, EveryCakeInTurnThroughNextThenTheFirstAgain) {
     EXPECT_EQ(std::count(ads.begin(), ads.end(), "showInterstitial:SceneComplete"), static_cast<long>(at.size()));
     EXPECT_EQ(mrecs, 6);
     EXPECT_GE(mrecsHidden, 6);
+
+    // Six pictures, of six different cakes, and a new run finds the same.
+    album.flush();
+    const std::vector<std::string> kept = album.pictures();
+    ASSERT_EQ(kept.size(), 6u);
+    std::vector<SDL_Surface*> pics;
+    for (const std::string& f : kept) {
+        pics.push_back(cb::decodePicture(f, why));
+        ASSERT_TRUE(pics.back()) << f << ": " << why;
+    }
+    for (size_t a = 0; a < pics.size(); ++a)
+        for (size_t b = a + 1; b < pics.size(); ++b) {
+            const bool sameSize = pics[a]->w == pics[b]->w && pics[a]->h == pics[b]->h;
+            EXPECT_FALSE(sameSize && std::memcmp(pics[a]->pixels, pics[b]->pixels,
+                                                 static_cast<size_t>(pics[a]->pitch * pics[a]->h)) == 0)
+                << kept[a] << " and " << kept[b] << " are the same picture";
+        }
+    for (SDL_Surface* p : pics) SDL_FreeSurface(p);
+    EXPECT_EQ(cb::PictureAlbum(albumDir).pictures(), kept);
+    h.world().setSnapshotRenderer(nullptr);
 }
