@@ -23,17 +23,23 @@ bool above(const PickOrder& a, int ia, const PickOrder& b, int ib) {
 }
 }  // namespace
 
-void PointerRouter::collect(GameObject& obj, std::vector<std::pair<PointerTarget*, int>>& out, int& index) {
+void PointerRouter::collect(GameObject& obj, bool background, std::vector<std::pair<PointerTarget*, int>>& out,
+                            int& index) {
     if (!obj.activeSelf() || obj.destroyPending()) return;
     for (auto& c : obj.components()) {
         if (!c->enabled()) continue;
-        if (auto* t = dynamic_cast<PointerTarget*>(c.get()); t && t->pressable()) out.emplace_back(t, index);
+        if (auto* t = dynamic_cast<PointerTarget*>(c.get());
+            t && t->pressable() && t->backgroundLayer() == background)
+            out.emplace_back(t, index);
     }
     ++index;
-    for (auto& ch : obj.children()) collect(*ch, out, index);
+    for (auto& ch : obj.children()) collect(*ch, background, out, index);
 }
 
-GameObject* PointerRouter::pick(Vec2 screen) {
+GameObject* PointerRouter::pick(Vec2 screen) { return pickLayer(screen, false); }
+GameObject* PointerRouter::pickBackground(Vec2 screen) { return pickLayer(screen, true); }
+
+GameObject* PointerRouter::pickLayer(Vec2 screen, bool background) {
     // No finger can touch beyond the screen's edge, so nothing there is pressed
     // (a bar still sliding in from below must not take a stray point).
     if (screen.x < 0 || screen.y < 0 || screen.x > static_cast<float>(world_.screenWidth) ||
@@ -41,8 +47,8 @@ GameObject* PointerRouter::pick(Vec2 screen) {
         return nullptr;
     candidates_.clear();
     int index = 0;
-    if (Scene* s = world_.activeScene()) collect(s->root(), candidates_, index);
-    collect(world_.persistentRoot(), candidates_, index);
+    if (Scene* s = world_.activeScene()) collect(s->root(), background, candidates_, index);
+    collect(world_.persistentRoot(), background, candidates_, index);
     PointerTarget* best = nullptr;
     int bestIndex = -1;
     PickOrder bestOrder;
@@ -70,8 +76,9 @@ void PointerRouter::send(GameObject& obj, void (Component::*msg)()) {
 
 void PointerRouter::press(Vec2 screen) {
     GameObject* o = pick(screen);
-    pressed_ = Ref<GameObject>(o);
     onSomething_ = o != nullptr;
+    if (!o) o = pickBackground(screen);
+    pressed_ = Ref<GameObject>(o);
     if (o) send(*o, &Component::OnPointerDown);
 }
 

@@ -5,6 +5,8 @@
 // pressable target under the pointer (UI first, then sprites by sorting order,
 // then z, then hierarchy order); that object gets OnPointerDrag every frame
 // while held and OnPointerUp at the release, wherever the pointer is.
+// Background targets are a layer of their own under all of that: they get a
+// press only where nothing else would take it.
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -22,8 +24,11 @@ public:
     explicit PointerRouter(World& w) : world_(w) {}
     /// Step 3 of the frame.
     void update();
-    /// Topmost pressable object under a screen point (null when none, and off the screen).
+    /// Topmost pressable object under a screen point (null when none, and off
+    /// the screen). Background targets are not counted.
     GameObject* pick(Vec2 screen);
+    /// Topmost background target under a screen point.
+    GameObject* pickBackground(Vec2 screen);
     /// The object holding the current press, if any.
     GameObject* pressed() const { return pressed_.get(); }
     int pointerFinger() const { return finger_; }
@@ -32,7 +37,8 @@ private:
     void press(Vec2 screen);
     void release();
     void send(GameObject& obj, void (Component::*msg)());
-    void collect(GameObject& obj, std::vector<std::pair<PointerTarget*, int>>& out, int& index);
+    GameObject* pickLayer(Vec2 screen, bool background);
+    void collect(GameObject& obj, bool background, std::vector<std::pair<PointerTarget*, int>>& out, int& index);
 
     World& world_;
     int finger_ = -1;          // the pointer's finger, -1 when up

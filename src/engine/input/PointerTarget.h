@@ -25,6 +25,10 @@ public:
     /// Off while the target must not take presses (a disabled collider, a
     /// non-interactable button).
     virtual bool pressable() const = 0;
+    /// A background target (the room's props) only gets a press that no
+    /// other target under the pointer takes, and a finger on it counts as
+    /// resting on nothing, so a later finger may still take over.
+    virtual bool backgroundLayer() const { return false; }
 };
 
 }  // namespace cb

@@ -1,8 +1,12 @@
+#include "engine/audio/AudioSource.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Registry.h"
 #include "game/helpers/CreamKnifeDrag.h"
 #include "game/helpers/GestureHint.h"
 #include "game/helpers/HintIndicators.h"
 #include "game/helpers/OnDown.h"
+#include "game/helpers/PropWiggle.h"
+#include "game/helpers/RoomProps.h"
 
 void registerHelperComponents(cb::Registry& reg) {
     reg.add<IndicationMov>("IndicationMov")
@@ -27,6 +31,14 @@ void registerHelperComponents(cb::Registry& reg) {
     reg.add<Z>("Z").field("speed", &Z::speed).field("multiple", &Z::multiple);
     reg.add<ofpoly>("ofpoly").field("ob", &ofpoly::ob).method("polo", &ofpoly::polo);
     reg.add<OnDown>("OnDown").field("OnClick", &OnDown::OnClick).field("OnUp", &OnDown::OnUp);
+    reg.addEnum("PropMotion", {{"Wiggle", 0}, {"Bounce", 1}, {"Swing", 2}});
+    reg.add<PropWiggle>("PropWiggle")
+        .enumField("kind", &PropWiggle::kind, "PropMotion")
+        .field("sound", &PropWiggle::sound)
+        .field("audio", &PropWiggle::audio)
+        .field("amount", &PropWiggle::amount)
+        .field("duration", &PropWiggle::duration);
+    reg.add<RoomProps>("RoomProps").field("Background", &RoomProps::Background).field("Picture", &RoomProps::Picture);
     reg.add<bo>("bo");
     reg.add<nextoffinger>("nextoffinger").method("hand", &nextoffinger::hand);
     reg.add<ScreenRecorder>("ScreenRecorder").method("TakeScreenshot", &ScreenRecorder::TakeScreenshot);

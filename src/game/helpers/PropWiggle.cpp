@@ -1,0 +1,121 @@
+#include "game/helpers/PropWiggle.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+namespace {
+constexpr float kTwoPi = 6.28318530718f;
+
+float defaultAmount(PropWiggle::Kind k) {
+    switch (k) {
+        case PropWiggle::Kind::Wiggle: return 7;
+        case PropWiggle::Kind::Bounce: return 0.18f;
+        case PropWiggle::Kind::Swing: return 12;
+    }
+    return 0;
+}
+float defaultDuration(PropWiggle::Kind k) { return k == PropWiggle::Kind::Swing ? 1.2f : 0.6f; }
+
+bool overSprite(const cb::SpriteRenderer& r, cb::Vec2 world) {
+    if (!r.enabled() || !r.sprite || !r.gameObject().activeInHierarchy()) return false;
+    const cb::Vec3 local = r.transform().inverseTransformPoint({world.x, world.y, r.transform().position().z});
+    const cb::Vec2 size = r.sprite->worldSize();
+    const float x0 = -r.sprite->pivot.x * size.x, y0 = -r.sprite->pivot.y * size.y;
+    return local.x >= x0 && local.x <= x0 + size.x && local.y >= y0 && local.y <= y0 + size.y;
+}
+
+bool overAny(const cb::GameObject& g, cb::Vec2 world) {
+    if (!g.activeSelf()) return false;
+    for (auto& c : g.components())
+        if (auto* r = dynamic_cast<const cb::SpriteRenderer*>(c.get()); r && overSprite(*r, world)) return true;
+    for (auto& ch : g.children())
+        if (overAny(*ch, world)) return true;
+    return false;
+}
+}  // namespace
+
+void PropWiggle::Awake() { rest_ = {transform().localPosition(), transform().localEulerAngles(), transform().localScale()}; }
+
+PropWiggle::Pose PropWiggle::poseAt(float t) const {
+    const float a = amount != 0 ? amount : defaultAmount(kind);
+    const float left = 1 - t;
+    Pose p = rest_;
+    switch (kind) {
+        case Kind::Wiggle: p.euler.z += a * std::sin(kTwoPi * 3 * t) * left; break;
+        case Kind::Swing: p.euler.z += a * std::sin(kTwoPi * 2.5f * t) * left * left; break;
+        case Kind::Bounce: {
+            // Two hops, the second lower; squashed where it lands, stretched in the air.
+            const float hop = std::fabs(std::sin(kTwoPi * t)) * left;
+            p.position.y += a * hop * std::fabs(rest_.scale.y);
+            const float squash = 0.1f * std::cos(kTwoPi * 2 * t) * left;
+            p.scale.x *= 1 + squash;
+            p.scale.y *= 1 - squash;
+            break;
+        }
+    }
+    // What a retap caught fades out over the first fifth, so nothing jumps.
+    const float carry = 1 - std::clamp(t / 0.2f, 0.0f, 1.0f);
+    if (carry > 0) {
+        p.position = p.position + carried_.position * carry;
+        p.euler = p.euler + carried_.euler * carry;
+        p.scale = p.scale + carried_.scale * carry;
+    }
+    return p;
+}
+
+void PropWiggle::apply(float t) {
+    phase_ = t;
+    const Pose p = t >= 1 ? rest_ : poseAt(t);
+    transform().setLocalPosition(p.position);
+    transform().setLocalEulerAngles(p.euler);
+    transform().setLocalScale(p.scale);
+}
+
+void PropWiggle::toRest() {
+    motion_.kill();
+    carried_ = {};
+    apply(1);
+}
+
+void PropWiggle::OnDisable() {
+    if (motion_.active()) toRest();
+}
+
+void PropWiggle::OnPointerDown() {
+    if (motion_.active()) {
+        const Pose now = poseAt(phase_);
+        motion_.kill();
+        carried_ = {now.position - rest_.position, now.euler - rest_.euler, now.scale - rest_.scale};
+    } else {
+        carried_ = {};
+    }
+    phase_ = 0;
+    const float d = duration > 0 ? duration : defaultDuration(kind);
+    motion_ = world()
+                  .tweens()
+                  .to(*this, [this] { return phase_; }, [this](float t) { apply(t); }, 1.0f, d)
+                  .from(0.0f)
+                  .ease(cb::Ease::Linear)
+                  .onComplete([this] { toRest(); });
+    if (audio && sound) audio->PlayOneShot(sound);
+}
+
+bool PropWiggle::hitTest(cb::Vec2 screen, cb::World& world) const {
+    const cb::Camera* cam = world.mainCamera();
+    if (!cam) return false;
+    const cb::Vec3 w = cam->screenToWorld(screen);
+    return overAny(gameObject(), {w.x, w.y});
+}
+
+cb::PickOrder PropWiggle::pickOrder() const {
+    cb::PickOrder o;
+    if (auto* r = gameObject().GetComponentInChildren<cb::SpriteRenderer>()) o.sortingOrder = r->sortingOrder();
+    o.z = transform().position().z;
+    return o;
+}

@@ -1,0 +1,11 @@
+#include "game/helpers/RoomProps.h"
+
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+
+void RoomProps::follow() {
+    const int show = !Background || Background->sprite == Picture ? 1 : 0;
+    if (show == shown_) return;
+    shown_ = show;
+    for (auto& ch : gameObject().children()) ch->SetActive(show == 1);
+}
