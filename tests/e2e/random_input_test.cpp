@@ -24,6 +24,7 @@
 #include "engine/input/PointerTarget.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"
 #include "engine/services/local/LocalAds.h"
 #include "engine/services/local/LocalReviewPrompt.h"
@@ -68,6 +69,18 @@ bool pointOn(cb::GameObject& g, cb::Random& rng, cb::Vec2& screen) {
             screen = screen + cb::Vec2{rng.range(-40.f, 40.f), rng.range(-40.f, 40.f)};
             return true;
         }
+    }
+    // A thing of the room answers over its picture.
+    for (auto& c : g.components()) {
+        auto* t = dynamic_cast<cb::PointerTarget*>(c.get());
+        auto* r = g.GetComponentInChildren<cb::SpriteRenderer>();
+        const cb::Camera* cam = g.world() ? g.world()->mainCamera() : nullptr;
+        if (!t || !t->backgroundLayer() || !r || !cam) continue;
+        cb::Vec2 lo, hi;
+        r->worldBounds(lo, hi);
+        const float u = rng.range(0.1f, 0.9f), v = rng.range(0.1f, 0.9f);
+        screen = cam->worldToScreen(cb::Vec3(cb::lerp(lo.x, hi.x, u), cb::lerp(lo.y, hi.y, v), 0));
+        return true;
     }
     return false;
 }

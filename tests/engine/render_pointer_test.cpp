@@ -2,8 +2,11 @@
 // clicks only when the press that began on it is released over it.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/input/Input.h"
 #include "engine/input/PointerRouter.h"
+#include "engine/input/PointerTarget.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -89,5 +92,60 @@ TEST_F(PointerFixture, ClickOnlyOnReleaseOverTheButton) {
         step();
         EXPECT_EQ(clicks, c.clicks) << c.what;
         EXPECT_FLOAT_EQ(button->transform().localScale().x, 1.0f) << c.what << ": back to size";
+    }
+}
+
+namespace {
+// A thing of the room: over the whole screen and drawn above the cake, but
+// in the background layer.
+struct RoomThing : Component, PointerTarget {
+    int presses = 0;
+    void OnPointerDown() override { ++presses; }
+    bool hitTest(Vec2, World&) const override { return true; }
+    PickOrder pickOrder() const override {
+        PickOrder o;
+        o.sortingOrder = 100;
+        return o;
+    }
+    bool pressable() const override { return true; }
+    bool backgroundLayer() const override { return true; }
+};
+}  // namespace
+
+TEST_F(PointerFixture, TheRoomGetsOnlyPressesNothingElseTakes) {
+    GameObject* roomObj = w.activeScene()->root().createChild("Room");
+    auto owned = std::make_unique<RoomThing>();
+    RoomThing* room = owned.get();
+    roomObj->addComponent(std::move(owned));
+    step();
+    const Vec2 onCake{960 + 150, 540}, bare{10, 10};
+    EXPECT_EQ(w.pointer().pick(onCake), cake) << "the cake keeps its press although the room sorts above it";
+    EXPECT_EQ(w.pointer().pick(bare), nullptr) << "pick counts no background target";
+    EXPECT_EQ(w.pointer().pickBackground(bare), roomObj);
+
+    struct Case {
+        const char* what;
+        Vec2 first, second;  // second: a later finger while the first is held
+        GameObject* pressed;
+        int roomPresses;
+    } cases[] = {
+        {"on the cake", onCake, {-1, -1}, cake, 0},
+        {"on the bare room", bare, {-1, -1}, roomObj, 1},
+        {"a finger on the room, then one on the cake", bare, onCake, cake, 1},
+        {"a finger on the cake, then one on the room", onCake, bare, cake, 0},
+    };
+    for (const Case& c : cases) {
+        room->presses = 0;
+        w.input().fingerDown(0, c.first);
+        step();
+        if (c.second.x >= 0) {
+            w.input().fingerDown(1, c.second);
+            step();
+        }
+        EXPECT_EQ(w.pointer().pressed(), c.pressed) << c.what;
+        EXPECT_EQ(room->presses, c.roomPresses) << c.what;
+        w.input().fingerUp(1, c.second);
+        w.input().fingerUp(0, c.first);
+        step();
     }
 }

@@ -59,8 +59,10 @@ PropWiggle::Pose PropWiggle::poseAt(float t) const {
             break;
         }
     }
-    // What a retap caught fades out over the first fifth, so nothing jumps.
-    const float carry = 1 - std::clamp(t / 0.2f, 0.0f, 1.0f);
+    // Where a retap caught it eases out over the first quarter, starting
+    // gently, so nothing jumps.
+    const float x = std::clamp(t / 0.25f, 0.0f, 1.0f);
+    const float carry = 1 - x * x * (3 - 2 * x);
     if (carry > 0) {
         p.position = p.position + carried_.position * carry;
         p.euler = p.euler + carried_.euler * carry;
