@@ -13,7 +13,7 @@ using namespace game;
 
 void CakeAlbumPanel::OnEnable() {
     std::vector<std::string> files;
-    if (PictureAlbum* album = W().services().album) files = album->pictures();
+    if (PictureAlbum* album = world().services().album) files = album->pictures();
     files_.clear();
     for (const std::string& f : files)
         if (spriteFor(f)) files_.push_back(f);  // else its header says it is not a picture: left out

@@ -7,13 +7,15 @@
 namespace game {
 
 void KeepCakePicture(cb::GameObject& cake) {
-    cb::PictureAlbum* album = W().services().album;
-    cb::FrameRenderer* renderer = W().snapshotRenderer();
+    cb::World* world = cake.world();
+    if (!world) return;
+    cb::PictureAlbum* album = world->services().album;
+    cb::FrameRenderer* renderer = world->snapshotRenderer();
     if (!album || !renderer) {
         cb::log::debug("no album or no renderer: the cake's picture is not kept");
         return;
     }
-    if (SDL_Surface* picture = renderer->drawObjects(W(), cake)) album->add(picture);
+    if (SDL_Surface* picture = renderer->drawObjects(*world, cake)) album->add(picture);
     else cb::log::warning("the cake's picture could not be drawn");
 }
 
