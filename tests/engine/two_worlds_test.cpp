@@ -1,14 +1,24 @@
 // Two Worlds in one process run side by side: each component reaches its own
 // World through its object's scene, with its own scene, tweens, routines,
-// cameras and store; nothing of one shows in the other.
+// cameras, paint masks and store; nothing of one shows in the other.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/paint/PaintMask.h"
+#include "engine/platform/Backend.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/World.h"
 #include "engine/services/PrefsStore.h"
 #include "engine/services/Services.h"
 #include "engine/tween/TweenManager.h"
+#include "render_test_util.h"
 
 using namespace cb;
 
@@ -73,4 +83,75 @@ TEST(TwoWorlds, RunSideBySideEachWithItsOwnSceneTweensAndStore) {
     left.camera->setEnabled(false);
     EXPECT_EQ(left.world.mainCamera(), nullptr);
     EXPECT_EQ(right.world.mainCamera(), right.camera);
+}
+
+namespace {
+
+// A red picture 2 x 1 units under a paint mask, drawn by a renderer of its own.
+struct PaintedSide {
+    World world;
+    PaintMask* mask = nullptr;
+    std::unique_ptr<Backend> backend;
+    PaintedSide(const Sprite& picture, std::string& why) : world(small()) {
+        Scene& s = world.newEmptyScene("Paint");
+        GameObject* cam = s.root().createChild("Main Camera");
+        cam->transform().setLocalPosition({0, 0, -10});
+        auto* camera = cam->AddComponent<Camera>();
+        camera->orthographicSize = 1;  // 90 px a unit
+        camera->backgroundColor = Color::hex(0x2040A0);
+        GameObject* cream = s.root().createChild("Cream");
+        cream->AddComponent<SpriteRenderer>()->sprite = &picture;
+        mask = cream->AddComponent<PaintMask>();
+        mask->paintWithPointer = false;
+        mask->brushRadius = 0.25f;
+        backend = makeHeadlessBackend(320, 180, "", why);
+        if (backend) world.setRenderer(&backend->renderer());
+    }
+    ~PaintedSide() { world.setRenderer(nullptr); }
+    static World::Options small() {
+        World::Options o;
+        o.screenWidth = 320;
+        o.screenHeight = 180;
+        return o;
+    }
+    // 'R' where the picture shows, 'B' where the background does, at world x (y = 0).
+    char shownAt(float x) {
+        SDL_Surface* px = backend->renderer().readPixels();
+        const cbtest::Rgba c = cbtest::pixel(px, static_cast<int>(160 + x * 90), 90);
+        SDL_FreeSurface(px);
+        return c.r > 150 ? 'R' : c.b > 120 ? 'B' : '?';
+    }
+};
+
+}  // namespace
+
+TEST(TwoWorlds, EachPaintsAndDrawsItsOwnMasks) {
+    cbtest::TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    auto red = cbtest::solidSprite(dir.path / "red.png", 200, 100, 230, 40, 50);
+    std::string why;
+    PaintedSide left(*red, why), right(*red, why);
+    ASSERT_TRUE(left.backend && right.backend) << why;
+
+    // Left hides its picture and paints a spot back; right erases a spot of a whole one.
+    left.mask->fill();
+    left.mask->setBrushMode(BrushMode::Restore);
+    left.mask->strokeWorld({0.5f, 0}, {0.5f, 0});
+    right.mask->strokeWorld({-0.5f, 0}, {-0.5f, 0});
+    left.world.frame(1.0 / 60);
+    right.world.frame(1.0 / 60);
+    EXPECT_EQ(std::string() + left.shownAt(-0.5f) + left.shownAt(0.5f), "BR");
+    EXPECT_EQ(std::string() + right.shownAt(-0.5f) + right.shownAt(0.5f), "BR") << "the brush erases by default";
+    EXPECT_EQ(left.world.paintMaskCount(), 1);
+    EXPECT_EQ(right.world.paintMaskCount(), 1);
+
+    // The left mask goes; the right one still masks its picture, frame after frame.
+    Component::Destroy(left.mask);
+    left.world.frame(1.0 / 60);
+    right.world.frame(1.0 / 60);
+    left.world.frame(1.0 / 60);
+    EXPECT_EQ(left.world.paintMaskCount(), 0);
+    EXPECT_EQ(right.world.paintMaskCount(), 1);
+    EXPECT_EQ(std::string() + left.shownAt(-0.5f) + left.shownAt(0.5f), "RR") << "no mask: the whole picture";
+    EXPECT_EQ(std::string() + right.shownAt(-0.5f) + right.shownAt(0.5f), "BR");
 }

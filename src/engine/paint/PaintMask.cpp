@@ -13,18 +13,14 @@
 
 namespace cb {
 
-namespace {
-uint64_t gNextId = 1;
-int gLive = 0;
-}  // namespace
-
-PaintMask::PaintMask() : id_(gNextId++) { ++gLive; }
-PaintMask::~PaintMask() { --gLive; }
-int PaintMask::liveCount() { return gLive; }
-
 SpriteRenderer* PaintMask::target() const { return gameObject().GetComponent<SpriteRenderer>(); }
 
-void PaintMask::Awake() { build(); }
+void PaintMask::Awake() {
+    world().paintMaskWoke();
+    build();
+}
+
+void PaintMask::OnDestroy() { world().paintMaskGone(); }
 
 void PaintMask::build() {
     const SpriteRenderer* r = target();

@@ -61,10 +61,8 @@ public:
     /// Raised after each stroke that touched the picture; read erasedFraction().
     Event onProgress;
 
-    PaintMask();
-    ~PaintMask() override;
-
     void Awake() override;
+    void OnDestroy() override;
     void Update() override;
     void OnDisable() override;
 
@@ -101,10 +99,6 @@ public:
     uint64_t version() const { return grid_.version(); }
     /// Cells changed since the last call; the one renderer drawing the mask takes them.
     CellRect takeDirty() const { return grid_.takeDirty(); }
-    /// Unique for the life of the program (pointers may be reused, ids are not).
-    uint64_t id() const { return id_; }
-    /// Live masks; the renderer looks for masks only when there are some.
-    static int liveCount();
 
     const MaskGrid& grid() const { return grid_; }
     /// The picture's renderer on this object, or null.
@@ -119,7 +113,6 @@ private:
     bool built_ = false;
     bool filled_ = false;
     int pendingErased_ = -1;  // the last fill (1) or clear (0), -1 before either
-    uint64_t id_;
     // The stroke in progress.
     bool stroking_ = false;
     int strokeFinger_ = -1;

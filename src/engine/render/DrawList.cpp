@@ -26,18 +26,6 @@ const Sprite* dotSprite() {
 
 namespace {
 
-struct Buffers {
-    std::vector<WorldDraw> draws;
-    std::vector<Canvas*> canvases;
-    std::vector<DrawVertex> verts;
-    std::vector<int> idx;
-    std::vector<Vec2> mesh, uv;
-};
-Buffers& buffers() {
-    static Buffers b;
-    return b;
-}
-
 void collect(GameObject& g, std::vector<WorldDraw>& out, int& index) {
     if (!g.activeSelf() || g.destroyPending()) return;
     const int my = index++;
@@ -105,7 +93,7 @@ bool offScreen(const std::vector<DrawVertex>& v, size_t from, const World& w) {
     return x1 < 0 || y1 < 0 || x0 > static_cast<float>(w.screenWidth) || y0 > static_cast<float>(w.screenHeight);
 }
 
-void emit(DrawSink& sink, const Sprite* s, Buffers& b, const World& w, const PaintMask* mask = nullptr) {
+void emit(DrawSink& sink, const Sprite* s, DrawScratch& b, const World& w, const PaintMask* mask = nullptr) {
     if (!b.verts.empty() && !offScreen(b.verts, 0, w)) {
         const int nv = static_cast<int>(b.verts.size()), ni = static_cast<int>(b.idx.size());
         if (mask) sink.maskedTriangles(s, *mask, b.verts.data(), nv, b.idx.data(), ni);
@@ -116,13 +104,13 @@ void emit(DrawSink& sink, const Sprite* s, Buffers& b, const World& w, const Pai
 }
 
 // The enabled paint mask over this renderer's picture, if any.
-const PaintMask* maskOf(const SpriteRenderer& r) {
-    if (PaintMask::liveCount() == 0) return nullptr;
+const PaintMask* maskOf(const SpriteRenderer& r, const World& w) {
+    if (w.paintMaskCount() == 0) return nullptr;
     const PaintMask* m = r.gameObject().GetComponent<PaintMask>();
     return m && m->enabled() ? m : nullptr;
 }
 
-void drawSprite(const SpriteRenderer& r, const Affine& w2s, DrawSink& sink, Buffers& b, const World& w) {
+void drawSprite(const SpriteRenderer& r, const Affine& w2s, DrawSink& sink, DrawScratch& b, const World& w) {
     if (!r.sprite || r.color.a <= 0) return;
     const Vec2 size = r.sprite->worldSize();
     Vec2 lo = {-r.sprite->pivot.x * size.x, -r.sprite->pivot.y * size.y};
@@ -137,10 +125,10 @@ void drawSprite(const SpriteRenderer& r, const Affine& w2s, DrawSink& sink, Buff
         hi.y = -hi.y;
     }
     quad(b.verts, b.idx, w2s * r.transform().localToWorld(), lo, hi, uvLo, uvHi, r.color);
-    emit(sink, r.sprite, b, w, maskOf(r));
+    emit(sink, r.sprite, b, w, maskOf(r, w));
 }
 
-void drawSkinned(const SkinnedSprite& r, const Affine& w2s, DrawSink& sink, Buffers& b, const World& w) {
+void drawSkinned(const SkinnedSprite& r, const Affine& w2s, DrawSink& sink, DrawScratch& b, const World& w) {
     if (!r.sprite || r.color.a <= 0) return;
     r.deformedVertices(b.mesh, b.uv);
     const int cols = std::max(1, r.columns), rows = std::max(1, r.rows);
@@ -154,10 +142,10 @@ void drawSkinned(const SkinnedSprite& r, const Affine& w2s, DrawSink& sink, Buff
             const int i0 = y * (cols + 1) + x, i1 = i0 + 1, i2 = i0 + cols + 1, i3 = i2 + 1;
             for (int k : {i0, i1, i3, i0, i3, i2}) b.idx.push_back(k);
         }
-    emit(sink, r.sprite, b, w, maskOf(r));
+    emit(sink, r.sprite, b, w, maskOf(r, w));
 }
 
-void drawParticles(const ParticleSystem& ps, const Affine& w2s, DrawSink& sink, Buffers& b, const World& w) {
+void drawParticles(const ParticleSystem& ps, const Affine& w2s, DrawSink& sink, DrawScratch& b, const World& w) {
     if (ps.particles().empty()) return;
     const Sprite* s = ps.sprite ? ps.sprite : dotSprite();
     const float big = static_cast<float>(std::max(1, std::max(s->width, s->height)));
@@ -188,7 +176,7 @@ Vec2 edgePoint(Vec2 centre, Vec2 half, float a) {
     return centre + Vec2{c, s} * t;
 }
 
-void drawImage(const Image& img, const RectTransform& rt, const Affine& m, DrawSink& sink, Buffers& b, const World& w) {
+void drawImage(const Image& img, const RectTransform& rt, const Affine& m, DrawSink& sink, DrawScratch& b, const World& w) {
     if (img.color.a <= 0) return;
     Vec2 lo = rt.localRectMin(), size = rt.rectSize();
     if (size.x <= 0 || size.y <= 0) return;
@@ -253,7 +241,7 @@ void drawImage(const Image& img, const RectTransform& rt, const Affine& m, DrawS
     emit(sink, img.sprite, b, w);
 }
 
-void drawUI(GameObject& g, const Affine& m, DrawSink& sink, Buffers& b, const World& w) {
+void drawUI(GameObject& g, const Affine& m, DrawSink& sink, DrawScratch& b, const World& w) {
     RectTransform* rt = g.GetComponent<RectTransform>();
     for (auto& c : g.components()) {
         if (!c->enabled() || !rt) continue;
@@ -308,7 +296,7 @@ bool worldToScreen(World& world, Affine& out) {
 
 namespace {
 
-void drawWorld(const std::vector<WorldDraw>& draws, const Affine& w2s, DrawSink& sink, Buffers& b, const World& world) {
+void drawWorld(const std::vector<WorldDraw>& draws, const Affine& w2s, DrawSink& sink, DrawScratch& b, const World& world) {
     for (const WorldDraw& d : draws) {
         switch (d.kind) {
             case WorldDraw::Sprite: drawSprite(*static_cast<SpriteRenderer*>(d.comp), w2s, sink, b, world); break;
@@ -320,8 +308,7 @@ void drawWorld(const std::vector<WorldDraw>& draws, const Affine& w2s, DrawSink&
 
 }  // namespace
 
-void drawObjects(World& world, GameObject& root, const Affine& w2s, DrawSink& sink) {
-    Buffers& b = buffers();
+void drawObjects(World& world, GameObject& root, const Affine& w2s, DrawSink& sink, DrawScratch& b) {
     b.draws.clear();
     int index = 0;
     collect(root, b.draws, index);
@@ -329,8 +316,7 @@ void drawObjects(World& world, GameObject& root, const Affine& w2s, DrawSink& si
     drawWorld(b.draws, w2s, sink, b, world);
 }
 
-void drawFrame(World& world, DrawSink& sink) {
-    Buffers& b = buffers();
+void drawFrame(World& world, DrawSink& sink, DrawScratch& b) {
     UILayout::ensure(world, true);
     const Camera* cam = world.mainCamera();
     sink.clear(cam ? cam->backgroundColor : Color{0, 0, 0, 1});

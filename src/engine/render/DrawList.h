@@ -61,10 +61,21 @@ void collectWorldDraws(World& world, std::vector<WorldDraw>& out);
 void collectCanvases(World& world, std::vector<Canvas*>& out);
 /// World to screen pixels (origin bottom-left) through the main camera; false without one.
 bool worldToScreen(World& world, Affine& out);
+
+/// What drawFrame works in, kept from frame to frame so that drawing does not
+/// allocate; each renderer keeps its own.
+struct DrawScratch {
+    std::vector<WorldDraw> draws;
+    std::vector<Canvas*> canvases;
+    std::vector<DrawVertex> verts;
+    std::vector<int> idx;
+    std::vector<Vec2> mesh, uv;
+};
+
 /// Draws the whole frame into `sink` (lays out the UI first).
-void drawFrame(World& world, DrawSink& sink);
+void drawFrame(World& world, DrawSink& sink, DrawScratch& scratch);
 /// Draws only the world pictures under `root` (itself included), in drawing
 /// order, through `w2s` (worldToScreen, or that moved); no clear, no UI.
-void drawObjects(World& world, GameObject& root, const Affine& w2s, DrawSink& sink);
+void drawObjects(World& world, GameObject& root, const Affine& w2s, DrawSink& sink, DrawScratch& scratch);
 
 }  // namespace cb

@@ -21,6 +21,7 @@ namespace cb {
 
 struct SdlRenderer::MaskCache {
     struct Entry {
+        std::shared_ptr<Liveness> mask;  // holds the key: a later mask never gets it
         std::string file;              // the picture the texture was made from
         SDL_Surface* picture = nullptr;  // its pixels, ABGR8888
         SDL_Texture* tex = nullptr;
@@ -29,7 +30,7 @@ struct SdlRenderer::MaskCache {
         bool uploaded = false;
         long long lastUsed = 0;
     };
-    std::unordered_map<uint64_t, Entry> entries;  // by mask id
+    std::unordered_map<const Liveness*, Entry> entries;  // by the mask's liveness
     std::vector<float> colW;                       // per pixel column: weight of the right cell
     std::vector<int> colI;                         // per pixel column: the left cell
     long long lastSweep = 0;
@@ -111,11 +112,12 @@ void SdlRenderer::maskedTriangles(const Sprite* sprite, const PaintMask& mask, c
     }
     if (!masks_) masks_ = std::make_shared<MaskCache>();
     MaskCache& cache = *masks_;
-    MaskCache::Entry& e = cache.entries[mask.id()];
+    MaskCache::Entry& e = cache.entries[mask.liveness().get()];
     e.lastUsed = frame_;
-    if (e.file != sprite->file) {
+    if (e.file != sprite->file) {  // a new entry too: its file is empty
         MaskCache::release(e);
         e = MaskCache::Entry{};
+        e.mask = mask.liveness();
         e.file = sprite->file;
         e.lastUsed = frame_;
         std::string why = "missing";

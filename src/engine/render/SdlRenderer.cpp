@@ -353,7 +353,7 @@ void SdlRenderer::render(World& world) {
         prepare(world, world.preparedScene());
     }
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-    drawFrame(world, *this);
+    drawFrame(world, *this, scratch_);
     flush();
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second.lastUsed < frame_ - kTextKeepFrames) {
@@ -584,7 +584,7 @@ SDL_Surface* SdlRenderer::drawObjects(World& world, GameObject& root) {
         void text(const Text&, const Affine&, Vec2, Vec2) override {}
     } nothing;
     BoundsSink bounds(nothing);
-    cb::drawObjects(world, root, w2s, bounds);
+    cb::drawObjects(world, root, w2s, bounds, scratch_);
     constexpr float kMaxSide = 4096;
     const float x0 = std::floor(bounds.x0) - 1, y0 = std::floor(bounds.y0) - 1;
     const int w = static_cast<int>(std::min(kMaxSide, std::ceil(bounds.x1) + 1 - x0));
@@ -604,7 +604,7 @@ SDL_Surface* SdlRenderer::drawObjects(World& world, GameObject& root) {
         outH_ = h;
         Affine moved = w2s;
         moved.t = {w2s.t.x - x0, w2s.t.y - y0, w2s.t.z};
-        cb::drawObjects(world, root, moved, *this);
+        cb::drawObjects(world, root, moved, *this, scratch_);
         flush();
         out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
         if (out && SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ABGR8888, out->pixels, out->pitch) != 0) {

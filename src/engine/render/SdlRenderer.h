@@ -134,6 +134,7 @@ private:
     SDL_Texture* batchTex_ = nullptr;
     std::vector<SDL_Vertex> batchVerts_;
     std::vector<int> batchIdx_;
+    DrawScratch scratch_;
     Stats stats_;
     bool ttfReady_ = false;
     struct MaskCache;

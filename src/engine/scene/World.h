@@ -124,6 +124,12 @@ public:
     void cameraEnabled(Camera& cam);
     void cameraDisabled(Camera& cam);
 
+    /// Paint masks woken in this world and not yet destroyed (kept by
+    /// PaintMask's Awake and OnDestroy); drawing looks for masks only when there are some.
+    int paintMaskCount() const { return paintMasks_; }
+    void paintMaskWoke() { ++paintMasks_; }
+    void paintMaskGone() { --paintMasks_; }
+
     /// Finds an object by path in the active scene, then among persistent objects.
     GameObject* find(std::string_view path) const;
 
@@ -195,6 +201,7 @@ private:
     std::vector<PendingDestroy> destroys_;
     std::vector<Ref<Component>> componentDestroys_;
     std::vector<Camera*> cameras_;  // enabled, in the order they were enabled
+    int paintMasks_ = 0;
     std::vector<Component*> frameList_;  // reused each phase, no per-frame allocation
     double fixedAccumulator_ = 0;
     Options opts_;
