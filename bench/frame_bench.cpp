@@ -4,6 +4,7 @@
 // 1920x1080 on SDL's software renderer (the heaviest way to draw it), and the
 // render again at 1280x800.
 // Reports start_to_first_frame_ms, start_ratio_vs_bare_sdl,
+// start_to_scene_frame_ms, start_scene_ratio_vs_bare_sdl,
 // frame_update_us_p50.SCENE, frame_update_us_p99.SCENE,
 // frame_render_us_p50.SCENE, frame_render_us_p99.SCENE, frame_us_p99.SCENE
 // (update and render), frame_worst_ms.SCENE, and
@@ -45,21 +46,22 @@ double quantile(std::vector<double>& sorted, double q) {
     return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * static_cast<double>(sorted.size())))];
 }
 
-/// Milliseconds from spawning `args` to `marker` showing on its stderr; -1 when it never does.
-double timeToMarker(const std::vector<std::string>& args, const std::string& marker) {
+/// Milliseconds from spawning `args` to each of `markers` showing on its
+/// stderr; -1 for one that never does.
+std::vector<double> timeToMarkers(const std::vector<std::string>& args, const std::vector<std::string>& markers) {
+    std::vector<double> found(markers.size(), -1);
     pid_t pid = 0;
     const auto t0 = Clock::now();
     const int fd = bench::spawnReadingStderr(args, pid);
-    if (fd < 0) return -1;
-    double found = -1;
+    if (fd < 0) return found;
     std::string seen;
     char buf[4096];
     ssize_t n;
     while ((n = read(fd, buf, sizeof buf)) > 0) {
-        if (found >= 0) continue;  // drain the rest
         seen.append(buf, static_cast<size_t>(n));
-        if (seen.find(marker) != std::string::npos) found = msSince(t0);
-        else if (seen.size() > 8192) seen.erase(0, seen.size() - 256);
+        for (size_t k = 0; k < markers.size(); ++k)
+            if (found[k] < 0 && seen.find(markers[k]) != std::string::npos) found[k] = msSince(t0);
+        if (seen.size() > 8192) seen.erase(0, seen.size() - 256);
     }
     int status = 0;
     waitpid(pid, &status, 0);
@@ -72,22 +74,27 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const std::string data = (std::filesystem::temp_directory_path() / ("cb-bench-start-" + std::to_string(getpid()))).string();
-    std::vector<double> game, bare;
+    std::vector<double> game, scene, bare;
     for (auto _ : state) {
-        game.push_back(timeToMarker({CB_CAKEBAKE_EXE, "--seconds", "0", "--log-level", "debug", "--data-dir", data},
-                                    "first frame presented"));
-        bare.push_back(timeToMarker({CB_BARE_SDL_EXE}, "presented"));
+        const std::vector<double> t = timeToMarkers(
+            {CB_CAKEBAKE_EXE, "--seconds", "0", "--log-level", "debug", "--data-dir", data},
+            {"first frame presented", "first scene frame presented"});
+        game.push_back(t[0]);
+        scene.push_back(t[1]);
+        bare.push_back(timeToMarkers({CB_BARE_SDL_EXE}, {"presented"})[0]);
     }
     std::error_code ec;
     std::filesystem::remove_all(data, ec);
-    const double g = median(game), b = median(bare);
-    if (g < 0 || b <= 0) {
+    const double g = median(game), s = median(scene), b = median(bare);
+    if (g < 0 || s < 0 || b <= 0) {
         state.SkipWithError("a program did not present a frame (no window possible here?)");
         return;
     }
     state.counters["start_to_first_frame_ms"] = g;
+    state.counters["start_to_scene_frame_ms"] = s;
     state.counters["bare_sdl_first_frame_ms"] = b;
     state.counters["start_ratio_vs_bare_sdl"] = g / b;
+    state.counters["start_scene_ratio_vs_bare_sdl"] = s / b;
 }
 BENCHMARK(BM_StartToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "app/AutoPlayer.h"
 #include "app/BrowserProbe.h"
@@ -164,13 +165,25 @@ int runApp(const std::vector<std::string>& args) {
         ImagePreload::shared().start(first);
     }
 
+    // The progress store opens (and recovers a killed run's log) while the
+    // window opens; nothing reads it before the world is made.
+    const std::string dataDir = opt.dataDir.empty() ? defaultDataDir() : opt.dataDir;
+    CB_KEPT_FOR_THE_PAGE std::unique_ptr<PrefsStore> store;
+    const auto openStore = [&] { store = dataDir.empty() ? PrefsStore::inMemory() : PrefsStore::openInDataDir(dataDir); };
+#if defined(CB_NO_THREADS)
+    openStore();
+#else
+    std::jthread storeOpening(openStore);
+#endif
+
     CB_KEPT_FOR_THE_PAGE std::unique_ptr<Backend> backend;
     if (opt.headless) {
         backend = makeHeadlessBackend(w, h, fontFile, error);
         if (!backend) return fail("cannot make the offscreen screen: " + error);
     } else {
         bool noDisplay = false;
-        backend = makeWindowBackend(game::config::kWindowTitle, w, h, fontFile, error, noDisplay);
+        backend = makeWindowBackend(game::config::kWindowTitle, w, h, fontFile, game::config::kLaunchColor, error,
+                                    noDisplay);
         if (!backend && noDisplay)
             return fail("no display to open a window on (" + error +
                             "); play headless with --headless, or in a virtual display: xvfb-run ./play",
@@ -187,9 +200,9 @@ int runApp(const std::vector<std::string>& args) {
     }
     if (!audio) audio = std::make_unique<SilentAudio>();
 
-    const std::string dataDir = opt.dataDir.empty() ? defaultDataDir() : opt.dataDir;
-    CB_KEPT_FOR_THE_PAGE std::unique_ptr<PrefsStore> store =
-        dataDir.empty() ? PrefsStore::inMemory() : PrefsStore::openInDataDir(dataDir);
+#if !defined(CB_NO_THREADS)
+    storeOpening.join();
+#endif
     if (dataDir.empty()) log::warning("no data folder: progress is kept for this run only");
     CB_KEPT_FOR_THE_PAGE LocalAnalytics analytics(*store);
     CB_KEPT_FOR_THE_PAGE std::unique_ptr<LocalAds> provider = makeAds();

@@ -1,12 +1,16 @@
 #pragma once
 // The game's own names and words, handed to the engine as settings: the
 // engine knows nothing of cakes.
+#include "engine/core/Math.h"
 #include "engine/services/local/LocalAds.h"
 #include "engine/services/local/LocalReviewPrompt.h"
 
 namespace game::config {
 
 inline constexpr const char* kWindowTitle = "Cake Bake";
+/// What the window shows from the moment it opens until the splash is drawn:
+/// the splash's own background.
+inline constexpr cb::Color kLaunchColor = cb::Color::hex(0xFFF4E0);
 /// Nonzero while the player has switched vibration off.
 inline constexpr const char* kVibrationPref = "VibrationPref";
 /// The game's id in the app store; its store page is where Rate leads.

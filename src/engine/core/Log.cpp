@@ -1,12 +1,14 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace cb::log {
 
 namespace {
 LogLevel gLevel = LogLevel::Info;
 std::vector<Capture*> gCaptures;
+std::mutex gWriting;  // the store may log from the thread that opens it
 const char* tag(LogLevel l) {
     switch (l) {
         case LogLevel::Debug: return "debug";
@@ -33,6 +35,7 @@ bool parseLevel(std::string_view t, LogLevel& out) {
 
 void write(LogLevel l, std::string_view line) {
     if (l < gLevel || l == LogLevel::Off) return;
+    std::lock_guard lock(gWriting);
     if (!gCaptures.empty()) {
         for (Capture* c : gCaptures) c->lines.push_back({l, std::string(line)});
         return;

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Math.h"
+
 namespace cb {
 
 class World;
@@ -25,16 +27,20 @@ public:
     /// Waits for the next frame's turn (frame-rate cap); headless does not wait.
     virtual void pace(World& world) = 0;
     virtual bool headless() const = 0;
+    /// True when a frame was presented before the loop's first (a window
+    /// shows its launch colour as soon as it opens).
+    virtual bool launchFrameShown() const { return false; }
 };
 
 /// An offscreen surface of w x h pixels with SDL's software renderer: needs no
 /// display. Null (with the reason) when SDL cannot make one.
 std::unique_ptr<Backend> makeHeadlessBackend(int w, int h, const std::string& fontFile, std::string& whyNot);
 
-/// A resizable window of w x h pixels titled `title`. Null when it cannot
-/// open; `noDisplay` tells when that is because there is no display to open it on.
-std::unique_ptr<Backend> makeWindowBackend(const std::string& title, int w, int h, const std::string& fontFile, std::string& whyNot,
-                                           bool& noDisplay);
+/// A resizable window of w x h pixels titled `title`, showing `launch` at
+/// once. Null when it cannot open; `noDisplay` tells when that is because
+/// there is no display to open it on.
+std::unique_ptr<Backend> makeWindowBackend(const std::string& title, int w, int h, const std::string& fontFile, Color launch,
+                                           std::string& whyNot, bool& noDisplay);
 
 /// Asks a running loop to stop at the end of its frame (SIGINT, SIGTERM).
 void installStopSignals();

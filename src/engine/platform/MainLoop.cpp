@@ -108,7 +108,8 @@ bool MainLoop::step() {
     backend_.present();
     if (frames_++ == 0) {
         firstPresentMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
-        log::debug("first frame presented");
+        if (!backend_.launchFrameShown()) log::debug("first frame presented");
+        log::debug("first scene frame presented");
     }
     if (opts_.seconds >= 0 && t + 1e-9 >= opts_.seconds) return false;
     if (stopRequested()) return false;

@@ -1,8 +1,10 @@
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Backend.h"
 #include "engine/render/SdlRenderer.h"
@@ -31,6 +33,7 @@ public:
     }
     SdlRenderer& renderer() override { return *renderer_; }
     bool headless() const override { return false; }
+    bool launchFrameShown() const override { return true; }
 
     bool pumpEvents(World& world) override {
         updateSize(world);
@@ -150,7 +153,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Backend> makeWindowBackend(const std::string& title, int w, int h, const std::string& fontFile,
+std::unique_ptr<Backend> makeWindowBackend(const std::string& title, int w, int h, const std::string& fontFile, Color launch,
                                            std::string& whyNot, bool& noDisplay) {
     noDisplay = false;
 #if defined(__linux__)
@@ -182,6 +185,13 @@ std::unique_ptr<Backend> makeWindowBackend(const std::string& title, int w, int 
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    // Until the first scene is ready to draw, the window shows its colour
+    // rather than whatever the screen held.
+    const auto channel = [](float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); };
+    SDL_SetRenderDrawColor(r, channel(launch.r), channel(launch.g), channel(launch.b), 255);
+    SDL_RenderClear(r);
+    SDL_RenderPresent(r);
+    log::debug("first frame presented");
     return std::make_unique<WindowBackend>(win, r, fontFile);
 }
 
