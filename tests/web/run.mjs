@@ -265,6 +265,14 @@ test('autoplay in the browser finishes a cake; the progress survives a reload', 
   const next = await waitShowing(game, 'UI/ListView/CakeParent/Cake1/Bright', 5000).catch(() => null);
   await shot(game, 'selection-after-reload');
   assert(next, 'the second cake is still locked after the reload');
+  // The finished cake's picture was kept in the browser's storage too.
+  const menu = expectLine(game, /scene: Mainmenu/, 60000, 'main menu after the reload');
+  await game.page.goto(url + '?scene=Mainmenu&sw=0');
+  await menu;
+  await tap(game, await waitStill(game, 'UI/AlbumBtn', 15000));
+  await waitStill(game, 'UI/CakeAlbum/Board/Grid/Cell1', 10000);
+  await shot(game, 'album-after-reload');
+  assert(!(await where(game, 'UI/CakeAlbum/Board/Grid/Cell2')), 'one cake, yet more than one picture');
 });
 
 test('storage refused: the game still starts and plays', async ({ context, url }) => {
