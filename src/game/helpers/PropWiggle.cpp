@@ -50,10 +50,9 @@ PropWiggle::Pose PropWiggle::poseAt(float t) const {
         case Kind::Wiggle: p.euler.z += a * std::sin(kTwoPi * 3 * t) * left; break;
         case Kind::Swing: p.euler.z += a * std::sin(kTwoPi * 2.5f * t) * left * left; break;
         case Kind::Bounce: {
-            // Two hops, the second lower; squashed where it lands, stretched in the air.
-            const float hop = std::fabs(std::sin(kTwoPi * t)) * left;
-            p.position.y += a * hop * std::fabs(rest_.scale.y);
-            const float squash = 0.1f * std::cos(kTwoPi * 2 * t) * left;
+            // Two hops, the second lower: stretched on the way up, squashed on the way down.
+            p.position.y += a * std::fabs(std::sin(kTwoPi * t)) * left;
+            const float squash = -0.1f * std::sin(kTwoPi * 2 * t) * left;
             p.scale.x *= 1 + squash;
             p.scale.y *= 1 - squash;
             break;
