@@ -7,13 +7,16 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/assets/Assets.h"
 #include "engine/paint/PaintMask.h"
 #include "engine/platform/Backend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 #include "engine/services/PrefsStore.h"
 #include "engine/services/Services.h"
@@ -154,4 +157,41 @@ TEST(TwoWorlds, EachPaintsAndDrawsItsOwnMasks) {
     EXPECT_EQ(right.world.paintMaskCount(), 1);
     EXPECT_EQ(std::string() + left.shownAt(-0.5f) + left.shownAt(0.5f), "RR") << "no mask: the whole picture";
     EXPECT_EQ(std::string() + right.shownAt(-0.5f) + right.shownAt(0.5f), "BR");
+}
+
+namespace {
+struct Marker : Component {
+    int n = 0;
+    int rung = 0;
+    void Ring() { ++rung; }
+};
+}  // namespace
+
+TEST(TwoWorlds, EachKnowsTheComponentTypesItWasGiven) {
+    Registry withMarker;
+    registerEngineComponents(withMarker);
+    withMarker.add<Marker>("Marker").field("n", &Marker::n).method("Ring", &Marker::Ring);
+    World::Options o;
+    o.registry = &withMarker;
+    World given(o), plain;
+
+    const std::string text = R"({"objects": [{"name": "M", "components": [{"type": "Marker", "n": 3}]}]})";
+    Scene built("T"), refused("T");
+    std::vector<LoadError> errors;
+    ASSERT_TRUE(given.assets().buildSceneFromText("t.json", text, built, errors));
+    EXPECT_EQ(built.find("M")->GetComponent<Marker>()->n, 3);
+    EXPECT_FALSE(plain.assets().buildSceneFromText("t.json", text, refused, errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].code, LoadCode::UnknownType);
+
+    // Added at run time, a component is known by name only where its type is registered.
+    Marker* known = given.newEmptyScene("A").root().createChild("M")->AddComponent<Marker>();
+    Marker* unknown = plain.newEmptyScene("B").root().createChild("M")->AddComponent<Marker>();
+    EXPECT_EQ(known->typeName(), "Marker");
+    EXPECT_EQ(unknown->typeName(), "?");
+    EXPECT_EQ(known->gameObject().getComponentByTypeName("Marker"), known);
+    EXPECT_EQ(unknown->gameObject().getComponentByTypeName("Marker"), nullptr);
+    known->Invoke("Ring", 0.05f);
+    for (int i = 0; i < 6; ++i) given.frame(1.0 / 60);
+    EXPECT_EQ(known->rung, 1) << "a delayed call finds the method through the type";
 }
