@@ -134,19 +134,13 @@ void PictureAlbum::add(SDL_Surface* picture, int maxSide) {
         SDL_FreeSurface(picture);
         return;
     }
-    SDL_Surface* small = fitted(picture, maxSide);
-    SDL_FreeSurface(picture);
-    if (!small) {
-        log::warning(std::string("picture not kept: ") + SDL_GetError());
-        return;
-    }
     std::unique_lock lock(m_);
     const int number = nextNumber();
 #if defined(CB_NO_THREADS)
     lock.unlock();
-    write(small, number);
+    write(picture, number, maxSide);
 #else
-    queue_.emplace_back(small, number);
+    queue_.push_back({picture, number, maxSide});
     if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
     cv_.notify_all();
 #endif
@@ -157,11 +151,11 @@ void PictureAlbum::work() {
     for (;;) {
         cv_.wait(lock, [&] { return stop_ || !queue_.empty(); });
         if (queue_.empty()) break;
-        auto [picture, number] = queue_.front();
+        const Pending next = queue_.front();
         queue_.pop_front();
         busy_ = true;
         lock.unlock();
-        write(picture, number);
+        write(next.picture, next.number, next.maxSide);
         lock.lock();
         busy_ = false;
         cv_.notify_all();
@@ -170,7 +164,13 @@ void PictureAlbum::work() {
     SDL_TLSCleanup();  // SDL keeps this thread's error text; a thread SDL did not start must free it
 }
 
-void PictureAlbum::write(SDL_Surface* picture, int number) {
+void PictureAlbum::write(SDL_Surface* original, int number, int maxSide) {
+    SDL_Surface* picture = fitted(original, maxSide);
+    SDL_FreeSurface(original);
+    if (!picture) {
+        log::warning(std::string("picture not kept: ") + SDL_GetError());
+        return;
+    }
     std::error_code ec;
     fs::create_directories(folder_, ec);
     const fs::path final = fs::path(folder_) / nameOf(number);

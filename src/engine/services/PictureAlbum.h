@@ -10,7 +10,7 @@
 // order is their names'. Each is written to a ".part" file and renamed into
 // place once whole: a killed game never leaves half a picture under a
 // picture's name, and a damaged or missing file is left out of the list.
-// Encoding and writing run on a worker thread (in place where there are no
+// Scaling, encoding and writing run on a worker thread (in place where there are no
 // threads), so adding a picture costs the frame only the hand-over.
 #include <condition_variable>
 #include <cstdint>
@@ -56,7 +56,7 @@ private:
         bool whole;
     };
     void work();
-    void write(SDL_Surface* picture, int number);
+    void write(SDL_Surface* picture, int number, int maxSide);
     void prune();
     int nextNumber();
 
@@ -65,7 +65,11 @@ private:
     int next_ = -1;  // the next picture's number; -1 until the folder is read
     std::mutex m_;
     std::condition_variable cv_;
-    std::deque<std::pair<SDL_Surface*, int>> queue_;
+    struct Pending {
+        SDL_Surface* picture;
+        int number, maxSide;
+    };
+    std::deque<Pending> queue_;
     bool busy_ = false;
     bool stop_ = false;
     std::thread worker_;
