@@ -67,7 +67,7 @@ struct Menu {
     }
     void open() {
         h.tap("UI/AlbumBtn");
-        h.runFor(0.6);
+        h.runFor(1.2);  // the cells come in one after another
     }
     void shoot(const std::string& name) {
         const char* dir = std::getenv("CB_RENDER_SHOTS");

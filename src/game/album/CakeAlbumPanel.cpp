@@ -5,6 +5,7 @@
 
 #include "engine/assets/PictureFile.h"
 #include "engine/core/Log.h"
+#include "engine/render/ImagePreload.h"
 #include "engine/services/PictureAlbum.h"
 #include "game/helpers/GameServices.h"
 
@@ -15,17 +16,24 @@ void CakeAlbumPanel::OnEnable() {
     std::vector<std::string> files;
     if (PictureAlbum* album = world().services().album) files = album->pictures();
     files_.clear();
-    for (const std::string& f : files)
+    std::vector<std::string> fresh;
+    for (const std::string& f : files) {
+        if (!sprites_.count(f)) fresh.push_back(f);
         if (spriteFor(f)) files_.push_back(f);  // else its header says it is not a picture: left out
+    }
+    // New pictures decode on the worker while the cells come in; what nobody
+    // takes goes with the scene.
+    ImagePreload::shared().start(fresh);
 
     for (size_t i = 0; i < files_.size(); ++i) {
         GameObject* c = cell(i);
         if (!c) break;
         if (GameObject* pic = c->findChild("Picture"))
             if (auto* img = pic->GetComponent<Image>()) img->sprite = sprites_[files_[i]].get();
-        c->SetActive(true);
     }
-    for (size_t i = files_.size(); i < cells_.size(); ++i) cells_[i]->SetActive(false);
+    for (GameObject* c : cells_) c->SetActive(false);
+    revealed_ = 0;
+    openedAt_ = world().time();
     // Pictures that left the album go once no cell shows them.
     for (auto it = sprites_.begin(); it != sprites_.end();) {
         if (std::find(files_.begin(), files_.end(), it->first) == files_.end()) it = sprites_.erase(it);
@@ -34,6 +42,12 @@ void CakeAlbumPanel::OnEnable() {
     if (Empty) Empty->SetActive(files_.empty());
     if (Grid) Grid->SetActive(!files_.empty());
     if (Large) Large->SetActive(false);
+}
+
+void CakeAlbumPanel::Update() {
+    const double since = world().time() - openedAt_ - FirstCellDelay;
+    const size_t due = since < 0 ? 0 : static_cast<size_t>(since / std::max(CellInterval, 1e-3f)) + 1;
+    while (revealed_ < std::min({due, files_.size(), cells_.size()})) cells_[revealed_++]->SetActive(true);
 }
 
 const Sprite* CakeAlbumPanel::spriteFor(const std::string& file) {

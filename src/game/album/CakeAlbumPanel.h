@@ -28,8 +28,14 @@ public:
     /// from the top-left of Grid's rect.
     int Columns = 6;
     cb::Vec2 CellSpacing{200, 160};
+    /// Cells come in one after another, this many seconds apart, the first
+    /// after FirstCellDelay: the pictures decode on the worker meanwhile, so
+    /// opening a full album never stalls a frame.
+    float FirstCellDelay = 0.1f;
+    float CellInterval = 0.03f;
 
     void OnEnable() override;
+    void Update() override;
     /// Shows picture i (0 the newest) large.
     void ShowLarge(int i);
     void BackToGrid();
@@ -44,5 +50,7 @@ private:
 
     std::vector<std::string> files_;
     std::vector<cb::GameObject*> cells_;  // children of Grid: they go with the panel
+    size_t revealed_ = 0;                 // cells shown so far since the panel opened
+    double openedAt_ = 0;
     std::map<std::string, std::unique_ptr<cb::Sprite>> sprites_;
 };

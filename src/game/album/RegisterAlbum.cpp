@@ -10,6 +10,8 @@ void registerAlbumComponents(cb::Registry& reg) {
         .field("LargePicture", &CakeAlbumPanel::LargePicture)
         .field("Columns", &CakeAlbumPanel::Columns)
         .field("CellSpacing", &CakeAlbumPanel::CellSpacing)
+        .field("FirstCellDelay", &CakeAlbumPanel::FirstCellDelay)
+        .field("CellInterval", &CakeAlbumPanel::CellInterval)
         .method("ShowLarge", &CakeAlbumPanel::ShowLarge)
         .method("BackToGrid", &CakeAlbumPanel::BackToGrid)
         .method("Close", &CakeAlbumPanel::Close);
