@@ -15,6 +15,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/JsonLimits.h"
 #include "engine/assets/PictureFile.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/render/Camera.h"
@@ -301,6 +302,18 @@ TEST_F(HostileDataTest, StandInsKeepABrokenSceneOpenForPlay) {
     ASSERT_NE(pop, nullptr);
     EXPECT_TRUE(pop->file.empty()) << "a silent stand-in";
     EXPECT_TRUE(play.spriteFilesOf("T").empty()) << "placeholders are never queued for decoding";
+
+    // The picture lister meets object paths that look like sprite names; it
+    // lists the real picture and neither logs nor keeps a stand-in for the rest.
+    write(d / "sprites/t/ok.png", pngHeader(64, 32));
+    write(d / "scenes/Lister.json",
+          R"({"objects": [{"name": "A", "components": [{"type": "SpriteRenderer", "sprite": "t/ok"},
+                                                       {"type": "Note", "target": "UI/Play/Button"}]}]})");
+    log::Capture logged;
+    const std::vector<std::string> listed = play.spriteFilesOf("Lister");
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_NE(listed[0].find("t/ok.png"), std::string::npos);
+    EXPECT_TRUE(logged.texts(LogLevel::Error).empty()) << logged.texts(LogLevel::Error)[0];
 }
 
 // A picture whose body does not decode shows as the checked placeholder where

@@ -131,6 +131,10 @@ std::vector<std::string> Assets::spriteFilesOf(const std::string& scene) {
         if (j.is_string()) {
             const std::string& v = j.get_ref<const std::string&>();
             if (v.find('/') == std::string::npos || v.find(':') != std::string::npos) return;
+            // Object paths ("UI/Play/Button") look like sprite names too: only a
+            // picture that is there is listed, so a guess never logs or leaves a placeholder.
+            std::error_code ec;
+            if (!sprites_.count(v) && !fs::is_regular_file(dir_ + "/sprites/" + v + ".png", ec)) return;
             if (const Sprite* s = sprite(v); s && !s->placeholder && seenFiles.insert(s->file).second)
                 files.push_back(s->file);
             return;
