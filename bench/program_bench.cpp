@@ -8,6 +8,7 @@
 // - per scene, the time to load it again once its pictures are cached: the
 //   file built and woken, and its first frame's update (scene_load_ms.SCENE).
 #include <benchmark/benchmark.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -39,7 +41,19 @@ struct RunResult {
     std::string err;  // what the program wrote to stderr
 };
 
+// The peak resident memory of a running process so far, in kilobytes (0 when unknown).
+long peakKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
+
 // Runs a program to its end, with its stderr kept and its peak memory taken.
+// The peak is read from the running program itself: the one the system
+// reports at its end also counts this process's memory at the spawn, which
+// after the in-process benchmarks is larger than the program's own.
 RunResult runProgram(const std::vector<std::string>& args) {
     RunResult r;
     pid_t pid = 0;
@@ -47,13 +61,22 @@ RunResult runProgram(const std::vector<std::string>& args) {
     const int fd = bench::spawnReadingStderr(args, pid);
     if (fd < 0) return r;
     char buf[8192];
-    ssize_t n;
-    while ((n = read(fd, buf, sizeof buf)) > 0) r.err.append(buf, static_cast<size_t>(n));
+    long peak = 0;
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 5) > 0) {
+            const ssize_t n = read(fd, buf, sizeof buf);
+            if (n <= 0) break;
+            r.err.append(buf, static_cast<size_t>(n));
+        }
+        peak = std::max(peak, peakKb(pid));
+    }
     int status = 0;
     rusage ru{};
     wait4(pid, &status, 0, &ru);
     r.wallS = std::chrono::duration<double>(Clock::now() - t0).count();
-    r.peakMb = static_cast<double>(ru.ru_maxrss) / 1024.0;  // kilobytes on Linux
+    // Without /proc, the system's figure (which may count ours too).
+    r.peakMb = static_cast<double>(peak > 0 ? peak : ru.ru_maxrss) / 1024.0;
     r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     close(fd);
     return r;
