@@ -74,3 +74,38 @@ TEST(RenderPictures, ReleasedWithTheirLastSceneKeptByObjectsThatSurviveTheLoad) 
     frames(w, 1);
     EXPECT_GT(r.pictureSize(left->file).w, 0);
 }
+
+// A picture drawn larger than its file is made at the size it is drawn too, up
+// to half again its file's size: a copy the renderer scales is blended through
+// temporary surfaces every frame.
+TEST(RenderPictures, MadeAtTheirDrawnSizeAboveTheFileUpToHalfAgain) {
+    cbtest::TempDir dir;
+    auto sp = cbtest::solidSprite(dir.path / "small.png", 64, 64, 200, 40, 40);
+    auto backend = headless(640, 360);
+    ASSERT_TRUE(backend);
+    SdlRenderer& r = backend->renderer();
+    World w;
+    w.setRenderer(&r);
+    Scene& s = w.newEmptyScene("S");
+    addComp<Camera>(s.root().createChild("Main Camera"), "Camera");
+    GameObject* g = spriteObject(s, "Big", sp.get());
+    const auto settle = [&](int want) {
+        for (int i = 0; i < 400 && r.pictureSize(sp->file).w != want; ++i) {
+            frames(w, 1);
+            SDL_Delay(1);
+        }
+        return r.pictureSize(sp->file);
+    };
+    frames(w, 1);
+    const SdlRenderer::Size first = settle(-1);  // whatever it settles at, drawn at scale 1
+    ASSERT_GT(first.w, 0);
+    const float perScale = static_cast<float>(first.w);
+    struct Case { float drawnOverFile; int made; };
+    for (const Case c : {Case{1.25f, 80}, Case{4.0f, 96}}) {
+        SCOPED_TRACE(c.drawnOverFile);
+        g->transform().setLocalScale(c.drawnOverFile * 64.0f / perScale);
+        const SdlRenderer::Size made = settle(c.made);
+        EXPECT_NEAR(made.w, c.made, 1);
+        EXPECT_NEAR(made.h, c.made, 1);
+    }
+}

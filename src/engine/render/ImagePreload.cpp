@@ -38,8 +38,8 @@ SDL_Surface* ImagePreload::decode(const PictureRequest& p, uint32_t withAlpha, u
         w = static_cast<int>(std::lround(raw->w * s));
         h = static_cast<int>(std::lround(raw->h * s));
     }
-    w = std::clamp(w, 1, raw->w);
-    h = std::clamp(h, 1, raw->h);
+    w = std::clamp(w, 1, maxMadeSide(raw->w));
+    h = std::clamp(h, 1, maxMadeSide(raw->h));
     SDL_Surface* converted = raw->format->format == format ? raw : SDL_ConvertSurfaceFormat(raw, format, 0);
     if (converted != raw) SDL_FreeSurface(raw);
     if (!converted || (w == converted->w && h == converted->h)) return converted;

@@ -20,6 +20,12 @@ namespace cb {
 
 /// A picture to decode, and the size to make it: `w` x `h` pixels when both
 /// are set, else the decoded size times `scale` (never above the file's own).
+// A picture drawn larger than its file is made at that size too, up to this
+// factor a side: the software renderer blends a scaled copy through two
+// temporary surfaces every frame.
+constexpr int kMaxUpscaleNum = 3, kMaxUpscaleDen = 2;
+inline int maxMadeSide(int fileSide) { return fileSide * kMaxUpscaleNum / kMaxUpscaleDen; }
+
 struct PictureRequest {
     std::string file;
     int w = 0, h = 0;

@@ -176,7 +176,8 @@ void SdlRenderer::noteDrawn(Picture& p, const DrawVertex* v, int nv, const int* 
         h = static_cast<float>(k * p.srcH);
     }
     // As the renderer sizes a copy's target: whole pixels, cut down.
-    const int iw = std::min(static_cast<int>(w), p.srcW), ih = std::min(static_cast<int>(h), p.srcH);
+    const int iw = std::min(static_cast<int>(w), maxMadeSide(p.srcW));
+    const int ih = std::min(static_cast<int>(h), maxMadeSide(p.srcH));
     if (p.frameW == 0 && p.frameH == 0) drawn_.push_back(&p);
     p.frameW = std::max(p.frameW, std::max(iw, 1));
     p.frameH = std::max(p.frameH, std::max(ih, 1));
