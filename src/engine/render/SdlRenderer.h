@@ -7,7 +7,8 @@
 //
 // Pictures are kept per file at the size they are drawn on this screen, not
 // the size of their file: drawing a big picture scaled is most of a software
-// frame, and a 1:1 copy is cheap. A picture is first made at the size it was
+// frame, and a 1:1 copy is cheap (a picture drawn larger than its file is
+// made larger too, up to half again a side). A picture is first made at the size it was
 // last drawn at (or an estimate from the camera), then, once it has been drawn
 // at one size for a few frames, made again at exactly that size on the
 // preload worker while the old texture keeps drawing. When a scene opens, the
