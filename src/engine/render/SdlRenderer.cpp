@@ -135,7 +135,7 @@ SdlRenderer::Picture* SdlRenderer::picture(const Sprite& s) {
             SDL_FreeSurface(surf);
         }
         if (p.tex) {
-            SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureBlendMode(p.tex, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
             if (p.opaque) opaque_.insert(p.tex);
         } else {
@@ -197,12 +197,12 @@ void SdlRenderer::resizePictures() {
             --remaking_;
             if (!surf) continue;
             if (SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, surf)) {
-                SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
                 opaque_.erase(p.tex);
                 SDL_DestroyTexture(p.tex);
                 p.tex = tex;
                 p.opaque = surf->format->Amask == 0;
+                SDL_SetTextureBlendMode(tex, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
                 if (p.opaque) opaque_.insert(tex);
                 p.w = surf->w;
                 p.h = surf->h;
@@ -424,16 +424,20 @@ bool SdlRenderer::copyQuad(SDL_Texture* tex, const DrawVertex* v) {
     const Vec2 centre = o + (e1 + e2) * 0.5f;
     const SDL_FRect dst{centre.x - l1 * 0.5f, static_cast<float>(outH_) - centre.y - l2 * 0.5f, l1, l2};
     flush();
-    // An opaque picture drawn whole and upright (the backgrounds) is copied,
-    // not blended: the software renderer's blend is most of a frame's cost.
-    const bool copy = byte(v[0].color.a) == 255 && angle == 0.0 && opaque_.count(tex);
-    if (copy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    // An opaque picture (the backgrounds) rests in copy mode and is blended
+    // only while it is faded or turned: the software renderer's blend is most
+    // of a frame's cost, and its mode is not switched back and forth each frame.
+    const bool blendOpaque = opaque_.count(tex) && (byte(v[0].color.a) < 255 || angle != 0.0);
+    if (blendOpaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(tex, byte(v[0].color.r), byte(v[0].color.g), byte(v[0].color.b));
     SDL_SetTextureAlphaMod(tex, byte(v[0].color.a));
-    SDL_RenderCopyExF(r_, tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    // Upright and unflipped goes by the plain copy: the software renderer's
+    // turned copy makes a turned duplicate of the picture even at angle 0.
+    if (angle == 0.0 && flip == SDL_FLIP_NONE) SDL_RenderCopyF(r_, tex, &src, &dst);
+    else SDL_RenderCopyExF(r_, tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
-    if (copy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    if (blendOpaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
     ++stats_.drawCalls;
     stats_.triangles += 2;
     return true;
@@ -457,8 +461,11 @@ void SdlRenderer::add(SDL_Texture* tex, const DrawVertex* v, int nv, const int* 
 
 void SdlRenderer::flush() {
     if (!batchVerts_.empty() && !batchIdx_.empty()) {
+        const bool opaque = batchTex_ && opaque_.count(batchTex_);  // meshes blend at their edges
+        if (opaque) SDL_SetTextureBlendMode(batchTex_, SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(r_, batchTex_, batchVerts_.data(), static_cast<int>(batchVerts_.size()), batchIdx_.data(),
                            static_cast<int>(batchIdx_.size()));
+        if (opaque) SDL_SetTextureBlendMode(batchTex_, SDL_BLENDMODE_NONE);
         ++stats_.drawCalls;
         stats_.triangles += static_cast<int>(batchIdx_.size() / 3);
     }
