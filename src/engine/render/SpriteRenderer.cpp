@@ -34,6 +34,16 @@ void SpriteRenderer::worldBounds(Vec2& min, Vec2& max) const {
     }
 }
 
+bool SpriteRenderer::covers(Vec2 world) const {
+    if (!sprite) return false;
+    const Vec3 local = transform().inverseTransformPoint({world.x, world.y, transform().position().z});
+    const Vec2 size = sprite->worldSize();
+    const Vec2 lo = {-sprite->pivot.x * size.x, -sprite->pivot.y * size.y};
+    // Flipped pictures are mirrored about the pivot, as drawn.
+    const float x = flipX ? -local.x : local.x, y = flipY ? -local.y : local.y;
+    return x >= lo.x && x <= lo.x + size.x && y >= lo.y && y <= lo.y + size.y;
+}
+
 // SkinnedSprite ------------------------------------------------------------------
 
 void SkinnedSprite::Awake() { bind(); }

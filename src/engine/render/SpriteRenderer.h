@@ -29,6 +29,9 @@ public:
 
     /// World-space bounds of the drawn sprite (axis-aligned), for layout and tests.
     void worldBounds(Vec2& min, Vec2& max) const;
+    /// Whether a world point falls on the drawn rectangle (turned, scaled and
+    /// flipped as drawn), for things a finger picks by their picture.
+    bool covers(Vec2 world) const;
 };
 
 /// A sprite drawn as a grid mesh deformed by bones: each bone is an object

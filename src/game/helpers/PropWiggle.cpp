@@ -22,18 +22,12 @@ float defaultAmount(PropWiggle::Kind k) {
 }
 float defaultDuration(PropWiggle::Kind k) { return k == PropWiggle::Kind::Swing ? 1.2f : 0.6f; }
 
-bool overSprite(const cb::SpriteRenderer& r, cb::Vec2 world) {
-    if (!r.enabled() || !r.sprite || !r.gameObject().activeInHierarchy()) return false;
-    const cb::Vec3 local = r.transform().inverseTransformPoint({world.x, world.y, r.transform().position().z});
-    const cb::Vec2 size = r.sprite->worldSize();
-    const float x0 = -r.sprite->pivot.x * size.x, y0 = -r.sprite->pivot.y * size.y;
-    return local.x >= x0 && local.x <= x0 + size.x && local.y >= y0 && local.y <= y0 + size.y;
-}
-
 bool overAny(const cb::GameObject& g, cb::Vec2 world) {
     if (!g.activeSelf()) return false;
     for (auto& c : g.components())
-        if (auto* r = dynamic_cast<const cb::SpriteRenderer*>(c.get()); r && overSprite(*r, world)) return true;
+        if (auto* r = dynamic_cast<const cb::SpriteRenderer*>(c.get());
+            r && r->enabled() && r->gameObject().activeInHierarchy() && r->covers(world))
+            return true;
     for (auto& ch : g.children())
         if (overAny(*ch, world)) return true;
     return false;
