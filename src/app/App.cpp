@@ -159,9 +159,9 @@ int runApp(const std::vector<std::string>& args) {
     // size a scene's camera draws them (the renderer corrects it later).
     if (!opt.headless || !opt.screenshotDir.empty() || opt.drawEvery > 0) {
         constexpr float kViewHeight = 10, kPictureUnit = 128;  // world units a camera shows; pixels per unit in the files
-        const float scale = std::min(1.0f, static_cast<float>(h) / kViewHeight / kPictureUnit);
+        const float perUnit = static_cast<float>(h) / kViewHeight / kPictureUnit;
         std::vector<PictureRequest> first;
-        for (std::string& f : probe.spriteFilesOf(opt.scene)) first.push_back({std::move(f), 0, 0, scale});
+        for (std::string& f : probe.spriteFilesOf(opt.scene)) first.push_back({std::move(f), 0, 0, std::min(1.0f, perUnit), perUnit});
         ImagePreload::shared().start(first);
     }
 

@@ -34,13 +34,13 @@ TEST(ImagePreload, DecodesOnceAndHandsEachFileOutOnce) {
     cb::ImagePreload p;
     p.start({bg, logo, missing});
     p.start({bg});  // asked twice: still one decode, one hand-out
-    SDL_Surface* s = p.take(bg);
+    SDL_Surface* s = p.take(bg).surface;
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->w, assets.sprite("flow/splash_bg")->width);
     SDL_FreeSurface(s);
-    EXPECT_EQ(p.take(bg), nullptr) << "handed out once";
-    EXPECT_EQ(p.take(missing), nullptr) << "a file that does not decode is the caller's to report";
-    EXPECT_EQ(p.take("never/queued.png"), nullptr);
+    EXPECT_FALSE(p.take(bg)) << "handed out once";
+    EXPECT_FALSE(p.take(missing)) << "a file that does not decode is the caller's to report";
+    EXPECT_FALSE(p.take("never/queued.png"));
     p.clear();  // frees the logo nobody took
-    EXPECT_EQ(p.take(logo), nullptr);
+    EXPECT_FALSE(p.take(logo));
 }

@@ -1,13 +1,21 @@
-// Pictures on the renderer's side of a scene change: released with the last
-// scene that uses them, kept by objects that survive the load.
+// Pictures on the renderer's side: released with the last scene that uses
+// them, kept by objects that survive the load, made at the size they are
+// drawn, and backdrops kept only where they show.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Backend.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ImagePreload.h"
+#include "engine/render/PictureStretch.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
@@ -107,5 +115,123 @@ TEST(RenderPictures, MadeAtTheirDrawnSizeAboveTheFileUpToHalfAgain) {
         const SdlRenderer::Size made = settle(c.made);
         EXPECT_NEAR(made.w, c.made, 1);
         EXPECT_NEAR(made.h, c.made, 1);
+    }
+}
+
+namespace {
+// A picture with edges everywhere, so a shift or a cut shows.
+SDL_Surface* checker(int w, int h, Uint32 format) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool on = ((x / 7) + (y / 5)) % 2 == 0;
+            auto* px = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+            px[0] = static_cast<Uint8>(on ? 230 : 40 + x % 200);
+            px[1] = static_cast<Uint8>(on ? 60 + y % 180 : 120);
+            px[2] = static_cast<Uint8>((x * 3 + y * 5) % 256);
+            px[3] = 255;
+        }
+    return s;
+}
+
+int largestDifference(SDL_Surface* a, SDL_Surface* b, int bx, int by) {
+    int most = 0;
+    for (int y = 0; y < a->h; ++y)
+        for (int x = 0; x < a->w; ++x)
+            for (int k = 0; k < 4; ++k) {
+                const int pa = static_cast<Uint8*>(a->pixels)[y * a->pitch + x * 4 + k];
+                const int pb = static_cast<Uint8*>(b->pixels)[(y + by) * b->pitch + (x + bx) * 4 + k];
+                most = std::max(most, std::abs(pa - pb));
+            }
+    return most;
+}
+}  // namespace
+
+// A window of a scaled picture is what scaling the whole picture gives there,
+// up, down and at its own size, at the edges and inside.
+TEST(RenderPictures, AWindowOfAScaledPictureIsThatPartOfTheWholeScaled) {
+    SDL_Surface* file = checker(97, 61, SDL_PIXELFORMAT_ARGB8888);
+    struct Case { int w, h; SDL_Rect win; };
+    for (const Case c : {Case{150, 90, {0, 0, 40, 30}}, Case{150, 90, {57, 33, 93, 57}}, Case{150, 90, {20, 10, 70, 50}},
+                         Case{40, 30, {5, 4, 30, 20}}, Case{97, 61, {10, 10, 60, 40}}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " at " + std::to_string(c.win.x) + "," +
+                     std::to_string(c.win.y));
+        SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, file->format->format);
+        ASSERT_EQ(SDL_SoftStretchLinear(file, nullptr, whole, nullptr), 0);
+        // Only the file pixels the window reads, as the decoder passes them.
+        int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        stretchSourceSpan(file->w, c.w, c.win.x, c.win.w, x0, x1);
+        stretchSourceSpan(file->h, c.h, c.win.y, c.win.h, y0, y1);
+        SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, x1 - x0, y1 - y0, 32, file->format->format);
+        SDL_SetSurfaceBlendMode(file, SDL_BLENDMODE_NONE);
+        const SDL_Rect from{x0, y0, x1 - x0, y1 - y0};
+        SDL_BlitSurface(file, &from, part, nullptr);
+        SDL_Surface* win = SDL_CreateRGBSurfaceWithFormat(0, c.win.w, c.win.h, 32, file->format->format);
+        stretchWindow(part, x0, y0, file->w, file->h, c.w, c.h, c.win.x, c.win.y, win);
+        EXPECT_LE(largestDifference(win, whole, c.win.x, c.win.y), 1);
+        for (SDL_Surface* s : {whole, part, win}) SDL_FreeSurface(s);
+    }
+    SDL_FreeSurface(file);
+}
+
+// A backdrop (no alpha channel) much larger than the screen keeps only the
+// part that shows; moved so that more shows, it is made again to cover it.
+// Either way the screen shows what the whole picture, scaled, would show.
+TEST(RenderPictures, BackdropsKeepThePartThatShowsAndGrowWhenMoreShows) {
+    cbtest::TempDir dir;
+    const std::string file = (dir.path / "backdrop.png").string();
+    {
+        SDL_Surface* argb = checker(1024, 512, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(argb, SDL_PIXELFORMAT_RGB24, 0);
+        ASSERT_EQ(IMG_SavePNG(rgb, file.c_str()), 0);
+        SDL_FreeSurface(rgb);
+        SDL_FreeSurface(argb);
+    }
+    Sprite sp;
+    sp.id = sp.name = "backdrop";
+    sp.file = file;
+    sp.width = 1024;
+    sp.height = 512;
+    sp.pixelsPerUnit = 100;
+    struct View {
+        std::unique_ptr<Backend> backend;
+        std::unique_ptr<World> world;
+        GameObject* backdrop = nullptr;
+    };
+    const auto view = [&](bool whole) {
+        World::Options o;
+        o.screenWidth = 320;
+        o.screenHeight = 180;
+        View v{headless(320, 180), std::make_unique<World>(o), nullptr};
+        v.backend->renderer().setFullSizePictures(whole);
+        v.world->setRenderer(&v.backend->renderer());
+        Scene& s = v.world->newEmptyScene("S");
+        Camera* cam = addComp<Camera>(s.root().createChild("Main Camera"), "Camera");
+        v.backdrop = spriteObject(s, "Backdrop", &sp);
+        // Drawn a tenth larger than its file: scaled on every draw when kept whole.
+        v.backdrop->transform().setLocalScale(1.1f * 100.0f / cam->pixelsPerUnit());
+        return v;
+    };
+    View cut = view(false), whole = view(true);
+    const auto settle = [](View& v) {
+        for (int i = 0; i < 6; ++i) {
+            frames(*v.world, 5);
+            ImagePreload::shared().waitIdle();
+        }
+        return v.backend->renderer().readPixels();
+    };
+    for (const Vec2 at : {Vec2{0, 0}, Vec2{5.0f, -3.0f}}) {  // then 90 and 54 pixels off: past the margin
+        SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.y));
+        cut.backdrop->transform().setLocalPosition({at.x, at.y, 0});
+        whole.backdrop->transform().setLocalPosition({at.x, at.y, 0});
+        SDL_Surface* a = settle(cut);
+        SDL_Surface* b = settle(whole);
+        ASSERT_TRUE(a && b);
+        EXPECT_LE(largestDifference(a, b, 0, 0), 1);
+        SDL_FreeSurface(a);
+        SDL_FreeSurface(b);
+        const SdlRenderer::Size kept = cut.backend->renderer().pictureSize(file);
+        EXPECT_GT(kept.w, 320) << "the screen and a margin";
+        EXPECT_LT(kept.w * kept.h, 1126 * 563 / 2) << "far less than the whole picture";
     }
 }

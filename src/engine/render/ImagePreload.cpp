@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/render/PictureDecode.h"
+#include "engine/render/PictureStretch.h"
 
 namespace cb {
 
@@ -25,32 +26,77 @@ void ImagePreload::setFormats(uint32_t withAlpha, uint32_t opaque) {
     opaque_ = opaque;
 }
 
-SDL_Surface* ImagePreload::decode(const PictureRequest& p, uint32_t withAlpha, uint32_t opaque, std::string& why) {
+namespace {
+
+// The window [x, x + w) x [y, y + h) of the picture `raw` made at `fullW` x
+// `fullH`, converting only the file pixels that window reads.
+SDL_Surface* decodeWindow(SDL_Surface* raw, uint32_t format, int fullW, int fullH, const PictureWindow& win) {
+    int sx0 = 0, sx1 = 0, sy0 = 0, sy1 = 0;
+    stretchSourceSpan(raw->w, fullW, win.x, win.w, sx0, sx1);
+    stretchSourceSpan(raw->h, fullH, win.y, win.h, sy0, sy1);
+    SDL_Surface* part = nullptr;
+    if (raw->format->BytesPerPixel >= 3 && !raw->format->palette) {
+        const SDL_Rect from{sx0, sy0, sx1 - sx0, sy1 - sy0};
+        part = SDL_CreateRGBSurfaceWithFormat(0, from.w, from.h, 32, format);
+        if (part) {
+            SDL_SetSurfaceBlendMode(raw, SDL_BLENDMODE_NONE);
+            if (SDL_BlitSurface(raw, &from, part, nullptr) != 0) {
+                SDL_FreeSurface(part);
+                part = nullptr;
+            }
+        }
+    }
+    if (!part) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, win.w, win.h, 32, format);
+    if (out) stretchWindow(part, sx0, sy0, raw->w, raw->h, fullW, fullH, win.x, win.y, out);
+    SDL_FreeSurface(part);
+    return out;
+}
+
+}  // namespace
+
+MadePicture ImagePreload::decode(const PictureRequest& p, uint32_t withAlpha, uint32_t opaque, std::string& why) {
     SDL_Surface* raw = decodePicture(p.file, why);
-    if (!raw) return nullptr;
+    if (!raw) return {};
     // A picture without an alpha channel stays without one: the renderer
     // copies those instead of blending them.
     const bool alpha = raw->format->Amask != 0 || SDL_HasColorKey(raw);
     const uint32_t format = alpha ? withAlpha : opaque;
     int w = p.w, h = p.h;
     if (w <= 0 || h <= 0) {
-        const float s = std::clamp(p.scale, 0.0f, 1.0f);
+        const float most = static_cast<float>(kMaxUpscaleNum) / kMaxUpscaleDen;
+        const float s = !alpha && p.opaqueScale > 0 ? std::clamp(p.opaqueScale, 0.0f, most) : std::clamp(p.scale, 0.0f, 1.0f);
         w = static_cast<int>(std::lround(raw->w * s));
         h = static_cast<int>(std::lround(raw->h * s));
     }
     w = std::clamp(w, 1, maxMadeSide(raw->w));
     h = std::clamp(h, 1, maxMadeSide(raw->h));
+    PictureWindow win = p.window;
+    if (win.set()) {
+        win.x = std::clamp(win.x, 0, w - 1);
+        win.y = std::clamp(win.y, 0, h - 1);
+        win.w = std::min(win.w, w - win.x);
+        win.h = std::min(win.h, h - win.y);
+        if (win.w == w && win.h == h) win = {};
+    }
+    if (win.set()) {
+        if (SDL_Surface* part = decodeWindow(raw, format, w, h, win)) {
+            SDL_FreeSurface(raw);
+            return {part, w, h, win.x, win.y};
+        }
+    }
     SDL_Surface* converted = raw->format->format == format ? raw : SDL_ConvertSurfaceFormat(raw, format, 0);
     if (converted != raw) SDL_FreeSurface(raw);
-    if (!converted || (w == converted->w && h == converted->h)) return converted;
+    if (!converted) return {};
+    if (w == converted->w && h == converted->h) return {converted, w, h, 0, 0};
     SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
     if (sized && SDL_SoftStretchLinear(converted, nullptr, sized, nullptr) != 0) {
         SDL_FreeSurface(sized);
         sized = nullptr;
     }
-    if (!sized) return converted;  // drawn scaled, as it would be without this
+    if (!sized) return {converted, converted->w, converted->h, 0, 0};  // drawn scaled, as it would be without this
     SDL_FreeSurface(converted);
-    return sized;
+    return {sized, w, h, 0, 0};
 }
 
 void ImagePreload::freeSurface(SDL_Surface* s) {
@@ -99,10 +145,10 @@ void ImagePreload::work() {
         const uint32_t withAlpha = withAlpha_, opaque = opaque_;
         lock.unlock();
         std::string why;  // the renderer asks again and reports it
-        SDL_Surface* s = decode(p, withAlpha, opaque, why);
+        const MadePicture s = decode(p, withAlpha, opaque, why);
         lock.lock();
         busy_.clear();
-        if (auto old = done_.find(p.file); old != done_.end() && old->second) SDL_FreeSurface(old->second);
+        if (auto old = done_.find(p.file); old != done_.end()) freeSurface(old->second.surface);
         done_[p.file] = s;
         cv_.notify_all();
     }
@@ -112,23 +158,23 @@ void ImagePreload::work() {
     SDL_TLSCleanup();  // SDL keeps this thread's error text; a thread SDL did not start must free it
 }
 
-SDL_Surface* ImagePreload::take(const std::string& file) {
+MadePicture ImagePreload::take(const std::string& file) {
     std::unique_lock lock(m_);
     cv_.wait(lock, [&] { return !queued(file) || stop_; });
     auto it = done_.find(file);
-    if (it == done_.end()) return nullptr;
-    SDL_Surface* s = it->second;
+    if (it == done_.end()) return {};
+    const MadePicture s = it->second;
     done_.erase(it);
     return s;
 }
 
-SDL_Surface* ImagePreload::takeIfReady(const std::string& file, bool& waiting) {
+MadePicture ImagePreload::takeIfReady(const std::string& file, bool& waiting) {
     std::lock_guard lock(m_);
     waiting = queued(file);
-    if (waiting) return nullptr;
+    if (waiting) return {};
     auto it = done_.find(file);
-    if (it == done_.end()) return nullptr;
-    SDL_Surface* s = it->second;
+    if (it == done_.end()) return {};
+    const MadePicture s = it->second;
     done_.erase(it);
     return s;
 }
@@ -149,8 +195,7 @@ void ImagePreload::clear() {
     cv_.notify_all();
     if (w.joinable()) w.join();
     std::lock_guard lock(m_);
-    for (auto& [f, s] : done_)
-        if (s) SDL_FreeSurface(s);
+    for (auto& [f, s] : done_) freeSurface(s.surface);
     done_.clear();
     running_ = false;
     stop_ = false;

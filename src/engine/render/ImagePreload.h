@@ -26,10 +26,33 @@ namespace cb {
 constexpr int kMaxUpscaleNum = 3, kMaxUpscaleDen = 2;
 inline int maxMadeSide(int fileSide) { return fileSide * kMaxUpscaleNum / kMaxUpscaleDen; }
 
+// A picture without an alpha channel (a backdrop) is drawn at its scene's
+// scale, often above its file's size, so its first guess, `opaqueScale`, may
+// go past 1 (up to the cap above); 0 means the same as `scale`.
+//
+// `window`, when set, keeps only those pixels of the picture made at `w` x
+// `h`: the part of a picture larger than the screen that shows.
+struct PictureWindow {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool set() const { return w > 0 && h > 0; }
+    bool operator==(const PictureWindow&) const = default;
+};
+
 struct PictureRequest {
     std::string file;
     int w = 0, h = 0;
     float scale = 1;
+    float opaqueScale = 0;
+    PictureWindow window;
+};
+
+/// A decoded picture: `surface` holds the pixels [x, x + surface->w) x
+/// [y, y + surface->h) of the picture made at `fullW` x `fullH` (all of it
+/// unless it was asked for a window). The one who takes it frees the surface.
+struct MadePicture {
+    SDL_Surface* surface = nullptr;
+    int fullW = 0, fullH = 0, x = 0, y = 0;
+    explicit operator bool() const { return surface != nullptr; }
 };
 
 class ImagePreload {
@@ -48,10 +71,10 @@ public:
     /// The decoded surface of a queued file, waiting for it if it is still
     /// decoding; null when the file was never queued or did not decode. The
     /// caller owns the surface; a file is handed out once.
-    SDL_Surface* take(const std::string& file);
+    MadePicture take(const std::string& file);
     /// Like take() without waiting: null while the file is still queued or
     /// decoding (then `waiting` is set), or when it was never queued.
-    SDL_Surface* takeIfReady(const std::string& file, bool& waiting);
+    MadePicture takeIfReady(const std::string& file, bool& waiting);
     /// Frees decoded pictures nobody took whose files are not in `keep`.
     template <class Set>
     void discardExcept(const Set& keep) {
@@ -60,7 +83,7 @@ public:
             if (keep.count(it->first)) {
                 ++it;
             } else {
-                freeSurface(it->second);
+                freeSurface(it->second.surface);
                 it = done_.erase(it);
             }
         }
@@ -75,7 +98,7 @@ public:
     void setFormats(uint32_t withAlpha, uint32_t opaque);
     /// Decodes and sizes one picture on any thread; null when the file is
     /// missing or does not decode, with `why` saying which.
-    static SDL_Surface* decode(const PictureRequest& p, uint32_t withAlpha, uint32_t opaque, std::string& why);
+    static MadePicture decode(const PictureRequest& p, uint32_t withAlpha, uint32_t opaque, std::string& why);
 
 private:
     void work();
@@ -85,7 +108,7 @@ private:
     std::mutex m_;
     std::condition_variable cv_;
     std::deque<PictureRequest> queue_;
-    std::map<std::string, SDL_Surface*, std::less<>> done_;  // null: decoding failed
+    std::map<std::string, MadePicture, std::less<>> done_;  // no surface: decoding failed
     std::string busy_;                                         // the file being decoded now
     std::thread worker_;
     bool running_ = false;

@@ -37,6 +37,11 @@ constexpr float kSourcePixelsPerUnit = 128;
 constexpr int kSteadyFrames = 3;     // drawn at one size this many frames: made at that size
 constexpr int kRestlessFrames = 30;  // a size that keeps changing is looked at this often
 constexpr int kMaxRemakes = 4;       // per picture, between scene loads
+// A backdrop keeps only the part that shows when that saves this much, plus
+// this margin around it; smaller pictures stay whole.
+constexpr float kWindowMostOfWhole = 0.7f;
+constexpr int kWindowMarginPx = 48;
+constexpr long long kWindowLeastBytes = 1 << 20;
 
 Uint8 byte(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); }
 
@@ -91,20 +96,52 @@ SdlRenderer::Size SdlRenderer::pictureSize(const std::string& file) const {
 
 // What a camera at its default size gives a picture drawn at scale 1: the
 // first guess at a picture's size, before it has been drawn on this screen.
-float SdlRenderer::estimatedScale(World& world) const {
+// Backdrops are drawn at their scene's scale, above their file's size too;
+// other pictures mostly smaller.
+SdlRenderer::Estimate SdlRenderer::estimatedScales(World& world) const {
     const Camera* cam = world.mainCamera();
     const float ppu = cam ? cam->pixelsPerUnit() : static_cast<float>(outH_ > 0 ? outH_ : world.screenHeight) / 10.0f;
-    return std::clamp(ppu / kSourcePixelsPerUnit, 0.05f, 1.0f);
+    const float scale = ppu / kSourcePixelsPerUnit;
+    return {std::clamp(scale, 0.05f, 1.0f),
+            std::clamp(scale, 0.05f, static_cast<float>(kMaxUpscaleNum) / kMaxUpscaleDen)};
+}
+
+void SdlRenderer::UvRect::add(const UvRect& o) {
+    if (o.empty()) return;
+    if (empty()) {
+        *this = o;
+        return;
+    }
+    u0 = std::min(u0, o.u0);
+    v0 = std::min(v0, o.v0);
+    u1 = std::max(u1, o.u1);
+    v1 = std::max(v1, o.v1);
+}
+
+SdlRenderer::UvRect SdlRenderer::Picture::window() const {
+    if (fullW <= 0 || fullH <= 0) return {0, 0, 1, 1};
+    return {static_cast<float>(winX) / fullW, static_cast<float>(winY) / fullH, static_cast<float>(winX + w) / fullW,
+            static_cast<float>(winY + h) / fullH};
+}
+
+// The texture of a picture just made, and where it sits in the whole.
+void SdlRenderer::madeFrom(Picture& p, const MadePicture& made) {
+    p.w = made.surface->w;
+    p.h = made.surface->h;
+    p.fullW = made.fullW > 0 ? made.fullW : p.w;
+    p.fullH = made.fullH > 0 ? made.fullH : p.h;
+    p.winX = made.x;
+    p.winY = made.y;
 }
 
 // A picture nobody decoded ahead, decoded here: the frame waits for it.
-SDL_Surface* SdlRenderer::decodeNow(const std::string& file, std::string& why) {
-    SDL_Surface* surf = ImagePreload::shared().take(file);
-    if (surf) return surf;
-    PictureRequest req{file};
+MadePicture SdlRenderer::decodeNow(const std::string& file, std::string& why) {
+    if (MadePicture made = ImagePreload::shared().take(file)) return made;
+    PictureRequest req{file, 0, 0, 1, fullSize_ ? 1.0f : backdropScale_};
     if (auto it = learned_.find(file); it != learned_.end() && !fullSize_) {
         req.w = it->second.w;
         req.h = it->second.h;
+        req.window = it->second.window;
     }
     ++stats_.decodes;
     return ImagePreload::decode(req, alphaFormat_, opaqueFormat_, why);
@@ -120,19 +157,18 @@ SdlRenderer::Picture* SdlRenderer::picture(const Sprite& s) {
         p.srcW = s.width;
         p.srcH = s.height;
         std::string why = "missing";
-        SDL_Surface* surf = s.placeholder ? nullptr : decodeNow(s.file, why);
-        if (!surf) {
+        MadePicture made = s.placeholder ? MadePicture{} : decodeNow(s.file, why);
+        if (!made) {
             // Reported once per file; the placeholder shows where it belongs.
             if (!s.placeholder) log::error("picture " + s.file + " (sprite \"" + s.id + "\") " + why);
-            surf = makePlaceholderPicture();
+            made.surface = makePlaceholderPicture();
             p.standIn = true;
         }
-        if (surf) {
-            p.tex = SDL_CreateTextureFromSurface(r_, surf);
-            p.opaque = surf->format->Amask == 0;
-            p.w = surf->w;
-            p.h = surf->h;
-            SDL_FreeSurface(surf);
+        if (made) {
+            p.tex = SDL_CreateTextureFromSurface(r_, made.surface);
+            p.opaque = made.surface->format->Amask == 0;
+            madeFrom(p, made);
+            SDL_FreeSurface(made.surface);
         }
         if (p.tex) {
             SDL_SetTextureBlendMode(p.tex, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -156,13 +192,37 @@ SdlRenderer::Picture* SdlRenderer::picture(const Sprite& s) {
 // each edge of a rectangle, or from the area of a mesh.
 void SdlRenderer::noteDrawn(Picture& p, const DrawVertex* v, int nv, const int* idx, int ni) {
     float w = 0, h = 0;
-    if (nv == 4 && ni == 6) {
+    UvRect shown{0, 0, 1, 1};
+    if (nv == 4 && ni == 6 && v[0].uv.y == v[1].uv.y && v[0].uv.x == v[3].uv.x) {
         const float du = std::fabs(v[1].uv.x - v[0].uv.x), dv = std::fabs(v[3].uv.y - v[0].uv.y);
         if (du > 1e-4f && dv > 1e-4f) {
             w = (v[1].pos - v[0].pos).length() / du;
             h = (v[3].pos - v[0].pos).length() / dv;
         }
+        // Where the screen's corners fall in the picture (the quad maps
+        // linearly), cut to the quad: the part of the picture that shows.
+        const Vec2 o = v[0].pos, e1 = v[1].pos - o, e2 = v[3].pos - o;
+        const float det = e1.x * e2.y - e1.y * e2.x;
+        if (std::fabs(det) > 1e-6f) {
+            const float su = v[1].uv.x - v[0].uv.x, sv = v[3].uv.y - v[0].uv.y;
+            UvRect quad{std::min(v[0].uv.x, v[1].uv.x), std::min(v[0].uv.y, v[3].uv.y), std::max(v[0].uv.x, v[1].uv.x),
+                        std::max(v[0].uv.y, v[3].uv.y)};
+            UvRect screen{1e9f, 1e9f, -1e9f, -1e9f};
+            for (const Vec2 c : {Vec2{0, 0}, Vec2{static_cast<float>(outW_), 0}, Vec2{0, static_cast<float>(outH_)},
+                                 Vec2{static_cast<float>(outW_), static_cast<float>(outH_)}}) {
+                const Vec2 d = c - o;
+                const float a = (d.x * e2.y - d.y * e2.x) / det, b = (e1.x * d.y - e1.y * d.x) / det;
+                const float u = v[0].uv.x + a * su, t = v[0].uv.y + b * sv;
+                screen = {std::min(screen.u0, u), std::min(screen.v0, t), std::max(screen.u1, u), std::max(screen.v1, t)};
+            }
+            shown = {std::max(quad.u0, screen.u0), std::max(quad.v0, screen.v0), std::min(quad.u1, screen.u1),
+                     std::min(quad.v1, screen.v1)};
+            if (shown.empty()) shown = {};
+        }
+    } else {
+        p.meshDrawn = true;
     }
+    p.frameShown.add(shown);
     if (w <= 0 || h <= 0) {
         double screen = 0, uv = 0;
         for (int k = 0; k + 2 < ni; k += 3) {
@@ -183,39 +243,61 @@ void SdlRenderer::noteDrawn(Picture& p, const DrawVertex* v, int nv, const int* 
     p.frameH = std::max(p.frameH, std::max(ih, 1));
 }
 
+// The part of a backdrop to keep when `shown` of it is on the screen and it is
+// made at `w` x `h`: none (all of it) unless that saves enough.
+PictureWindow SdlRenderer::windowFor(const Picture& p, const UvRect& shown, int w, int h) const {
+    if (!p.opaque || p.meshDrawn || shown.empty() || 4LL * w * h < kWindowLeastBytes) return {};
+    const int x0 = std::max(0, static_cast<int>(std::floor(shown.u0 * w)) - kWindowMarginPx);
+    const int y0 = std::max(0, static_cast<int>(std::floor(shown.v0 * h)) - kWindowMarginPx);
+    const int x1 = std::min(w, static_cast<int>(std::ceil(shown.u1 * w)) + kWindowMarginPx);
+    const int y1 = std::min(h, static_cast<int>(std::ceil(shown.v1 * h)) + kWindowMarginPx);
+    if (x1 <= x0 || y1 <= y0) return {};
+    if (static_cast<float>(x1 - x0) * static_cast<float>(y1 - y0) > kWindowMostOfWhole * static_cast<float>(w) * h)
+        return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+namespace {
+bool holds(float a0, float a1, float b0, float b1, float slack) { return b0 >= a0 - slack && b1 <= a1 + slack; }
+bool near(float a, float b, float slack) { return std::fabs(a - b) <= slack; }
+}  // namespace
+
 // After a frame: a picture drawn at one size for a few frames is made again at
 // exactly that size; one whose size keeps changing, at the largest it was
-// drawn, when that is well off. The worker makes it; the old one draws meanwhile.
+// drawn, when that is well off. A backdrop that shows only in part keeps only
+// that part once it has stood still a few frames, and is made again at once
+// when more of it shows. The worker makes it; the old one draws meanwhile.
 void SdlRenderer::resizePictures() {
     if (remaking_ > 0) {
         for (auto& [file, p] : pictures_) {
             if (!p.remaking) continue;
             bool waiting = false;
-            SDL_Surface* surf = ImagePreload::shared().takeIfReady(file, waiting);
+            const MadePicture made = ImagePreload::shared().takeIfReady(file, waiting);
             if (waiting) continue;
             p.remaking = false;
             --remaking_;
-            if (!surf) continue;
-            if (SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, surf)) {
+            if (!made) continue;
+            if (SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, made.surface)) {
                 opaque_.erase(p.tex);
                 SDL_DestroyTexture(p.tex);
                 p.tex = tex;
-                p.opaque = surf->format->Amask == 0;
+                p.opaque = made.surface->format->Amask == 0;
                 SDL_SetTextureBlendMode(tex, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
                 if (p.opaque) opaque_.insert(tex);
-                p.w = surf->w;
-                p.h = surf->h;
+                madeFrom(p, made);
                 p.drawnFrames = 0;
                 p.maxW = p.maxH = 0;
             }
-            SDL_FreeSurface(surf);
+            SDL_FreeSurface(made.surface);
         }
     }
     for (Picture* pp : drawn_) {
         Picture& p = *pp;
         const int w = p.frameW, h = p.frameH;
+        const UvRect shown = p.frameShown;
         p.frameW = p.frameH = 0;
+        p.frameShown = {};
         if (w == p.lastW && h == p.lastH) {
             ++p.steady;
         } else {
@@ -223,20 +305,54 @@ void SdlRenderer::resizePictures() {
             p.lastW = w;
             p.lastH = h;
         }
+        const float px = 1.0f / static_cast<float>(std::max(1, std::max(w, h)));
+        if (near(shown.u0, p.lastShown.u0, px) && near(shown.v0, p.lastShown.v0, px) &&
+            near(shown.u1, p.lastShown.u1, px) && near(shown.v1, p.lastShown.v1, px)) {
+            ++p.shownSteady;
+        } else {
+            p.shownSteady = 1;
+            p.lastShown = shown;
+        }
         p.maxW = std::max(p.maxW, w);
         p.maxH = std::max(p.maxH, h);
         ++p.drawnFrames;
-        if (fullSize_ || p.standIn || p.remaking || !p.tex || p.remakes >= kMaxRemakes) continue;
+        if (fullSize_ || p.standIn || p.remaking || !p.tex) continue;
+        const UvRect win = p.window();
+        const float slack = 0.5f / static_cast<float>(std::max(1, std::max(p.fullW, p.fullH)));
+        const bool outgrown = p.windowed() && (p.meshDrawn || !holds(win.u0, win.u1, shown.u0, shown.u1, slack) ||
+                                               !holds(win.v0, win.v1, shown.v0, shown.v1, slack));
+        if (p.remakes >= kMaxRemakes && !outgrown) continue;
         int tw = 0, th = 0;
         if (p.steady >= kSteadyFrames) {
-            if (w != p.w || h != p.h) tw = w, th = h;
+            if (w != p.fullW || h != p.fullH) tw = w, th = h;
         } else if (p.drawnFrames % kRestlessFrames == 0) {
             const auto off = [](int want, int have) { return std::abs(want - have) > have / 20; };
-            if (off(p.maxW, p.w) || off(p.maxH, p.h)) tw = p.maxW, th = p.maxH;
+            if (off(p.maxW, p.fullW) || off(p.maxH, p.fullH)) tw = p.maxW, th = p.maxH;
         }
-        if (tw <= 0) continue;
-        learned_[p.file] = {tw, th};
-        ImagePreload::shared().start(std::vector<PictureRequest>{{p.file, tw, th}});
+        const int mw = tw > 0 ? tw : p.fullW, mh = tw > 0 ? th : p.fullH;
+        PictureWindow want;
+        if (outgrown && p.remakes >= kMaxRemakes) {
+            want = {};  // out of second tries: all of it, for good
+        } else if (outgrown) {
+            UvRect both = win;
+            both.add(shown);
+            want = windowFor(p, both, mw, mh);
+        } else if (p.shownSteady >= kSteadyFrames) {
+            want = windowFor(p, shown, mw, mh);
+        } else if (p.windowed()) {
+            continue;  // moving: keep the part it has until it settles
+        }
+        if (tw <= 0 && !outgrown) {
+            // The same size: made again only to keep a part that is much smaller.
+            const long long now = static_cast<long long>(p.w) * p.h;
+            const long long then = want.set() ? static_cast<long long>(want.w) * want.h : now;
+            if (!want.set() || then * 5 > now * 4) continue;
+        }
+        if (tw <= 0) tw = p.fullW, th = p.fullH;
+        learned_[p.file] = {tw, th, want};
+        PictureRequest req{p.file, tw, th};
+        req.window = want;
+        ImagePreload::shared().start(std::vector<PictureRequest>{req});
         p.remaking = true;
         ++p.remakes;
         ++remaking_;
@@ -288,17 +404,44 @@ void SdlRenderer::sceneChanged(World& world) {
 // wanted on this screen, or the camera's estimate.
 void SdlRenderer::prepare(World& world, const std::string& scene) {
     std::vector<PictureRequest> ahead;
-    const float scale = fullSize_ ? 1.0f : estimatedScale(world);
+    const Estimate guess = fullSize_ ? Estimate{} : estimatedScales(world);
     for (const std::string& f : world.assets().spriteFilesOf(scene)) {
         if (pictures_.count(f)) continue;
-        PictureRequest r{f, 0, 0, scale};
+        PictureRequest r{f, 0, 0, guess.picture, guess.backdrop};
         if (auto it = learned_.find(f); it != learned_.end() && !fullSize_) {
             r.w = it->second.w;
             r.h = it->second.h;
+            r.window = it->second.window;
         }
         ahead.push_back(std::move(r));
     }
     ImagePreload::shared().start(ahead);
+}
+
+// The draw of a picture that keeps only a part of itself, in that part's own
+// coordinates; a quad is cut to the part (what lies past it waits for the
+// picture to be made again). Null when nothing of it is left.
+const DrawVertex* SdlRenderer::cutToWindow(const Picture& p, const DrawVertex* v, int nv, int ni) {
+    const UvRect win = p.window();
+    cutVerts_.assign(v, v + nv);
+    const bool quad = nv == 4 && ni == 6 && v[0].uv.y == v[1].uv.y && v[0].uv.x == v[3].uv.x &&
+                      v[0].uv.x != v[1].uv.x && v[0].uv.y != v[3].uv.y;
+    if (quad) {
+        const float ua = v[0].uv.x, ub = v[1].uv.x, va = v[0].uv.y, vb = v[3].uv.y;
+        const float cu0 = std::clamp(ua, win.u0, win.u1), cu1 = std::clamp(ub, win.u0, win.u1);
+        const float cv0 = std::clamp(va, win.v0, win.v1), cv1 = std::clamp(vb, win.v0, win.v1);
+        if (cu0 == cu1 || cv0 == cv1) return nullptr;
+        const Vec2 o = v[0].pos, e1 = v[1].pos - o, e2 = v[3].pos - o;
+        const auto at = [&](float u, float t) { return o + e1 * ((u - ua) / (ub - ua)) + e2 * ((t - va) / (vb - va)); };
+        const float us[4] = {cu0, cu1, cu1, cu0}, ts[4] = {cv0, cv0, cv1, cv1};
+        for (int k = 0; k < 4; ++k) {
+            cutVerts_[static_cast<size_t>(k)].pos = at(us[k], ts[k]);
+            cutVerts_[static_cast<size_t>(k)].uv = {us[k], ts[k]};
+        }
+    }
+    const float sx = static_cast<float>(p.fullW) / static_cast<float>(p.w), sy = static_cast<float>(p.fullH) / static_cast<float>(p.h);
+    for (DrawVertex& d : cutVerts_) d.uv = {(d.uv.x - win.u0) * sx, (d.uv.y - win.v0) * sy};
+    return cutVerts_.data();
 }
 
 SDL_Texture* SdlRenderer::dotTexture() {
@@ -349,6 +492,7 @@ void SdlRenderer::render(World& world) {
         loadsSeen_ = world.sceneLoads();
         sceneChanged(world);
     }
+    backdropScale_ = estimatedScales(world).backdrop;
     if (world.prepares() != preparesSeen_) {
         preparesSeen_ = world.prepares();
         prepare(world, world.preparedScene());
@@ -385,6 +529,10 @@ void SdlRenderer::triangles(const Sprite* sprite, const DrawVertex* v, int nv, c
         if (!p->tex) return;  // a picture that failed to load draws nothing, not a white box
         noteDrawn(*p, v, nv, idx, ni);
         tex = p->tex;
+        if (p->windowed()) {
+            v = cutToWindow(*p, v, nv, ni);
+            if (!v) return;
+        }
     }
     add(tex, v, nv, idx, ni);
 }
@@ -422,7 +570,13 @@ bool SdlRenderer::copyQuad(SDL_Texture* tex, const DrawVertex* v) {
     if (cross < 0) flip ^= SDL_FLIP_VERTICAL;
     const double angle = std::atan2(a.y, a.x) * 180.0 / 3.14159265358979323846;
     const Vec2 centre = o + (e1 + e2) * 0.5f;
-    const SDL_FRect dst{centre.x - l1 * 0.5f, static_cast<float>(outH_) - centre.y - l2 * 0.5f, l1, l2};
+    SDL_FRect dst{centre.x - l1 * 0.5f, static_cast<float>(outH_) - centre.y - l2 * 0.5f, l1, l2};
+    // A picture made at its drawn size lands within a pixel of it: copied one
+    // to one. The software renderer cuts the size to whole pixels, so 1499.99
+    // would be a scaled copy, which across the screen's edge goes through a
+    // temporary surface as large as the whole copy, every frame.
+    if (angle == 0.0 && std::fabs(l1 - static_cast<float>(src.w)) < 1.0f && std::fabs(l2 - static_cast<float>(src.h)) < 1.0f)
+        dst = {dst.x, dst.y, static_cast<float>(src.w), static_cast<float>(src.h)};
     flush();
     // An opaque picture (the backgrounds) rests in copy mode and is blended
     // only while it is faded or turned: the software renderer's blend is most

@@ -8,7 +8,10 @@
 // Pictures are kept per file at the size they are drawn on this screen, not
 // the size of their file: drawing a big picture scaled is most of a software
 // frame, and a 1:1 copy is cheap (a picture drawn larger than its file is
-// made larger too, up to half again a side). A picture is first made at the size it was
+// made larger too, up to half again a side). A backdrop (a picture without an
+// alpha channel) much larger than the screen keeps only the part that shows,
+// with a margin; a draw past that part is cut to it for the few frames until
+// the picture is made again. A picture is first made at the size it was
 // last drawn at (or an estimate from the camera), then, once it has been drawn
 // at one size for a few frames, made again at exactly that size on the
 // preload worker while the old texture keeps drawing. When a scene opens, the
@@ -25,6 +28,7 @@
 #include <vector>
 
 #include "engine/render/DrawList.h"
+#include "engine/render/ImagePreload.h"
 #include "engine/scene/World.h"
 
 struct SDL_Renderer;
@@ -79,10 +83,18 @@ public:
                          int ni) override;
 
 private:
+    // A part of a picture, in its own coordinates (0..1 across the whole).
+    struct UvRect {
+        float u0 = 1, v0 = 1, u1 = 0, v1 = 0;  // empty
+        bool empty() const { return u1 <= u0 || v1 <= v0; }
+        void add(const UvRect& o);
+    };
     struct Picture {
         std::string file;
         SDL_Texture* tex = nullptr;  // null when the file does not decode
         int w = 0, h = 0;            // the texture's pixels
+        int fullW = 0, fullH = 0;    // the whole picture's, as made
+        int winX = 0, winY = 0;      // where the texture sits in it
         int srcW = 0, srcH = 0;      // the file's
         bool opaque = false;
         bool standIn = false;        // the placeholder of a picture that does not decode
@@ -92,6 +104,12 @@ private:
         // the size it held over the last frames, the largest since it was made.
         int frameW = 0, frameH = 0, lastW = 0, lastH = 0, maxW = 0, maxH = 0;
         int steady = 0, drawnFrames = 0;
+        // What of it shows on the screen: this frame, and over the last frames.
+        UvRect frameShown, lastShown;
+        int shownSteady = 0;
+        bool meshDrawn = false;  // drawn bent: all of it may show
+        bool windowed() const { return w != fullW || h != fullH; }
+        UvRect window() const;
     };
     struct TextTex {
         SDL_Texture* fill = nullptr;
@@ -100,12 +118,18 @@ private:
         long long lastUsed = 0;
     };
     Picture* picture(const Sprite& s);
-    SDL_Surface* decodeNow(const std::string& file, std::string& why);
+    MadePicture decodeNow(const std::string& file, std::string& why);
     void noteDrawn(Picture& p, const DrawVertex* v, int nv, const int* idx, int ni);
+    void madeFrom(Picture& p, const MadePicture& made);
+    PictureWindow windowFor(const Picture& p, const UvRect& shown, int w, int h) const;
+    const DrawVertex* cutToWindow(const Picture& p, const DrawVertex* v, int nv, int ni);
     void resizePictures();
     void sceneChanged(World& world);
     void prepare(World& world, const std::string& scene);
-    float estimatedScale(World& world) const;
+    struct Estimate {
+        float picture = 1, backdrop = 1;
+    };
+    Estimate estimatedScales(World& world) const;
     SDL_Texture* dotTexture();
     TTF_Font* font(const std::string& file, int px);
     void add(SDL_Texture* tex, const DrawVertex* v, int nv, const int* idx, int ni);
@@ -118,7 +142,11 @@ private:
     long long frame_ = 0;
     unsigned long long generation_;
     std::unordered_map<std::string, Picture> pictures_;  // by file
-    std::unordered_map<std::string, Size> learned_;      // by file: the size last wanted on this screen
+    struct Learned {
+        int w = 0, h = 0;
+        PictureWindow window;
+    };
+    std::unordered_map<std::string, Learned> learned_;   // by file: the size last wanted on this screen
     std::vector<Picture*> drawn_;                        // pictures drawn this frame
     std::unordered_set<SDL_Texture*> opaque_;            // pictures without an alpha channel
     unsigned long long epoch_ = 0;                       // moves when a picture is released
@@ -128,12 +156,14 @@ private:
     uint32_t alphaFormat_ = 0x16362004u;   // SDL_PIXELFORMAT_ARGB8888 until the renderer says
     uint32_t opaqueFormat_ = 0x16161804u;  // SDL_PIXELFORMAT_RGB888
     bool fullSize_ = false;
+    float backdropScale_ = 1;  // the first guess for a backdrop decoded on a frame
     SDL_Texture* dot_ = nullptr;
     std::unordered_map<std::string, TTF_Font*> fonts_;
     std::unordered_map<std::string, TextTex> texts_;
     // Batch
     SDL_Texture* batchTex_ = nullptr;
     std::vector<SDL_Vertex> batchVerts_;
+    std::vector<DrawVertex> cutVerts_;
     std::vector<int> batchIdx_;
     DrawScratch scratch_;
     Stats stats_;
