@@ -1,6 +1,7 @@
 // Pictures of the real scenes: the scene the loading screen announces has its
-// pictures decoded ahead, and pictures kept at the size they are drawn look
-// like the full-size pictures drawn scaled.
+// pictures decoded ahead, pictures kept at the size they are drawn look like
+// the full-size pictures drawn scaled, and a skinned mesh shown from its kept
+// drawing looks like the mesh drawn triangle by triangle.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -16,8 +17,10 @@
 #include "engine/platform/Backend.h"
 #include "engine/render/ImagePreload.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
 #include "game/GameComponents.h"
+#include "game/doll/DollDressShape.h"
 #include "game/flow/SplashObj.h"
 
 using namespace cb;
@@ -33,6 +36,16 @@ std::unique_ptr<Backend> headless(int w, int h) {
 
 void frames(World& w, int n) {
     for (int i = 0; i < n; ++i) w.frame(1.0 / 60);
+}
+
+std::vector<Uint8> pixels(const SdlRenderer& r) {
+    SDL_Surface* px = r.readPixels();
+    EXPECT_NE(px, nullptr);
+    if (!px) return {};
+    const auto* p = static_cast<const Uint8*>(px->pixels);
+    std::vector<Uint8> out(p, p + static_cast<size_t>(px->pitch) * px->h);
+    SDL_FreeSurface(px);
+    return out;
 }
 
 }  // namespace
@@ -143,5 +156,79 @@ TEST(ScenePictures, DrawnSizePicturesLookLikeTheFullSizeOnes) {
         for (int d = 16; d < 256; ++d) far += diffs[static_cast<size_t>(d)];
         EXPECT_LT(static_cast<double>(far) / static_cast<double>(full.size()), 0.001) << "channels off by 16 or more";
     }
+    log::setLevel(LogLevel::Info);
+}
+
+// The dress scene drawn twice, the same frames: once with its skinned dress
+// drawn triangle by triangle every frame, once shown from the drawing kept
+// while it holds its shape. Compared as it jumps in, at rest, tinted and
+// faded, and while the pin presses it into shape.
+TEST(ScenePictures, KeptMeshesLookLikeMeshesDrawnEachFrame) {
+    const Registry types = makeComponentRegistry();
+    log::setLevel(LogLevel::Error);
+    const int W = 1920, H = 1080;
+    const char* const moments[] = {"jumping", "at rest", "tinted", "pressed"};
+    struct Run {
+        std::vector<std::vector<Uint8>> shots;
+        std::vector<int> kept;  // meshes shown from an earlier frame's drawing, per moment
+    };
+    auto run = [&](bool keep, Run& out) {
+        auto backend = headless(W, H);
+        ASSERT_TRUE(backend);
+        SdlRenderer& r = backend->renderer();
+        r.setKeepMeshes(keep);
+        World::Options o;
+        o.registry = &types;
+        o.screenWidth = W;
+        o.screenHeight = H;
+        World w(o);
+        w.setRenderer(&r);
+        ASSERT_TRUE(w.loadSceneNow("3.BlueDollDressShape"));
+        auto* station = w.find("DressStation")->GetComponent<DollDressShape>();
+        ASSERT_NE(station, nullptr);
+        auto shoot = [&] {
+            ImagePreload::shared().waitIdle();  // re-made pictures land at the same frame in every run
+            frames(w, 1);
+            out.shots.push_back(pixels(r));
+            out.kept.push_back(r.stats().meshesKept);
+        };
+        frames(w, 44);  // the dress is in the air
+        shoot();
+        frames(w, 60);
+        shoot();
+        ASSERT_NE(station->SelectedCream, nullptr);
+        auto* dress = station->SelectedCream->GetComponent<SkinnedSprite>();
+        ASSERT_NE(dress, nullptr);
+        dress->color = {1.0f, 0.8f, 0.6f, 0.5f};
+        shoot();
+        dress->color = Color::white();
+        station->PinDown();
+        frames(w, 20);
+        shoot();
+    };
+    Run direct, kept;
+    run(false, direct);
+    run(true, kept);
+    ASSERT_EQ(direct.shots.size(), std::size(moments));
+    ASSERT_EQ(kept.shots.size(), std::size(moments));
+    for (size_t m = 0; m < std::size(moments); ++m) {
+        SCOPED_TRACE(moments[m]);
+        const std::vector<Uint8>&a = direct.shots[m], &b = kept.shots[m];
+        ASSERT_EQ(a.size(), b.size());
+        long long sum = 0, far = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            const int d = std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i]));
+            sum += d;
+            if (d >= 4) ++far;
+        }
+        // The same pixels filled from the same texels; only the blend's
+        // rounding differs. A shifted or stale dress differs along its whole outline.
+        EXPECT_LT(static_cast<double>(sum) / static_cast<double>(a.size()), 0.01) << "mean difference per channel";
+        EXPECT_LT(far, 100) << "channels off by 4 or more";
+        EXPECT_EQ(direct.kept[m], 0);
+    }
+    EXPECT_EQ(kept.kept[1], 1) << "the dress at rest is shown from its kept drawing";
+    EXPECT_EQ(kept.kept[2], 1) << "a tint alone does not draw it again";
+    EXPECT_EQ(kept.kept[3], 0) << "a dress that changes shape is drawn again";
     log::setLevel(LogLevel::Info);
 }

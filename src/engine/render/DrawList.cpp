@@ -93,10 +93,12 @@ bool offScreen(const std::vector<DrawVertex>& v, size_t from, const World& w) {
     return x1 < 0 || y1 < 0 || x0 > static_cast<float>(w.screenWidth) || y0 > static_cast<float>(w.screenHeight);
 }
 
-void emit(DrawSink& sink, const Sprite* s, DrawScratch& b, const World& w, const PaintMask* mask = nullptr) {
+void emit(DrawSink& sink, const Sprite* s, DrawScratch& b, const World& w, const PaintMask* mask = nullptr,
+          const Object* meshOwner = nullptr) {
     if (!b.verts.empty() && !offScreen(b.verts, 0, w)) {
         const int nv = static_cast<int>(b.verts.size()), ni = static_cast<int>(b.idx.size());
         if (mask) sink.maskedTriangles(s, *mask, b.verts.data(), nv, b.idx.data(), ni);
+        else if (meshOwner) sink.meshTriangles(*meshOwner, s, b.verts.data(), nv, b.idx.data(), ni);
         else sink.triangles(s, b.verts.data(), nv, b.idx.data(), ni);
     }
     b.verts.clear();
@@ -142,7 +144,7 @@ void drawSkinned(const SkinnedSprite& r, const Affine& w2s, DrawSink& sink, Draw
             const int i0 = y * (cols + 1) + x, i1 = i0 + 1, i2 = i0 + cols + 1, i3 = i2 + 1;
             for (int k : {i0, i1, i3, i0, i3, i2}) b.idx.push_back(k);
         }
-    emit(sink, r.sprite, b, w, maskOf(r, w));
+    emit(sink, r.sprite, b, w, maskOf(r, w), &r);
 }
 
 void drawParticles(const ParticleSystem& ps, const Affine& w2s, DrawSink& sink, DrawScratch& b, const World& w) {

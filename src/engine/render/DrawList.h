@@ -16,6 +16,7 @@ class Component;
 class Canvas;
 class Text;
 class PaintMask;
+class Object;
 struct Sprite;
 
 /// Screen pixels with the origin at the bottom-left; uv (0,0) is the picture's top-left.
@@ -39,6 +40,14 @@ public:
     /// stretched over it. A sink that cannot mask draws the picture whole.
     virtual void maskedTriangles(const Sprite* sprite, const PaintMask& mask, const DrawVertex* v, int nv,
                                  const int* idx, int ni) {
+        triangles(sprite, v, nv, idx, ni);
+    }
+    /// Like triangles(), for a mesh that `owner` draws again every frame and
+    /// that mostly keeps its shape (a skinned sprite), all in one colour: a
+    /// sink may keep what it drew and show that again while the mesh is still.
+    virtual void meshTriangles(const Object& owner, const Sprite* sprite, const DrawVertex* v, int nv, const int* idx,
+                               int ni) {
+        (void)owner;
         triangles(sprite, v, nv, idx, ni);
     }
 };

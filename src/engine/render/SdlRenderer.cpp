@@ -510,6 +510,7 @@ void SdlRenderer::render(World& world) {
         }
     }
     resizePictures();
+    releaseIdleMeshes();
     stats_.textures = static_cast<int>(pictures_.size());
 }
 

@@ -62,6 +62,7 @@ public:
         int textures = 0;
         int texts = 0;
         int decodes = 0;  // pictures decoded on this frame's own thread (not ahead)
+        int meshesKept = 0;  // meshes shown from their drawing of an earlier frame
     };
     const Stats& stats() const { return stats_; }
 
@@ -72,6 +73,9 @@ public:
     Size pictureSize(const std::string& file) const;
     /// Pictures are kept at their file's own size (for comparing pictures).
     void setFullSizePictures(bool on) { fullSize_ = on; }
+    /// Meshes are drawn triangle by triangle every frame, never kept (for
+    /// comparing pictures).
+    void setKeepMeshes(bool on) { keepMeshes_ = on; }
 
     // DrawSink
     void clear(Color c) override;
@@ -81,6 +85,10 @@ public:
     /// per mask and updated over the changed cells only (SdlMaskedDraw.cpp).
     void maskedTriangles(const Sprite* sprite, const PaintMask& mask, const DrawVertex* v, int nv, const int* idx,
                          int ni) override;
+    /// On the software renderer, drawn once into a texture the size of its
+    /// screen bounds and shown from there while it keeps its shape (SdlMeshCache.cpp).
+    void meshTriangles(const Object& owner, const Sprite* sprite, const DrawVertex* v, int nv, const int* idx,
+                       int ni) override;
 
 private:
     // A part of a picture, in its own coordinates (0..1 across the whole).
@@ -135,6 +143,7 @@ private:
     void add(SDL_Texture* tex, const DrawVertex* v, int nv, const int* idx, int ni);
     bool copyQuad(SDL_Texture* tex, const DrawVertex* v);
     void flush();
+    void releaseIdleMeshes();
 
     SDL_Renderer* r_;
     std::string fontFile_;
@@ -170,6 +179,9 @@ private:
     bool ttfReady_ = false;
     struct MaskCache;
     std::shared_ptr<MaskCache> masks_;  // made (with its deleter) where the type is complete
+    struct MeshCache;
+    std::shared_ptr<MeshCache> meshes_;
+    bool keepMeshes_ = true;
 };
 
 }  // namespace cb
