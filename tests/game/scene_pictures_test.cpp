@@ -38,6 +38,14 @@ void frames(World& w, int n) {
     for (int i = 0; i < n; ++i) w.frame(1.0 / 60);
 }
 
+World::Options screen(const Registry& types, int w, int h) {
+    World::Options o;
+    o.registry = &types;
+    o.screenWidth = w;
+    o.screenHeight = h;
+    return o;
+}
+
 std::vector<Uint8> pixels(const SdlRenderer& r) {
     SDL_Surface* px = r.readPixels();
     EXPECT_NE(px, nullptr);
@@ -162,12 +170,12 @@ TEST(ScenePictures, DrawnSizePicturesLookLikeTheFullSizeOnes) {
 // The dress scene drawn twice, the same frames: once with its skinned dress
 // drawn triangle by triangle every frame, once shown from the drawing kept
 // while it holds its shape. Compared as it jumps in, at rest, tinted and
-// faded, and while the pin presses it into shape.
+// faded, while the pin presses it into shape, and half off the screen.
 TEST(ScenePictures, KeptMeshesLookLikeMeshesDrawnEachFrame) {
     const Registry types = makeComponentRegistry();
     log::setLevel(LogLevel::Error);
     const int W = 1920, H = 1080;
-    const char* const moments[] = {"jumping", "at rest", "tinted", "pressed"};
+    const char* const moments[] = {"jumping", "at rest", "tinted", "pressed", "past the corner"};
     struct Run {
         std::vector<std::vector<Uint8>> shots;
         std::vector<int> kept;  // meshes shown from an earlier frame's drawing, per moment
@@ -177,11 +185,7 @@ TEST(ScenePictures, KeptMeshesLookLikeMeshesDrawnEachFrame) {
         ASSERT_TRUE(backend);
         SdlRenderer& r = backend->renderer();
         r.setKeepMeshes(keep);
-        World::Options o;
-        o.registry = &types;
-        o.screenWidth = W;
-        o.screenHeight = H;
-        World w(o);
+        World w(screen(types, W, H));
         w.setRenderer(&r);
         ASSERT_TRUE(w.loadSceneNow("3.BlueDollDressShape"));
         auto* station = w.find("DressStation")->GetComponent<DollDressShape>();
@@ -204,6 +208,9 @@ TEST(ScenePictures, KeptMeshesLookLikeMeshesDrawnEachFrame) {
         dress->color = Color::white();
         station->PinDown();
         frames(w, 20);
+        shoot();
+        // Hanging over the top-left corner: the filler sees vertices left of and above the screen.
+        station->SelectedCream->transform().setPosition({-6.2f, 3.0f, 0});
         shoot();
     };
     Run direct, kept;
