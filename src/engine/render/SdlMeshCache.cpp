@@ -185,7 +185,8 @@ void SdlRenderer::meshTriangles(const Object& owner, const Sprite* sprite, const
 void SdlRenderer::releaseIdleMeshes() {
     if (!meshes_) return;
     for (auto it = meshes_->entries.begin(); it != meshes_->entries.end();) {
-        if (it->second.lastUsed < frame_ - kMeshKeepFrames) {
+        // A mesh whose owner is gone (its scene closed) will not be drawn again.
+        if (!it->second.owner->alive || it->second.lastUsed < frame_ - kMeshKeepFrames) {
             if (it->second.tex) SDL_DestroyTexture(it->second.tex);
             it = meshes_->entries.erase(it);
         } else {
