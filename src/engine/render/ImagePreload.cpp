@@ -29,8 +29,9 @@ void ImagePreload::setFormats(uint32_t withAlpha, uint32_t opaque) {
 namespace {
 
 // The window [x, x + w) x [y, y + h) of the picture `raw` made at `fullW` x
-// `fullH`, converting only the file pixels that window reads.
-SDL_Surface* decodeWindow(SDL_Surface* raw, uint32_t format, int fullW, int fullH, const PictureWindow& win) {
+// `fullH`, converting only the file pixels that window reads. The file's
+// pixels are freed (and `raw` cleared) as soon as those are copied out.
+SDL_Surface* decodeWindow(SDL_Surface*& raw, uint32_t format, int fullW, int fullH, const PictureWindow& win) {
     int sx0 = 0, sx1 = 0, sy0 = 0, sy1 = 0;
     stretchSourceSpan(raw->w, fullW, win.x, win.w, sx0, sx1);
     stretchSourceSpan(raw->h, fullH, win.y, win.h, sy0, sy1);
@@ -47,8 +48,11 @@ SDL_Surface* decodeWindow(SDL_Surface* raw, uint32_t format, int fullW, int full
         }
     }
     if (!part) return nullptr;
+    const int fileW = raw->w, fileH = raw->h;
+    SDL_FreeSurface(raw);
+    raw = nullptr;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, win.w, win.h, 32, format);
-    if (out) stretchWindow(part, sx0, sy0, raw->w, raw->h, fullW, fullH, win.x, win.y, out);
+    if (out) stretchWindow(part, sx0, sy0, fileW, fileH, fullW, fullH, win.x, win.y, out);
     SDL_FreeSurface(part);
     return out;
 }
@@ -80,9 +84,11 @@ MadePicture ImagePreload::decode(const PictureRequest& p, uint32_t withAlpha, ui
         if (win.w == w && win.h == h) win = {};
     }
     if (win.set()) {
-        if (SDL_Surface* part = decodeWindow(raw, format, w, h, win)) {
-            SDL_FreeSurface(raw);
-            return {part, w, h, win.x, win.y};
+        SDL_Surface* part = decodeWindow(raw, format, w, h, win);
+        if (part) return {part, w, h, win.x, win.y};
+        if (!raw) {
+            why = std::string("cannot be decoded: ") + SDL_GetError();
+            return {};
         }
     }
     SDL_Surface* converted = raw->format->format == format ? raw : SDL_ConvertSurfaceFormat(raw, format, 0);

@@ -81,8 +81,10 @@ SdlRenderer::~SdlRenderer() {
         if (t.fill) SDL_DestroyTexture(t.fill);
         if (t.outline) SDL_DestroyTexture(t.outline);
     }
-    for (auto& [f, p] : pictures_)
+    for (auto& [f, p] : pictures_) {
         if (p.tex) SDL_DestroyTexture(p.tex);
+        if (p.fresh) SDL_FreeSurface(p.fresh.surface);
+    }
     if (dot_) SDL_DestroyTexture(dot_);
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
     if (ttfReady_) TTF_Quit();
@@ -134,6 +136,42 @@ void SdlRenderer::madeFrom(Picture& p, const MadePicture& made) {
     p.winY = made.y;
 }
 
+// The picture's texture from what was made, or from `part` of it; the old
+// texture goes once the new one is there.
+bool SdlRenderer::makeTexture(Picture& p, const MadePicture& made, const PictureWindow& part) {
+    SDL_Surface* s = made.surface;
+    SDL_Texture* tex = nullptr;
+    if (part.set()) {
+        tex = SDL_CreateTexture(r_, s->format->format, SDL_TEXTUREACCESS_STATIC, part.w, part.h);
+        const auto* from = static_cast<const Uint8*>(s->pixels) + static_cast<ptrdiff_t>(part.y) * s->pitch +
+                           static_cast<ptrdiff_t>(part.x) * s->format->BytesPerPixel;
+        if (tex && SDL_UpdateTexture(tex, nullptr, from, s->pitch) != 0) {
+            SDL_DestroyTexture(tex);
+            tex = nullptr;
+        }
+    } else {
+        tex = SDL_CreateTextureFromSurface(r_, s);
+    }
+    if (!tex) return false;
+    if (p.tex) {
+        opaque_.erase(p.tex);
+        SDL_DestroyTexture(p.tex);
+    }
+    p.tex = tex;
+    p.opaque = s->format->Amask == 0;
+    SDL_SetTextureBlendMode(tex, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    if (p.opaque) opaque_.insert(tex);
+    madeFrom(p, made);
+    if (part.set()) {
+        p.w = part.w;
+        p.h = part.h;
+        p.winX = made.x + part.x;
+        p.winY = made.y + part.y;
+    }
+    return true;
+}
+
 // A picture nobody decoded ahead, decoded here: the frame waits for it.
 MadePicture SdlRenderer::decodeNow(const std::string& file, std::string& why) {
     if (MadePicture made = ImagePreload::shared().take(file)) return made;
@@ -164,18 +202,16 @@ SdlRenderer::Picture* SdlRenderer::picture(const Sprite& s) {
             made.surface = makePlaceholderPicture();
             p.standIn = true;
         }
-        if (made) {
-            p.tex = SDL_CreateTextureFromSurface(r_, made.surface);
-            p.opaque = made.surface->format->Amask == 0;
+        const bool whole = made && made.x == 0 && made.y == 0 && made.surface->w == made.fullW &&
+                           made.surface->h == made.fullH;
+        if (whole && !p.standIn && !fullSize_ && made.surface->format->Amask == 0 &&
+            4LL * made.fullW * made.fullH >= kWindowLeastBytes) {
+            p.opaque = true;
             madeFrom(p, made);
+            p.fresh = made;
+        } else if (made) {
+            if (!makeTexture(p, made, {})) log::warning("sprite \"" + s.id + "\" cannot be drawn: " + SDL_GetError());
             SDL_FreeSurface(made.surface);
-        }
-        if (p.tex) {
-            SDL_SetTextureBlendMode(p.tex, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
-            if (p.opaque) opaque_.insert(p.tex);
-        } else {
-            log::warning("sprite \"" + s.id + "\" cannot be drawn: " + SDL_GetError());
         }
         it = pictures_.emplace(s.file, p).first;
     }
@@ -277,15 +313,7 @@ void SdlRenderer::resizePictures() {
             p.remaking = false;
             --remaking_;
             if (!made) continue;
-            if (SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, made.surface)) {
-                opaque_.erase(p.tex);
-                SDL_DestroyTexture(p.tex);
-                p.tex = tex;
-                p.opaque = made.surface->format->Amask == 0;
-                SDL_SetTextureBlendMode(tex, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-                if (p.opaque) opaque_.insert(tex);
-                madeFrom(p, made);
+            if (makeTexture(p, made, {})) {
                 p.drawnFrames = 0;
                 p.maxW = p.maxH = 0;
             }
@@ -394,6 +422,7 @@ void SdlRenderer::sceneChanged(World& world) {
             opaque_.erase(p.tex);
             SDL_DestroyTexture(p.tex);
         }
+        if (p.fresh) SDL_FreeSurface(p.fresh.surface);
         it = pictures_.erase(it);
         ++epoch_;
     }
@@ -527,8 +556,16 @@ void SdlRenderer::triangles(const Sprite* sprite, const DrawVertex* v, int nv, c
         if (!tex) return;
     } else if (sprite) {
         Picture* p = picture(*sprite);
-        if (!p->tex) return;  // a picture that failed to load draws nothing, not a white box
+        if (!p->tex && !p->fresh) return;  // a picture that failed to load draws nothing, not a white box
         noteDrawn(*p, v, nv, idx, ni);
+        if (p->fresh) {
+            const PictureWindow part = windowFor(*p, p->frameShown, p->fullW, p->fullH);
+            if (part.set()) learned_[p->file] = {p->fullW, p->fullH, part};  // next time it is decoded so
+            if (!makeTexture(*p, p->fresh, part)) log::warning("picture " + p->file + " cannot be drawn: " + SDL_GetError());
+            SDL_FreeSurface(p->fresh.surface);
+            p->fresh = {};
+            if (!p->tex) return;
+        }
         tex = p->tex;
         if (p->windowed()) {
             v = cutToWindow(*p, v, nv, ni);

@@ -116,6 +116,9 @@ private:
         UvRect frameShown, lastShown;
         int shownSteady = 0;
         bool meshDrawn = false;  // drawn bent: all of it may show
+        // A large backdrop decoded whole waits for its first draw, so that
+        // only what shows of it becomes its texture.
+        MadePicture fresh;
         bool windowed() const { return w != fullW || h != fullH; }
         UvRect window() const;
     };
@@ -129,6 +132,7 @@ private:
     MadePicture decodeNow(const std::string& file, std::string& why);
     void noteDrawn(Picture& p, const DrawVertex* v, int nv, const int* idx, int ni);
     void madeFrom(Picture& p, const MadePicture& made);
+    bool makeTexture(Picture& p, const MadePicture& made, const PictureWindow& part);
     PictureWindow windowFor(const Picture& p, const UvRect& shown, int w, int h) const;
     const DrawVertex* cutToWindow(const Picture& p, const DrawVertex* v, int nv, int ni);
     void resizePictures();
