@@ -21,13 +21,31 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
+// Objects under group objects of a hundred, as a scene holds many crumbs:
+// destroying one then searches a small group, not a quarter of a million
+// siblings whose sweep would flush the tweens out of the cache between frames.
+struct Groups {
+    cb::GameObject& parent;
+    cb::GameObject* group = nullptr;
+    int filled = 0;
+    cb::GameObject* add(const char* name) {
+        if (!group || filled == 100) {
+            group = parent.createChild("group");
+            filled = 0;
+        }
+        ++filled;
+        return group->createChild(name);
+    }
+};
+
 struct Field {
     cb::World world;
     std::vector<cb::GameObject*> objects;
     explicit Field(int n) {
         cb::Scene& s = world.newEmptyScene("TweenBench");
         objects.reserve(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) objects.push_back(s.root().createChild("o"));
+        Groups groups{s.root()};
+        for (int i = 0; i < n; ++i) objects.push_back(groups.add("o"));
     }
     cb::TweenManager& tw() { return world.tweens(); }
 };
@@ -77,7 +95,8 @@ void BM_TweenUpdateWithDeaths(benchmark::State& state) {
     cb::Scene& scene = *f.world.activeScene();
     std::vector<cb::GameObject*> spare;
     spare.reserve(kSpare);
-    for (int i = 0; i < kSpare; ++i) spare.push_back(scene.root().createChild("s"));
+    Groups groups{scene.root()};
+    for (int i = 0; i < kSpare; ++i) spare.push_back(groups.add("s"));
     for (int i = 0; i < 120; ++i) f.tw().update(kFrame);
     size_t next = 0, victim = 0;
     double us = 0;

@@ -476,6 +476,45 @@ TEST_F(TweenTest, ObjectsDestroyedFromACallbackLoseTheirTweens) {
     EXPECT_EQ(tw.size(), 0);
 }
 
+// However many objects die between two updates (one, a few, more than are
+// remembered one by one) or inside one, exactly their tweens go and the
+// others keep moving (under ASan a missed one writes into a freed transform).
+TEST_F(TweenTest, EveryDeadTargetIsFoundHoweverManyDie) {
+    struct Case {
+        int objects, dying;
+        bool fromCallback;
+    };
+    const Case cases[] = {{6, 1, false}, {12, 3, false}, {60, 20, false}, {300, 150, false}, {60, 20, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dying << " of " << c.objects << (c.fromCallback ? " in a callback" : ""));
+        tw.clear();
+        Scene& scene = *w.activeScene();
+        std::vector<GameObject*> objs;
+        for (int i = 0; i < c.objects; ++i) {
+            objs.push_back(scene.root().createChild("O"));
+            tw.localMoveX(objs.back()->transform(), 10, 1).loops(-1, LoopType::Yoyo);
+        }
+        auto killSome = [&, c] {
+            // Spread over the order list and the heap: every other object from the start.
+            for (int i = 0; i < c.dying; ++i) Component::Destroy(objs[static_cast<size_t>(2 * i)]);
+            w.flushDestroys();
+        };
+        if (c.fromCallback) tw.localMoveY(*ta, 1, 0).onComplete(killSome);
+        step(0.1f);
+        if (!c.fromCallback) killSome();
+        step(0.1f);
+        step(0.1f);
+        EXPECT_EQ(tw.size(), c.objects - c.dying);
+        for (int i = 0; i < c.objects; ++i) {
+            if (i < 2 * c.dying && i % 2 == 0) continue;
+            EXPECT_GT(objs[static_cast<size_t>(i)]->transform().localPosition().x, 0) << "object " << i;
+        }
+        for (int i = 0; i < c.objects; ++i)
+            if (!(i < 2 * c.dying && i % 2 == 0)) Component::Destroy(objs[static_cast<size_t>(i)]);
+        w.flushDestroys();
+    }
+}
+
 TEST_F(TweenTest, CallbacksMayKillAndCreateTweensWhileUpdating) {
     ta->setLocalPosition({0, 0, 0});
     Transform& tb = b->transform();

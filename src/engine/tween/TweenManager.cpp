@@ -25,13 +25,22 @@ constexpr uint8_t kHasFrom = 2;
 constexpr uint8_t kSpeedBased = 4;
 constexpr uint8_t kKillWhenInactive = 8;
 
+// How the update steps a tween inside a cycle: off the fast path, through the
+// local transform step, or the commonest case of all written out.
+constexpr uint8_t kLaneNone = 0;
+constexpr uint8_t kLaneTransform = 1;
+constexpr uint8_t kLaneMoveOutQuad = 2;
+
 constexpr uint32_t kChunkShift = 10;
 constexpr uint32_t kChunkSize = 1u << kChunkShift;
 constexpr uint32_t kChunkMask = kChunkSize - 1;
 
-// How many tweens ahead the update fetches targets, and their liveness after a
-// death (a small block each, anywhere on the heap: it needs the longer lead).
+// How many tweens ahead the update fetches hot records, then targets (whose
+// address is in the record), and their liveness after many deaths (a small
+// block each, anywhere on the heap). Once tweens have come and gone, the
+// order list visits the records out of address order too.
 constexpr size_t kTargetAhead = 8;
+constexpr size_t kSlotAhead = 16;
 constexpr size_t kLiveAhead = 32;
 
 #if defined(__GNUC__)
@@ -58,6 +67,52 @@ float hopArc(float x) {
 // Unlinked tweens point here, so the update reads every tween's liveness the same way.
 Liveness gAlwaysAlive;
 
+}  // namespace
+
+// The objects that died since the tweens last looked, as the span of
+// addresses their liveness blocks take. Every entry of the order list carries
+// its target's block address, so a tween outside the span goes on without a
+// look at its block (one death: only its own tweens are inside). Inside, the
+// block is read: a new object may have the address now, or lie between two
+// dead ones. Past the deaths kept by Object, the span is everything.
+class TweenManager::DeathWatch {
+public:
+    explicit DeathWatch(uint64_t seen) : seen_(seen) {}
+
+    /// Takes in the deaths since the last call; false while there are none.
+    bool catchUp() {
+        const uint64_t now = Object::deaths();
+        for (; seen_ < now; ++seen_) {
+            const auto a = reinterpret_cast<uintptr_t>(Object::recentDeath(seen_));
+            if (!a) {
+                widen(0, UINTPTR_MAX);
+                break;
+            }
+            widen(a, a);
+        }
+        seen_ = now;
+        return any_;
+    }
+    uint64_t seen() const { return seen_; }
+    /// The span is wide enough that reading the blocks is the common case.
+    bool wide() const { return any_ && span_ > kWide; }
+    bool inside(const Liveness* l) const { return reinterpret_cast<uintptr_t>(l) - low_ <= span_; }
+
+private:
+    static constexpr uintptr_t kWide = 1 << 16;
+    void widen(uintptr_t lo, uintptr_t hi) {
+        const uintptr_t high = any_ ? std::max(low_ + span_, hi) : hi;
+        low_ = any_ ? std::min(low_, lo) : lo;
+        span_ = high - low_;
+        any_ = true;
+    }
+    uintptr_t low_ = 0, span_ = 0;
+    bool any_ = false;
+    uint64_t seen_;
+};
+
+namespace {
+
 bool finite(const float* v, int n) {
     for (int k = 0; k < n; ++k)
         if (!std::isfinite(v[k])) return false;
@@ -69,7 +124,8 @@ bool finite(const float* v, int n) {
 // What the update touches every frame, in one cache line: 64,000 tweens are
 // 4 MB of it, read once a frame. Loop boundaries need nothing else either.
 // The target's liveness is not here: it lives in its own heap block, so the
-// update reads it (through the order list) only after some object has died.
+// update reads it (through the order list) only when the target may be one
+// of the objects that died since the last update.
 struct alignas(64) TweenManager::Slot {
     void* target = nullptr;     // Transform, ColorTweenTarget, FillTweenTarget or AnchoredTweenTarget
     int32_t loops = 1;          // cycles in all, -1 without end
@@ -88,9 +144,14 @@ struct alignas(64) TweenManager::Slot {
     uint8_t axis = 0;
     uint8_t dims = 1;
     uint8_t back = 0;           // a yoyo on an odd cycle: runs from the end to the start
-    uint8_t plain = 0;          // running, not paused, no activity check: the update's fast path
+    uint8_t lane = kLaneNone;   // the update's fast path, if any: running, not paused, no activity check
 
-    void refresh() { plain = phase == Phase::Running && !(flags & (kPaused | kKillWhenInactive)); }
+    void refresh() {
+        const bool plain = phase == Phase::Running && !(flags & (kPaused | kKillWhenInactive));
+        lane = !plain                                                  ? kLaneNone
+               : prop == Prop::LocalPos && ease == Ease::OutQuad       ? kLaneMoveOutQuad
+                                                                       : kLaneTransform;
+    }
 };
 
 // The rest: control, ownership, callbacks, and a colour's alpha.
@@ -111,7 +172,10 @@ struct TweenManager::Chunk {
     Cold cold[kChunkSize];
 };
 
-TweenManager::TweenManager() { static_assert(sizeof(Slot) == 64, "the hot record is one cache line"); }
+// Every target is alive when its tween is made, so only later deaths count.
+TweenManager::TweenManager() : deathsSeen_(Object::deaths()) {
+    static_assert(sizeof(Slot) == 64, "the hot record is one cache line");
+}
 TweenManager::~TweenManager() = default;
 
 TweenManager::Slot& TweenManager::slot(uint32_t i) const { return chunks_[i >> kChunkShift]->slots[i & kChunkMask]; }
@@ -155,7 +219,7 @@ void TweenManager::release(uint32_t i) {
     Slot& s = slot(i);
     Cold& c = cold(i);
     s.phase = Phase::Dead;
-    s.plain = 0;
+    s.lane = kLaneNone;
     ++c.gen;
     c.life.reset();
     c.done = nullptr;
@@ -222,7 +286,7 @@ Tween TweenManager::create(Prop prop, void* target, const void* key, const GameO
     c.fromA = 0;
     c.toA = dims == 4 ? to[3] : 0;
     c.delay = 0;
-    order_.push_back({target, life ? life.get() : &gAlwaysAlive, i});
+    order_.push_back({&s, life ? life.get() : &gAlwaysAlive, i});
     ++live_;
     return Tween(this, i, c.gen);
 }
@@ -469,12 +533,19 @@ CB_HOT_INLINE Vec3 mix3(const float* a, const float* b, float e) {
 // without going through the general apply; false for every other kind.
 CB_HOT_INLINE bool TweenManager::stepTransform(Slot& s, float u) {
     auto* tr = static_cast<Transform*>(s.target);
-    const float p = s.back ? 1 - u : u;
-    if (s.prop == Prop::LocalPos) {  // the most common by far; no jump table
-        tr->setLocalPosition(mix3(s.from, s.to, easeAt(s.ease, p)));
+    // u, or exactly 1 - u on a yoyo's way back, without a branch: which way
+    // each tween runs is all but random from one tween to the next.
+    const float back = s.back;
+    const float p = back + (1 - 2 * back) * u;
+    if (s.lane == kLaneMoveOutQuad) {
+        // The default easing, as easeAt has it; p is in [0, 1] here, so the
+        // curve's pinned ends come out of the formula by themselves.
+        const float q = 1 - p;
+        tr->setLocalPosition(mix3(s.from, s.to, 1 - q * q));
         return true;
     }
     switch (s.prop) {
+        case Prop::LocalPos: tr->setLocalPosition(mix3(s.from, s.to, easeAt(s.ease, p))); return true;
         case Prop::LocalRot: tr->setLocalEulerAngles(mix3(s.from, s.to, easeAt(s.ease, p))); return true;
         case Prop::Scale: tr->setLocalScale(mix3(s.from, s.to, easeAt(s.ease, p))); return true;
         case Prop::LocalAxis: {
@@ -593,7 +664,7 @@ void TweenManager::finishNow(uint32_t i) {
 
 // One tween's update off the plain path; false when it has ended. May run
 // user code: callbacks, float setters, components' colour and fill setters.
-bool TweenManager::slowStep(const Entry& e, size_t r, size_t w, float dt, bool deathsSeen) {
+bool TweenManager::slowStep(const Entry& e, size_t r, size_t w, float dt, bool mayBeDead) {
     skipFrom_ = w;
     skipTo_ = r;
     const uint32_t i = e.slot;
@@ -602,7 +673,7 @@ bool TweenManager::slowStep(const Entry& e, size_t r, size_t w, float dt, bool d
         recycle(i);
         return false;
     }
-    if (deathsSeen && !e.live->alive) {
+    if (mayBeDead && !e.live->alive) {
         release(i);
         recycle(i);
         return false;
@@ -624,6 +695,46 @@ bool TweenManager::slowStep(const Entry& e, size_t r, size_t w, float dt, bool d
     return true;
 }
 
+// One tween on the fast path: a running local transform tween inside its
+// cycle; false, untouched, when it needs the slow step.
+template <bool kWatch>
+CB_HOT_INLINE bool TweenManager::stepPlain(Entry* ord, size_t r, size_t& w, float dt, const DeathWatch& watch) {
+    const Entry entry = ord[r];
+    Slot& s = *entry.hot;
+    // (A tween on the fast path is live, so its liveness block still exists.)
+    if (s.lane == kLaneNone || (kWatch && watch.inside(entry.live) && !entry.live->alive)) return false;
+    const float t = s.elapsed + dt;
+    if (!(t < s.duration) || !stepTransform(s, t / s.duration)) return false;
+    s.elapsed = t;
+    if (w != r) ord[w] = entry;  // the list shifts only after a tween has gone
+    ++w;
+    return true;
+}
+
+// The fast path over order_[r, n), up to the first tween that needs more (a
+// cycle boundary, a pause, a possibly dead target...). Returns where it
+// stopped. Runs no code but ours, so the list and the pool stay put.
+template <bool kWatch>
+size_t TweenManager::runPlain(size_t r, size_t n, size_t& w, float dt, DeathWatch watch) {
+    Entry* const ord = order_.data();
+    const bool readLiveness = kWatch && watch.wide();
+    size_t to = w;
+    // Bound by memory: each tween reaches its record, the target itself and,
+    // after many deaths, its target's liveness, all in different places.
+    // The list holds the way to each, so they are fetched ahead.
+    const size_t ahead = n > kLiveAhead ? n - kLiveAhead : 0;
+    for (; r < ahead; ++r) {
+        CB_PREFETCH(ord[r + kSlotAhead].hot);
+        CB_PREFETCH(ord[r + kTargetAhead].hot->target);
+        if (readLiveness) CB_PREFETCH(ord[r + kLiveAhead].live);
+        if (!stepPlain<kWatch>(ord, r, to, dt, watch)) break;
+    }
+    if (r >= ahead)
+        while (r < n && stepPlain<kWatch>(ord, r, to, dt, watch)) ++r;
+    w = to;
+    return r;
+}
+
 void TweenManager::update(float dt) {
     if (updating_) {
         log::warning("tween: update called from inside a tween callback; ignored");
@@ -635,41 +746,20 @@ void TweenManager::update(float dt) {
     const size_t n = order_.size();
     size_t w = 0;
     // Liveness lives in blocks of its own, all over the heap: read it only
-    // when something has died since the last look (callbacks may kill more).
-    // The count is taken here only: tweens passed before a death in a
-    // callback are looked at again in the next update.
-    const uint64_t deaths = Object::deaths();
-    bool check = deaths != deathsSeen_;
-    deathsSeen_ = deaths;
-    // Cached for the plain step, which runs no code but ours; re-read after
-    // anything that may run a callback (it can grow the list and the pool).
-    Entry* ord = order_.data();
-    const std::unique_ptr<Chunk>* chunks = chunks_.data();
+    // for targets that may have died since the last look (callbacks may
+    // kill more). The count is taken here only: tweens passed before a death
+    // in a callback are looked at again in the next update.
+    DeathWatch watch(deathsSeen_);
+    bool check = watch.catchUp();
+    deathsSeen_ = watch.seen();
     for (size_t r = 0; r < n; ++r) {
-        // Bound by memory: each tween reaches its slot, its target's liveness
-        // and the target itself, all in different places. The list carries
-        // their addresses so they can be fetched ahead without a detour.
-        if (r + kTargetAhead < n) CB_PREFETCH(ord[r + kTargetAhead].target);
-        if (check && r + kLiveAhead < n) CB_PREFETCH(ord[r + kLiveAhead].live);
-        const Entry entry = ord[r];
-        Slot& s = chunks[entry.slot >> kChunkShift]->slots[entry.slot & kChunkMask];
-        // Most tweens, most frames: a local transform tween inside a cycle.
-        // (A plain slot is a live tween, so its liveness block still exists.)
-        if (s.plain && (!check || entry.live->alive)) {
-            const float t = s.elapsed + dt;
-            if (t < s.duration && stepTransform(s, t / s.duration)) {
-                s.elapsed = t;
-                if (w != r) ord[w] = entry;  // the list shifts only after a tween has gone
-                ++w;
-                continue;
-            }
-        }
-        const bool keep = slowStep(entry, r, w, dt, check);
-        ord = order_.data();
-        chunks = chunks_.data();
-        check = check || Object::deaths() != deaths;
+        r = check ? runPlain<true>(r, n, w, dt, watch) : runPlain<false>(r, n, w, dt, watch);
+        if (r == n) break;
+        const Entry entry = order_[r];
+        const bool keep = slowStep(entry, r, w, dt, check && watch.inside(entry.live));
+        check = watch.catchUp();
         if (keep) {
-            if (w != r) ord[w] = entry;
+            if (w != r) order_[w] = entry;
             ++w;
         }
     }
@@ -791,7 +881,10 @@ void TweenManager::setFrom(const Tween& t, const float* v, int n, bool uniformSc
 // Handle -----------------------------------------------------------------------
 
 Tween Tween::ease(Ease e) const {
-    if (auto* s = m_ ? m_->resolve(*this) : nullptr) s->ease = e;
+    if (auto* s = m_ ? m_->resolve(*this) : nullptr) {
+        s->ease = e;
+        s->refresh();
+    }
     return *this;
 }
 

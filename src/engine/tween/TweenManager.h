@@ -259,11 +259,16 @@ private:
     void begin(uint32_t i);
     void advance(uint32_t i, float dt);
     struct Entry {
-        const void* target;  // where the update will reach: fetched ahead
+        Slot* hot;  // where the update reaches first: fetched ahead
         const Liveness* live;
         uint32_t slot;
     };
-    bool slowStep(const Entry& e, size_t r, size_t w, float dt, bool deathsSeen);
+    class DeathWatch;
+    template <bool kWatch>
+    bool stepPlain(Entry* ord, size_t r, size_t& w, float dt, const DeathWatch& watch);
+    template <bool kWatch>
+    size_t runPlain(size_t r, size_t n, size_t& w, float dt, DeathWatch watch);
+    bool slowStep(const Entry& e, size_t r, size_t w, float dt, bool mayBeDead);
     bool targetAlive(uint32_t i) const;
     void apply(Slot& s, uint32_t i, float u);
     bool stepTransform(Slot& s, float u);
@@ -292,7 +297,7 @@ private:
     bool updating_ = false;
     int busy_ = 0;  // user code (callbacks, getters, setters) may be running
     int live_ = 0;
-    uint64_t deathsSeen_ = 0;  // Object::deaths() at the last look
+    uint64_t deathsSeen_;  // Object::deaths() when the last update began
     Ease defaultEase_ = Ease::OutQuad;
 };
 
