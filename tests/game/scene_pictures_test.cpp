@@ -1,7 +1,7 @@
 // Pictures of the real scenes: the scene the loading screen announces has its
 // pictures decoded ahead, pictures kept at the size they are drawn look like
-// the full-size pictures drawn scaled, and a skinned mesh shown from its kept
-// drawing looks like the mesh drawn triangle by triangle.
+// the full-size pictures drawn scaled, and a skinned mesh or a turned picture
+// shown from its kept drawing looks like one drawn afresh every frame.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -237,5 +237,53 @@ TEST(ScenePictures, KeptMeshesLookLikeMeshesDrawnEachFrame) {
     EXPECT_EQ(kept.kept[1], 1) << "the dress at rest is shown from its kept drawing";
     EXPECT_EQ(kept.kept[2], 1) << "a tint alone does not draw it again";
     EXPECT_EQ(kept.kept[3], 0) << "a dress that changes shape is drawn again";
+    log::setLevel(LogLevel::Info);
+}
+
+// The strawberry scene drawn twice, the same frames: once turning its tilted
+// pictures on every draw, once showing them from the turning kept while they
+// stand still. Compared as the berries come in and once they rest.
+TEST(ScenePictures, KeptTurnedPicturesLookLikePicturesTurnedEachFrame) {
+    const Registry types = makeComponentRegistry();
+    log::setLevel(LogLevel::Error);
+    const int W = 1920, H = 1080;
+    auto run = [&](bool keep, std::vector<std::vector<Uint8>>& shots, int& kept) {
+        auto backend = headless(W, H);
+        ASSERT_TRUE(backend);
+        SdlRenderer& r = backend->renderer();
+        r.setKeepTurned(keep);
+        World w(screen(types, W, H));
+        w.setRenderer(&r);
+        ASSERT_TRUE(w.loadSceneNow("1.StrawberryCut"));
+        for (const int n : {10, 90}) {
+            frames(w, n);
+            ImagePreload::shared().waitIdle();  // re-made pictures land at the same frame in every run
+            frames(w, 1);
+            shots.push_back(pixels(r));
+            kept = r.stats().turnedKept;
+        }
+    };
+    std::vector<std::vector<Uint8>> direct, kept;
+    int keptDirect = 0, keptKept = 0;
+    run(false, direct, keptDirect);
+    run(true, kept, keptKept);
+    ASSERT_EQ(direct.size(), kept.size());
+    for (size_t m = 0; m < direct.size(); ++m) {
+        SCOPED_TRACE(m == 0 ? "coming in" : "at rest");
+        const std::vector<Uint8>&a = direct[m], &b = kept[m];
+        ASSERT_EQ(a.size(), b.size());
+        long long sum = 0, far = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            const int d = std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i]));
+            sum += d;
+            if (d >= 4) ++far;
+        }
+        // Turned from the same texels, blended once; a shifted, stale or
+        // cut picture differs along its whole outline.
+        EXPECT_LT(static_cast<double>(sum) / static_cast<double>(a.size()), 0.01) << "mean difference per channel";
+        EXPECT_LT(far, 100) << "channels off by 4 or more";
+    }
+    EXPECT_EQ(keptDirect, 0);
+    EXPECT_GT(keptKept, 0) << "the resting berries are shown from their kept turning";
     log::setLevel(LogLevel::Info);
 }

@@ -136,6 +136,17 @@ void SdlRenderer::madeFrom(Picture& p, const MadePicture& made) {
     p.winY = made.y;
 }
 
+bool SdlRenderer::opaquePicture(SDL_Texture* tex) const {
+    auto it = pictureTex_.find(tex);
+    return it != pictureTex_.end() && it->second;
+}
+
+void SdlRenderer::dropPictureTexture(SDL_Texture* tex) {
+    pictureTex_.erase(tex);
+    forgetTurned(tex);
+    SDL_DestroyTexture(tex);
+}
+
 // The picture's texture from what was made, or from `part` of it; the old
 // texture goes once the new one is there.
 bool SdlRenderer::makeTexture(Picture& p, const MadePicture& made, const PictureWindow& part) {
@@ -153,15 +164,12 @@ bool SdlRenderer::makeTexture(Picture& p, const MadePicture& made, const Picture
         tex = SDL_CreateTextureFromSurface(r_, s);
     }
     if (!tex) return false;
-    if (p.tex) {
-        opaque_.erase(p.tex);
-        SDL_DestroyTexture(p.tex);
-    }
+    if (p.tex) dropPictureTexture(p.tex);
     p.tex = tex;
     p.opaque = s->format->Amask == 0;
     SDL_SetTextureBlendMode(tex, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    if (p.opaque) opaque_.insert(tex);
+    pictureTex_[tex] = p.opaque;
     madeFrom(p, made);
     if (part.set()) {
         p.w = part.w;
@@ -418,10 +426,7 @@ void SdlRenderer::sceneChanged(World& world) {
             continue;
         }
         if (p.remaking) --remaking_;
-        if (p.tex) {
-            opaque_.erase(p.tex);
-            SDL_DestroyTexture(p.tex);
-        }
+        if (p.tex) dropPictureTexture(p.tex);
         if (p.fresh) SDL_FreeSurface(p.fresh.surface);
         it = pictures_.erase(it);
         ++epoch_;
@@ -540,6 +545,7 @@ void SdlRenderer::render(World& world) {
     }
     resizePictures();
     releaseIdleMeshes();
+    releaseIdleTurned();
     stats_.textures = static_cast<int>(pictures_.size());
 }
 
@@ -619,7 +625,13 @@ bool SdlRenderer::copyQuad(SDL_Texture* tex, const DrawVertex* v) {
     // An opaque picture (the backgrounds) rests in copy mode and is blended
     // only while it is faded or turned: the software renderer's blend is most
     // of a frame's cost, and its mode is not switched back and forth each frame.
-    const bool blendOpaque = opaque_.count(tex) && (byte(v[0].color.a) < 255 || angle != 0.0);
+    const bool turned = angle != 0.0 || flip != SDL_FLIP_NONE;
+    if (turned && pictureTex_.count(tex) && !opaquePicture(tex) && turnedCopy(tex, src, dst, angle, flip, v[0].color)) {
+        ++stats_.drawCalls;
+        stats_.triangles += 2;
+        return true;
+    }
+    const bool blendOpaque = opaquePicture(tex) && (byte(v[0].color.a) < 255 || angle != 0.0);
     if (blendOpaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(tex, byte(v[0].color.r), byte(v[0].color.g), byte(v[0].color.b));
     SDL_SetTextureAlphaMod(tex, byte(v[0].color.a));
@@ -653,7 +665,7 @@ void SdlRenderer::add(SDL_Texture* tex, const DrawVertex* v, int nv, const int* 
 
 void SdlRenderer::flush() {
     if (!batchVerts_.empty() && !batchIdx_.empty()) {
-        const bool opaque = batchTex_ && opaque_.count(batchTex_);  // meshes blend at their edges
+        const bool opaque = batchTex_ && opaquePicture(batchTex_);  // meshes blend at their edges
         if (opaque) SDL_SetTextureBlendMode(batchTex_, SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(r_, batchTex_, batchVerts_.data(), static_cast<int>(batchVerts_.size()), batchIdx_.data(),
                            static_cast<int>(batchIdx_.size()));

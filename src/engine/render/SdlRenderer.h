@@ -35,6 +35,8 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Vertex;
+struct SDL_Rect;
+struct SDL_FRect;
 typedef struct _TTF_Font TTF_Font;
 
 namespace cb {
@@ -63,6 +65,7 @@ public:
         int texts = 0;
         int decodes = 0;  // pictures decoded on this frame's own thread (not ahead)
         int meshesKept = 0;  // meshes shown from their drawing of an earlier frame
+        int turnedKept = 0;  // turned pictures shown from their turning of an earlier frame
     };
     const Stats& stats() const { return stats_; }
 
@@ -76,6 +79,8 @@ public:
     /// Meshes are drawn triangle by triangle every frame, never kept (for
     /// comparing pictures).
     void setKeepMeshes(bool on) { keepMeshes_ = on; }
+    /// Turned pictures are turned on every draw, never kept (for comparing pictures).
+    void setKeepTurned(bool on) { keepTurned_ = on; }
 
     // DrawSink
     void clear(Color c) override;
@@ -148,6 +153,11 @@ private:
     bool copyQuad(SDL_Texture* tex, const DrawVertex* v);
     void flush();
     void releaseIdleMeshes();
+    bool opaquePicture(SDL_Texture* tex) const;
+    void dropPictureTexture(SDL_Texture* tex);
+    bool turnedCopy(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, double angle, int flip, Color tint);
+    void forgetTurned(SDL_Texture* tex);
+    void releaseIdleTurned();
 
     SDL_Renderer* r_;
     std::string fontFile_;
@@ -161,7 +171,7 @@ private:
     };
     std::unordered_map<std::string, Learned> learned_;   // by file: the size last wanted on this screen
     std::vector<Picture*> drawn_;                        // pictures drawn this frame
-    std::unordered_set<SDL_Texture*> opaque_;            // pictures without an alpha channel
+    std::unordered_map<SDL_Texture*, bool> pictureTex_;  // the pictures' textures: whether without an alpha channel
     unsigned long long epoch_ = 0;                       // moves when a picture is released
     unsigned long long loadsSeen_ = 0, preparesSeen_ = 0;
     int outW_ = 0;
@@ -185,7 +195,10 @@ private:
     std::shared_ptr<MaskCache> masks_;  // made (with its deleter) where the type is complete
     struct MeshCache;
     std::shared_ptr<MeshCache> meshes_;
+    struct TurnedCache;
+    std::shared_ptr<TurnedCache> turned_;  // made (with its deleter) where the type is complete
     bool keepMeshes_ = true;
+    bool keepTurned_ = true;
 };
 
 }  // namespace cb
