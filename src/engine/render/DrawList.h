@@ -43,8 +43,8 @@ public:
         triangles(sprite, v, nv, idx, ni);
     }
     /// Like triangles(), for a mesh that `owner` draws again every frame and
-    /// that mostly keeps its shape (a skinned sprite), all in one colour: a
-    /// sink may keep what it drew and show that again while the mesh is still.
+    /// that mostly keeps its shape (a skinned sprite): a sink may keep what it
+    /// drew and show that again while the mesh holds still.
     virtual void meshTriangles(const Object& owner, const Sprite* sprite, const DrawVertex* v, int nv, const int* idx,
                                int ni) {
         (void)owner;

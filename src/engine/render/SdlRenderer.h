@@ -76,8 +76,8 @@ public:
     Size pictureSize(const std::string& file) const;
     /// Pictures are kept at their file's own size (for comparing pictures).
     void setFullSizePictures(bool on) { fullSize_ = on; }
-    /// Meshes are drawn triangle by triangle every frame, never kept (for
-    /// comparing pictures).
+    /// Whether a still mesh may be shown from its drawing of an earlier frame
+    /// (on); off draws every mesh triangle by triangle each frame (for comparing pictures).
     void setKeepMeshes(bool on) { keepMeshes_ = on; }
     /// Turned pictures are turned on every draw, never kept (for comparing pictures).
     void setKeepTurned(bool on) { keepTurned_ = on; }
@@ -90,8 +90,9 @@ public:
     /// per mask and updated over the changed cells only (SdlMaskedDraw.cpp).
     void maskedTriangles(const Sprite* sprite, const PaintMask& mask, const DrawVertex* v, int nv, const int* idx,
                          int ni) override;
-    /// On the software renderer, drawn once into a texture the size of its
-    /// screen bounds and shown from there while it keeps its shape (SdlMeshCache.cpp).
+    /// On the software renderer a mesh of one colour is drawn into a texture
+    /// the size of its screen bounds and shown from there while it keeps its
+    /// shape (SdlMeshCache.cpp); others are drawn as triangles().
     void meshTriangles(const Object& owner, const Sprite* sprite, const DrawVertex* v, int nv, const int* idx,
                        int ni) override;
 
