@@ -190,15 +190,22 @@ TEST(ScenePictures, KeptMeshesLookLikeMeshesDrawnEachFrame) {
         ASSERT_TRUE(w.loadSceneNow("3.BlueDollDressShape"));
         auto* station = w.find("DressStation")->GetComponent<DollDressShape>();
         ASSERT_NE(station, nullptr);
+        // Each frame waits for the pictures it asked the worker to re-make, so
+        // they land at the same frame in both runs.
+        auto settled = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                frames(w, 1);
+                ImagePreload::shared().waitIdle();
+            }
+        };
         auto shoot = [&] {
-            ImagePreload::shared().waitIdle();  // re-made pictures land at the same frame in every run
-            frames(w, 1);
+            settled(1);
             out.shots.push_back(pixels(r));
             out.kept.push_back(r.stats().meshesKept);
         };
-        frames(w, 44);  // the dress is in the air
+        settled(44);  // the dress is in the air
         shoot();
-        frames(w, 60);
+        settled(60);
         shoot();
         ASSERT_NE(station->SelectedCream, nullptr);
         auto* dress = station->SelectedCream->GetComponent<SkinnedSprite>();
@@ -207,7 +214,7 @@ TEST(ScenePictures, KeptMeshesLookLikeMeshesDrawnEachFrame) {
         shoot();
         dress->color = Color::white();
         station->PinDown();
-        frames(w, 20);
+        settled(20);
         shoot();
         // Hanging over the top-left corner: the filler sees vertices left of and above the screen.
         station->SelectedCream->transform().setPosition({-6.2f, 3.0f, 0});
