@@ -25,8 +25,8 @@ constexpr uint8_t kHasFrom = 2;
 constexpr uint8_t kSpeedBased = 4;
 constexpr uint8_t kKillWhenInactive = 8;
 
-// How the update steps a tween inside a cycle: off the fast path, through the
-// local transform step, or the commonest case of all written out.
+// How the update steps a tween: off the fast path, through the local
+// transform step, or the commonest case of all written out.
 constexpr uint8_t kLaneNone = 0;
 constexpr uint8_t kLaneTransform = 1;
 constexpr uint8_t kLaneMoveOutQuad = 2;
@@ -148,9 +148,11 @@ struct alignas(64) TweenManager::Slot {
 
     void refresh() {
         const bool plain = phase == Phase::Running && !(flags & (kPaused | kKillWhenInactive));
-        lane = !plain                                                  ? kLaneNone
-               : prop == Prop::LocalPos && ease == Ease::OutQuad       ? kLaneMoveOutQuad
-                                                                       : kLaneTransform;
+        const bool local = prop == Prop::LocalPos || prop == Prop::LocalAxis || prop == Prop::LocalJump ||
+                           prop == Prop::LocalRot || prop == Prop::Scale || prop == Prop::ScaleAxis;
+        lane = !plain || !local                                  ? kLaneNone
+               : prop == Prop::LocalPos && ease == Ease::OutQuad ? kLaneMoveOutQuad
+                                                                 : kLaneTransform;
     }
 };
 
@@ -533,10 +535,7 @@ CB_HOT_INLINE Vec3 mix3(const float* a, const float* b, float e) {
 // without going through the general apply; false for every other kind.
 CB_HOT_INLINE bool TweenManager::stepTransform(Slot& s, float u) {
     auto* tr = static_cast<Transform*>(s.target);
-    // u, or exactly 1 - u on a yoyo's way back, without a branch: which way
-    // each tween runs is all but random from one tween to the next.
-    const float back = s.back;
-    const float p = back + (1 - 2 * back) * u;
+    const float p = s.back ? 1 - u : u;
     if (s.lane == kLaneMoveOutQuad) {
         // The default easing, as easeAt has it; p is in [0, 1] here, so the
         // curve's pinned ends come out of the formula by themselves.
@@ -696,17 +695,28 @@ bool TweenManager::slowStep(const Entry& e, size_t r, size_t w, float dt, bool m
 }
 
 // One tween on the fast path: a running local transform tween inside its
-// cycle; false, untouched, when it needs the slow step.
+// cycle or looping without end; false, untouched, when it needs the slow step.
 template <bool kWatch>
 CB_HOT_INLINE bool TweenManager::stepPlain(Entry* ord, size_t r, size_t& w, float dt, const DeathWatch& watch) {
-    const Entry entry = ord[r];
-    Slot& s = *entry.hot;
+    Slot& s = *ord[r].hot;
     // (A tween on the fast path is live, so its liveness block still exists.)
-    if (s.lane == kLaneNone || (kWatch && watch.inside(entry.live) && !entry.live->alive)) return false;
+    if (s.lane == kLaneNone) return false;
+    if constexpr (kWatch) {
+        const Liveness* live = ord[r].live;
+        if (watch.inside(live) && !live->alive) return false;
+    }
     const float t = s.elapsed + dt;
-    if (!(t < s.duration) || !stepTransform(s, t / s.duration)) return false;
-    s.elapsed = t;
-    if (w != r) ord[w] = entry;  // the list shifts only after a tween has gone
+    if (t < s.duration) {
+        if (!stepTransform(s, t / s.duration)) return false;
+        s.elapsed = t;
+    } else if (s.loops < 0) {
+        // A cycle boundary of a loop without end: no callback, and on a local
+        // transform no code but ours either, so no slow step.
+        advance(ord[r].slot, dt);
+    } else {
+        return false;
+    }
+    if (w != r) ord[w] = ord[r];  // the list shifts only after a tween has gone
     ++w;
     return true;
 }
