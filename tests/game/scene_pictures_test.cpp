@@ -46,6 +46,24 @@ World::Options screen(const Registry& types, int w, int h) {
     return o;
 }
 
+// How far two frames are apart: the mean difference per channel, and how
+// many channels differ by `far` or more.
+struct Apart {
+    double mean = 0;
+    long long far = 0;
+};
+Apart apart(const std::vector<Uint8>& a, const std::vector<Uint8>& b, int far) {
+    Apart out;
+    long long sum = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        const int d = std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i]));
+        sum += d;
+        if (d >= far) ++out.far;
+    }
+    out.mean = a.empty() ? 0 : static_cast<double>(sum) / static_cast<double>(a.size());
+    return out;
+}
+
 std::vector<Uint8> pixels(const SdlRenderer& r) {
     SDL_Surface* px = r.readPixels();
     EXPECT_NE(px, nullptr);
@@ -227,18 +245,12 @@ TEST(ScenePictures, KeptMeshesLookLikeMeshesDrawnEachFrame) {
     ASSERT_EQ(kept.shots.size(), std::size(moments));
     for (size_t m = 0; m < std::size(moments); ++m) {
         SCOPED_TRACE(moments[m]);
-        const std::vector<Uint8>&a = direct.shots[m], &b = kept.shots[m];
-        ASSERT_EQ(a.size(), b.size());
-        long long sum = 0, far = 0;
-        for (size_t i = 0; i < a.size(); ++i) {
-            const int d = std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i]));
-            sum += d;
-            if (d >= 4) ++far;
-        }
+        ASSERT_EQ(direct.shots[m].size(), kept.shots[m].size());
+        const Apart d = apart(direct.shots[m], kept.shots[m], 4);
         // The same pixels filled from the same texels; only the blend's
         // rounding differs. A shifted or stale dress differs along its whole outline.
-        EXPECT_LT(static_cast<double>(sum) / static_cast<double>(a.size()), 0.01) << "mean difference per channel";
-        EXPECT_LT(far, 100) << "channels off by 4 or more";
+        EXPECT_LT(d.mean, 0.01) << "mean difference per channel";
+        EXPECT_LT(d.far, 100) << "channels off by 4 or more";
         EXPECT_EQ(direct.kept[m], 0);
     }
     EXPECT_EQ(kept.kept[1], 1) << "the dress at rest is shown from its kept drawing";
@@ -277,18 +289,12 @@ TEST(ScenePictures, KeptTurnedPicturesLookLikePicturesTurnedEachFrame) {
     ASSERT_EQ(direct.size(), kept.size());
     for (size_t m = 0; m < direct.size(); ++m) {
         SCOPED_TRACE(m == 0 ? "coming in" : "at rest");
-        const std::vector<Uint8>&a = direct[m], &b = kept[m];
-        ASSERT_EQ(a.size(), b.size());
-        long long sum = 0, far = 0;
-        for (size_t i = 0; i < a.size(); ++i) {
-            const int d = std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i]));
-            sum += d;
-            if (d >= 4) ++far;
-        }
+        ASSERT_EQ(direct[m].size(), kept[m].size());
+        const Apart d = apart(direct[m], kept[m], 4);
         // Turned from the same texels, blended once; a shifted, stale or
         // cut picture differs along its whole outline.
-        EXPECT_LT(static_cast<double>(sum) / static_cast<double>(a.size()), 0.01) << "mean difference per channel";
-        EXPECT_LT(far, 100) << "channels off by 4 or more";
+        EXPECT_LT(d.mean, 0.01) << "mean difference per channel";
+        EXPECT_LT(d.far, 100) << "channels off by 4 or more";
     }
     EXPECT_EQ(keptDirect, 0);
     EXPECT_GT(keptKept, 0) << "the resting berries are shown from their kept turning";

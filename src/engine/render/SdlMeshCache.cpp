@@ -45,11 +45,7 @@ struct SdlRenderer::MeshCache {
     std::vector<int> px;
     std::vector<SDL_Vertex> verts;
 
-    explicit MeshCache(SDL_Renderer* r) {
-        SDL_RendererInfo info{};
-        usable = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
-                 (info.flags & SDL_RENDERER_TARGETTEXTURE);
-    }
+    explicit MeshCache(SDL_Renderer* r) : usable(softwareDrawingIntoTextures(r)) {}
     ~MeshCache() {
         for (auto& [key, e] : entries)
             if (e.tex) SDL_DestroyTexture(e.tex);
@@ -93,6 +89,10 @@ void SdlRenderer::meshTriangles(const Object& owner, const Sprite* sprite, const
         return;
     }
     Picture* p = picture(*sprite);
+    if (p->fresh || p->windowed()) {  // a backdrop keeping a part of itself: drawn as any picture
+        triangles(sprite, v, nv, idx, ni);
+        return;
+    }
     if (!p->tex) return;  // as triangles(): nothing rather than a white box
     noteDrawn(*p, v, nv, idx, ni);
 
@@ -180,6 +180,12 @@ void SdlRenderer::meshTriangles(const Object& owner, const Sprite* sprite, const
     SDL_RenderCopy(r_, e.tex, &src, &rect);
     ++stats_.drawCalls;
     stats_.triangles += ni / 3;
+}
+
+void SdlRenderer::forgetMeshesOf(SDL_Texture* picture) {
+    if (!meshes_) return;
+    for (auto& [key, e] : meshes_->entries)
+        if (e.picture == picture) e.drawn = false;
 }
 
 void SdlRenderer::releaseIdleMeshes() {

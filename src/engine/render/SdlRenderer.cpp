@@ -141,9 +141,19 @@ bool SdlRenderer::opaquePicture(SDL_Texture* tex) const {
     return it != pictureTex_.end() && it->second;
 }
 
+// Where the kept drawings pay: the software renderer, which can draw into a texture.
+bool SdlRenderer::softwareDrawingIntoTextures(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+           (info.flags & SDL_RENDERER_TARGETTEXTURE);
+}
+
+// A picture's texture goes, and the drawings kept of it with it: a later
+// texture may come at the same address.
 void SdlRenderer::dropPictureTexture(SDL_Texture* tex) {
     pictureTex_.erase(tex);
     forgetTurned(tex);
+    forgetMeshesOf(tex);
     SDL_DestroyTexture(tex);
 }
 

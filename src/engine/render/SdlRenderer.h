@@ -154,6 +154,8 @@ private:
     bool copyQuad(SDL_Texture* tex, const DrawVertex* v);
     void flush();
     void releaseIdleMeshes();
+    void forgetMeshesOf(SDL_Texture* picture);
+    static bool softwareDrawingIntoTextures(SDL_Renderer* r);
     bool opaquePicture(SDL_Texture* tex) const;
     void dropPictureTexture(SDL_Texture* tex);
     bool turnedCopy(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, double angle, int flip, Color tint);

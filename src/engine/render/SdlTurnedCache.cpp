@@ -48,11 +48,7 @@ struct SdlRenderer::TurnedCache {
     bool usable = false;  // a software renderer that draws into textures
     std::unordered_map<Key, Entry, KeyHash> entries;
 
-    explicit TurnedCache(SDL_Renderer* r) {
-        SDL_RendererInfo info{};
-        usable = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
-                 (info.flags & SDL_RENDERER_TARGETTEXTURE);
-    }
+    explicit TurnedCache(SDL_Renderer* r) : usable(softwareDrawingIntoTextures(r)) {}
     ~TurnedCache() {
         for (auto& [k, e] : entries)
             if (e.tex) SDL_DestroyTexture(e.tex);
