@@ -19,6 +19,10 @@
 // and the scene the world says comes next (World::prepareScene) has its
 // pictures decoded ahead on the worker, so its first frame decodes nothing.
 //
+// On the software renderer, a skinned mesh or a turned picture that keeps its
+// shape is drawn once into a texture and shown from there (SdlMeshCache.cpp,
+// SdlTurnedCache.cpp): its triangle filler and turned copy are the slow parts.
+//
 // The renderer never owns the SDL_Renderer; destroy it before that.
 #include <cstdint>
 #include <memory>
