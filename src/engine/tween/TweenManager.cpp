@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
@@ -540,7 +541,21 @@ CB_HOT_INLINE bool TweenManager::stepTransform(Slot& s, float u) {
         // The default easing, as easeAt has it; p is in [0, 1] here, so the
         // curve's pinned ends come out of the formula by themselves.
         const float q = 1 - p;
-        tr->setLocalPosition(mix3(s.from, s.to, 1 - q * q));
+        const float e = 1 - q * q;
+#if defined(__GNUC__)
+        // All three axes in one go: four lanes read from the record, the
+        // fourth (whatever follows each array) worked out and dropped.
+        using Lanes = float __attribute__((vector_size(16)));
+        Lanes a, b;
+        const char* base = reinterpret_cast<const char*>(&s);
+        __builtin_memcpy(&a, base + offsetof(Slot, from), sizeof a);
+        __builtin_memcpy(&b, base + offsetof(Slot, to), sizeof b);
+        const float f = 1 - e;
+        const Lanes v = a * Lanes{f, f, f, f} + b * Lanes{e, e, e, e};
+        tr->setLocalPosition({v[0], v[1], v[2]});
+#else
+        tr->setLocalPosition(mix3(s.from, s.to, e));
+#endif
         return true;
     }
     switch (s.prop) {
