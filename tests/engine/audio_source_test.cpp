@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/MixerAudio.h"
@@ -62,23 +64,27 @@ TEST(AudioSourceTest, PlayStopOneShotsAndSilenceWhenHidden) {
     EXPECT_TRUE(audio.voices().empty()) << "and it ends by itself";
 }
 
+namespace {
+// Silence as a 16-bit mono WAV at 22050 Hz.
+void writeSilentWav(const std::string& file, int samples) {
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const int rate = 22050;
+    out.write("RIFF", 4); u32(36 + samples * 2); out.write("WAVEfmt ", 8); u32(16); u16(1); u16(1);
+    u32(rate); u32(rate * 2); u16(2); u16(16); out.write("data", 4); u32(samples * 2);
+    for (int i = 0; i < samples; ++i) u16(0);
+}
+}  // namespace
+
 TEST(MixerAudioTest, VoicesOnTheDummyDevice) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string why;
     auto audio = MixerAudio::open(why);
     ASSERT_TRUE(audio) << why;
     cbtest::TempDir dir;
-    // A second of silence as a 16-bit mono WAV.
     const std::string file = (dir.path / "quiet.wav").string();
-    {
-        const int rate = 22050, n = rate;
-        std::ofstream out(file, std::ios::binary);
-        auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-        auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-        out.write("RIFF", 4); u32(36 + n * 2); out.write("WAVEfmt ", 8); u32(16); u16(1); u16(1);
-        u32(rate); u32(rate * 2); u16(2); u16(16); out.write("data", 4); u32(n * 2);
-        for (int i = 0; i < n; ++i) u16(0);
-    }
+    writeSilentWav(file, 22050);  // a second
     AudioClip clip{"quiet", file, "effect", 1.0f, false, {}};
     AudioClip missing{"missing", (dir.path / "nope.wav").string(), "effect", 1.0f, false, {}};
     EXPECT_EQ(audio->play(missing, 1, false), 0) << "a clip that cannot load does not play";
@@ -98,4 +104,36 @@ TEST(MixerAudioTest, VoicesOnTheDummyDevice) {
     EXPECT_TRUE(audio->isPlaying(b));
     audio->stopAll();
     EXPECT_FALSE(audio->isPlaying(b));
+}
+
+// Decoded clips past the budget go, those played longest ago first, never one
+// that is playing; a clip that went plays again, decoded anew.
+TEST(MixerAudioTest, DecodedClipsAreKeptWithinABudget) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string why;
+    auto audio = MixerAudio::open(why);
+    ASSERT_TRUE(audio) << why;
+    cbtest::TempDir dir;
+    std::vector<AudioClip> clips;
+    for (int k = 0; k < 5; ++k) {
+        const std::string file = (dir.path / ("quiet" + std::to_string(k) + ".wav")).string();
+        writeSilentWav(file, 22050 / 2);  // about 88 KB once decoded for the device
+        clips.push_back({"quiet" + std::to_string(k), file, "effect", 0.5f, false, {}});
+    }
+    const VoiceId music = audio->play(clips[0], 1, true);
+    ASSERT_NE(music, 0);
+    const size_t one = audio->keptBytes();
+    ASSERT_GT(one, 0u);
+    audio->setKeptBudget(one * 2 + one / 2);  // room for two and a half clips
+    for (int k = 1; k < 5; ++k) {
+        const VoiceId v = audio->play(clips[static_cast<size_t>(k)], 1, false);
+        ASSERT_NE(v, 0);
+        audio->stop(v);
+        EXPECT_LE(audio->keptBytes(), one * 2 + one / 2) << "clip " << k;
+    }
+    EXPECT_TRUE(audio->isPlaying(music)) << "the looping clip was never freed under its channel";
+    const VoiceId again = audio->play(clips[1], 1, false);
+    EXPECT_NE(again, 0) << "a clip that went is decoded again";
+    EXPECT_TRUE(audio->isPlaying(again));
+    audio->stopAll();
 }

@@ -40,7 +40,7 @@ std::unique_ptr<MixerAudio> MixerAudio::open(std::string& whyNot) {
 
 MixerAudio::~MixerAudio() {
     Mix_HaltChannel(-1);
-    for (auto& [file, c] : chunks_) Mix_FreeChunk(c);
+    for (auto& [file, k] : chunks_) Mix_FreeChunk(k.chunk);
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -48,7 +48,10 @@ MixerAudio::~MixerAudio() {
 
 Mix_Chunk* MixerAudio::chunk(const AudioClip& clip) {
     if (clip.file.empty()) return nullptr;  // a silent stand-in, reported when it was made
-    if (auto it = chunks_.find(clip.file); it != chunks_.end()) return it->second;
+    if (auto it = chunks_.find(clip.file); it != chunks_.end()) {
+        it->second.lastPlayed = ++plays_;
+        return it->second.chunk;
+    }
     if (std::find(failed_.begin(), failed_.end(), clip.file) != failed_.end()) return nullptr;
     Mix_Chunk* c = Mix_LoadWAV(clip.file.c_str());
     if (!c) {
@@ -56,8 +59,32 @@ Mix_Chunk* MixerAudio::chunk(const AudioClip& clip) {
         failed_.push_back(clip.file);
         return nullptr;
     }
-    chunks_[clip.file] = c;
+    chunks_[clip.file] = {c, ++plays_};
+    keptBytes_ += c->alen;
+    keepWithinBudget(c);
     return c;
+}
+
+bool MixerAudio::playing(const Mix_Chunk* c) const {
+    for (size_t i = 0; i < channels_.size(); ++i)
+        if (Mix_Playing(static_cast<int>(i)) && Mix_GetChunk(static_cast<int>(i)) == c) return true;
+    return false;
+}
+
+// Frees the clips played longest ago, but never one a channel plays (nor the
+// one just decoded), until the kept ones fit the budget again.
+void MixerAudio::keepWithinBudget(const Mix_Chunk* fresh) {
+    while (keptBytes_ > budget_) {
+        auto oldest = chunks_.end();
+        for (auto it = chunks_.begin(); it != chunks_.end(); ++it) {
+            if (it->second.chunk == fresh || playing(it->second.chunk)) continue;
+            if (oldest == chunks_.end() || it->second.lastPlayed < oldest->second.lastPlayed) oldest = it;
+        }
+        if (oldest == chunks_.end()) return;  // all of them playing
+        keptBytes_ -= oldest->second.chunk->alen;
+        Mix_FreeChunk(oldest->second.chunk);
+        chunks_.erase(oldest);
+    }
 }
 
 int MixerAudio::channelOf(VoiceId v) const {
