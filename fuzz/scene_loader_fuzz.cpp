@@ -19,6 +19,7 @@
 #include "engine/services/RecordingServices.h"
 #include "game/GameComponents.h"
 #include "game/GameConfig.h"
+#include "game/ProgressKeys.h"
 
 namespace {
 cb::TestServices* services = nullptr;
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     types = new cb::Registry(makeComponentRegistry());
     cb::log::setLevel(cb::LogLevel::Off);
     services = new cb::TestServices();
-    services->services.vibrationOffKey = game::config::kVibrationPref;
+    services->services.vibrationOffKey = game::keys::kVibrationPref;
     cb::World::Options o;
     o.registry = types;
     o.services = &services->services;

@@ -39,6 +39,7 @@
 #include "engine/services/local/LocalAds.h"
 #include "engine/services/local/LocalReviewPrompt.h"
 #include "game/GameComponents.h"
+#include "game/ProgressKeys.h"
 #include "game/settings/GrownUpsGate.h"
 #include "game/GameConfig.h"
 #include "game/settings/StoredSwitches.h"
@@ -229,7 +230,7 @@ int runApp(const std::vector<std::string>& args) {
     // The child's cakes stay beside the progress, on this device only.
     CB_KEPT_FOR_THE_PAGE PictureAlbum album(dataDir.empty() ? std::string() : (std::filesystem::path(dataDir) / "MyCakes").string());
     services.album = &album;
-    services.vibrationOffKey = game::config::kVibrationPref;
+    services.vibrationOffKey = game::keys::kVibrationPref;
 
     World::Options wo;
     wo.services = &services;

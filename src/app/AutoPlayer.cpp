@@ -17,6 +17,7 @@
 #include "engine/scene/World.h"
 #include "engine/services/PrefsStore.h"
 #include "engine/services/Services.h"
+#include "game/ProgressKeys.h"
 
 using namespace cb;
 
@@ -200,9 +201,9 @@ void AutoPlayer::release(World& w, Vec2 s) {
 void AutoPlayer::beforeFrame(World& w) {
     if (finished_ || stuck_ || !w.activeScene()) return;
     PrefsStore& store = *w.services().store;
-    const int level = store.GetInt("VisibleLevels");
-    const int levels = store.GetInt("Levels");
-    if (startLevel_ < 0 && store.HasKey("VisibleLevels")) {
+    const int level = store.GetInt(game::keys::kVisibleLevels);
+    const int levels = store.GetInt(game::keys::kLevels);
+    if (startLevel_ < 0 && store.HasKey(game::keys::kVisibleLevels)) {
         startLevel_ = level;
         lastLevel_ = level;
         lastLevels_ = levels;

@@ -11,8 +11,6 @@ inline constexpr const char* kWindowTitle = "Cake Bake";
 /// What the window shows from the moment it opens until the splash is drawn:
 /// the splash's own background.
 inline constexpr cb::Color kLaunchColor = cb::Color::hex(0xFFF4E0);
-/// Nonzero while the player has switched vibration off.
-inline constexpr const char* kVibrationPref = "VibrationPref";
 /// The game's id in the app store; its store page is where Rate leads.
 inline constexpr const char* kAppId = "org.cakebake.game";
 /// The game's store page (the rate button, the review prompt).

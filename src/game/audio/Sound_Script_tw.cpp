@@ -1,6 +1,7 @@
 #include "game/audio/Sound_Script_tw.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "game/ProgressKeys.h"
 #include "game/audio/Sound_Effect.h"
 #include "game/helpers/GameServices.h"
 
@@ -9,10 +10,10 @@ using namespace game;
 // Muting is stored as "Sound" = 0, like the settings panel does, so a muted
 // game stays muted when the main menu opens again. The buttons always show
 // the stored setting, also after the settings panel changed it.
-void Sound_Script_tw::OnEnable() { show(Prefs().GetInt("Sound") != 0); }
+void Sound_Script_tw::OnEnable() { show(Prefs().GetInt(game::keys::kSound) != 0); }
 
 void Sound_Script_tw::Update() {
-    const bool on = Prefs().GetInt("Sound") != 0;
+    const bool on = Prefs().GetInt(game::keys::kSound) != 0;
     if (static_cast<int>(on) != shown_) show(on);
 }
 
@@ -30,13 +31,13 @@ void Sound_Script_tw::click() {
 void Sound_Script_tw::OnclickSoundOn() {
     click();  // started before the volume drops, so the mute click is not heard
     world().audio().setMasterVolume(0);
-    Prefs().SetInt("Sound", 0);
+    Prefs().SetInt(game::keys::kSound, 0);
     show(false);
 }
 
 void Sound_Script_tw::OnclickSoundOff() {
     world().audio().setMasterVolume(1);
     click();
-    Prefs().SetInt("Sound", 2);
+    Prefs().SetInt(game::keys::kSound, 2);
     show(true);
 }

@@ -1,6 +1,7 @@
 #include "game/caramel/CaramelDecor.h"
 
 #include "engine/core/Log.h"
+#include "game/ProgressKeys.h"
 #include "game/helpers/CakeFinish.h"
 #include "game/helpers/GameServices.h"
 #include "game/helpers/StationMotion.h"
@@ -109,7 +110,7 @@ void CaramelDecor::Next_Click() {
     // A second tap before the loading screen opens must not raise the level twice.
     if (leaving_) return;
     leaving_ = true;
-    FinishWithNext(*this, "PinkDollLock", kSelectionPos);
+    FinishWithNext(*this, keys::kPinkDollLock, kSelectionPos);
 }
 
 void CaramelDecor::Retry_Click() {

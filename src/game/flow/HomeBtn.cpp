@@ -1,5 +1,6 @@
 #include "game/flow/HomeBtn.h"
 
+#include "game/ProgressKeys.h"
 #include "game/flow/LevelMenager.h"
 #include "game/flow/SplashObj.h"
 #include "game/helpers/GameServices.h"
@@ -16,6 +17,6 @@ void HomeBtn::SetAnalytic() {
     // Leaving the selection screen is not leaving a level.
     if (world().activeSceneName() == "Selection") return;
     const int level = LevelMenager::Instance ? LevelMenager::Instance->EventLevel()
-                                             : Prefs().GetInt("VisibleLevels");
+                                             : Prefs().GetInt(game::keys::kVisibleLevels);
     LevelMenager::SendProgression(AnalyticsService(), level, "Home");
 }

@@ -1,6 +1,7 @@
 #include "game/flow/LevelMenager.h"
 
 #include "engine/core/Log.h"
+#include "game/ProgressKeys.h"
 #include "game/flow/SplashObj.h"
 #include "game/helpers/GameServices.h"
 
@@ -46,16 +47,16 @@ void LevelMenager::Start() {
         world().DontDestroyOnLoad(gameObject());
     else
         cb::log::warning("LevelMenager on \"" + gameObject().path() + "\" is not a top-level object; it is not kept across scenes");
-    if (!Prefs().HasKey("VisibleLevels")) {
+    if (!Prefs().HasKey(game::keys::kVisibleLevels)) {
         // Only what is missing: a lost level number must not cost the table index.
         cb::PrefsStore::Batch firstRun(Prefs());
-        Prefs().SetIntIfMissing("VisibleLevels", 1);
-        Prefs().SetIntIfMissing("Levels", 0);
+        Prefs().SetIntIfMissing(game::keys::kVisibleLevels, 1);
+        Prefs().SetIntIfMissing(game::keys::kLevels, 0);
     }
-    if (Prefs().GetInt("VisibleLevels") < 1 && Prefs().HasKey("VisibleLevels")) {
-        cb::log::warning("progress: \"VisibleLevels\" = " + std::to_string(Prefs().GetInt("VisibleLevels")) +
+    if (Prefs().GetInt(game::keys::kVisibleLevels) < 1 && Prefs().HasKey(game::keys::kVisibleLevels)) {
+        cb::log::warning("progress: \"VisibleLevels\" = " + std::to_string(Prefs().GetInt(game::keys::kVisibleLevels)) +
                          " is below the first level; using 1");
-        Prefs().SetInt("VisibleLevels", 1);
+        Prefs().SetInt(game::keys::kVisibleLevels, 1);
     }
     LevelIndex();
     LevelUi();
@@ -72,16 +73,16 @@ void LevelMenager::LevelUi() {
         labelSeen_ = LevelText;
         label_ = cb::Ref<cb::Text>(LevelText);
     }
-    if (cb::Text* t = label_.get()) t->text = std::to_string(Prefs().GetInt("VisibleLevels"));
+    if (cb::Text* t = label_.get()) t->text = std::to_string(Prefs().GetInt(game::keys::kVisibleLevels));
 }
 
 int LevelMenager::LevelIndex() {
-    const int stored = Prefs().GetInt("Levels");
+    const int stored = Prefs().GetInt(game::keys::kLevels);
     const int levels = intoTable(stored);
     if (levels != stored) {
         cb::log::warning("progress: \"Levels\" = " + std::to_string(stored) + " is outside the level table; using " +
                          std::to_string(levels));
-        Prefs().SetInt("Levels", levels);
+        Prefs().SetInt(game::keys::kLevels, levels);
     }
     return levels;
 }
@@ -92,8 +93,8 @@ void LevelMenager::LevelIncrease() {
     cb::PrefsStore::Batch finished(Prefs());
     LevelIndex();
     EndGameAnalytic();
-    Prefs().AddInt("VisibleLevels", 1);
-    Prefs().AddInt("Levels", 1, kLevelCount);
+    Prefs().AddInt(game::keys::kVisibleLevels, 1);
+    Prefs().AddInt(game::keys::kLevels, 1, kLevelCount);
     LevelUi();
 }
 
@@ -102,14 +103,14 @@ void LevelMenager::PlayBtn() {
     const int levels = LevelIndex();
     AfterBakeScene = entryAt(AfterBakeScenes, levels);
     SplashObj::DollCake_Num = entryAt(DollCake_Nums, levels);
-    SendProgression(AnalyticsService(), Prefs().GetInt("VisibleLevels"), "Start");
+    SendProgression(AnalyticsService(), Prefs().GetInt(game::keys::kVisibleLevels), "Start");
     SplashObj::LoadScene = entryAt(SceneNames, levels);
     world().LoadScene("LoadingScene");
     log::debug(" level is" + std::to_string(levels));
 }
 
 int LevelMenager::EventLevel() const {
-    return isLevelSelectFormSelection ? intoTable(Prefs().GetInt("Levels")) + 1 : Prefs().GetInt("VisibleLevels");
+    return isLevelSelectFormSelection ? intoTable(Prefs().GetInt(game::keys::kLevels)) + 1 : Prefs().GetInt(game::keys::kVisibleLevels);
 }
 
 void LevelMenager::EndGameAnalytic() { SendProgression(AnalyticsService(), EventLevel(), "Complete"); }

@@ -1,6 +1,7 @@
 #include "game/flow/LoadingHandler.h"
 
 #include "engine/tween/Ease.h"
+#include "game/ProgressKeys.h"
 #include "game/flow/SceneFallback.h"
 #include "game/flow/SplashObj.h"
 #include "game/helpers/GameServices.h"
@@ -40,7 +41,7 @@ Routine LoadingHandler::AdStart() {
     }
     if (Ingre) Tw().scale(Ingre->transform(), 1.0f, 0.2f);
     co_await Wait(0.2);
-    if (Prefs().GetInt("firsttime") == 1 && AdService().isInterstitialReady() && LoadingAdPanel) {
+    if (Prefs().GetInt(game::keys::kFirstTime) == 1 && AdService().isInterstitialReady() && LoadingAdPanel) {
         LoadingAdPanel->SetActive(true);  // the panel's relay takes it from here
     } else {
         LoadScene();

@@ -1,6 +1,7 @@
 #include "game/flow/Mainmenu.h"
 
 #include "engine/core/Log.h"
+#include "game/ProgressKeys.h"
 #include "game/settings/StoredSwitches.h"
 #include "game/flow/LevelMenager.h"
 #include "game/helpers/GameServices.h"
@@ -13,10 +14,10 @@ void Mainmenu::Awake() { applySettings(); }
 void Mainmenu::Start() { applySettings(); }
 
 void Mainmenu::applySettings() {
-    if (!Prefs().HasKey("Vib")) {
+    if (!Prefs().HasKey(game::keys::kVib)) {
         cb::PrefsStore::Batch firstRun(Prefs());
-        Prefs().SetIntIfMissing("Vib", 1);
-        Prefs().SetIntIfMissing("Sound", 1);
+        Prefs().SetIntIfMissing(game::keys::kVib, 1);
+        Prefs().SetIntIfMissing(game::keys::kSound, 1);
     }
     applyStoredSound(world());
     applyStoredVibration(world());

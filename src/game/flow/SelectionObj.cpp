@@ -1,6 +1,7 @@
 #include "game/flow/SelectionObj.h"
 
 #include "engine/core/Log.h"
+#include "game/ProgressKeys.h"
 #include "game/audio/BgSoundHandler.h"
 #include "game/flow/LevelMenager.h"
 #include "game/flow/SplashObj.h"
@@ -29,9 +30,9 @@ void SelectionObj::open(int i) {
 
 void SelectionObj::UnlockAllCake() {
     const int count = static_cast<int>(AllCake.size());
-    if (Prefs().GetInt("VisibleLevels") < 6) {
+    if (Prefs().GetInt(game::keys::kVisibleLevels) < 6) {
         // "Levels" is read on every pass; the list ends where the pictures do.
-        for (int i = 0; i <= Prefs().GetInt("Levels") && i < count; ++i) open(i);
+        for (int i = 0; i <= Prefs().GetInt(game::keys::kLevels) && i < count; ++i) open(i);
     } else {
         for (int i = 0; i < count; ++i) open(i);
     }

@@ -1,5 +1,6 @@
 #include "game/flow/SplashObj.h"
 
+#include "game/ProgressKeys.h"
 #include "game/helpers/GameServices.h"
 
 using namespace cb;
@@ -13,7 +14,7 @@ void SplashObj::Start() { StartRoutine(Splash()); }
 
 Routine SplashObj::Splash() {
     Cont_Pos = 0;
-    Prefs().SetInt("firsttime", 0);
+    Prefs().SetInt(game::keys::kFirstTime, 0);
     if (FillBar) Tw().fill(*FillBar, 1.0f, 4.0f);
     world().targetFrameRate = world().services().device->systemMemoryMb() <= 3000 ? 30 : 60;
     co_await Wait(4.0);

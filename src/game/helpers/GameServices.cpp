@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "game/ProgressKeys.h"
 #include "game/flow/SplashObj.h"
 
 namespace game {
@@ -20,7 +21,7 @@ cb::TweenManager& tweensOf(const cb::GameObject& obj) {
 
 void GameComponent::HandOverTo(const std::string& scene) const {
     SplashObj::LoadScene = scene;
-    Prefs().SetInt("firsttime", 1);
+    Prefs().SetInt(game::keys::kFirstTime, 1);
     AdService().noteStationFinished();
     world().LoadScene("LoadingScene");
 }

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "game/GameConfig.h"
+#include "game/ProgressKeys.h"
 #include "game/helpers/GameServices.h"
 #include "game/helpers/OpenLink.h"
 #include "game/settings/StoredSwitches.h"
@@ -13,7 +14,7 @@ using namespace game;
 namespace {
 // What the vibration switch governs: the game's vibration requests are
 // skipped while this key is nonzero, so the switch writes it too.
-constexpr const char* kVibrationPref = game::config::kVibrationPref;
+constexpr const char* kVibrationPref = game::keys::kVibrationPref;
 }  // namespace
 
 void SettingsObj::setIcon(Image* img, const Sprite* sp) {
@@ -24,13 +25,13 @@ void SettingsObj::OnEnable() {
     if (Pop) Tw().scale(Pop->transform(), 1.0f, 0.25f);
     // Both icons follow the store each time: the sound switch buttons of the
     // menu may have turned sound back on since the last showing.
-    if (Prefs().GetInt("Sound") == 0) {
+    if (Prefs().GetInt(game::keys::kSound) == 0) {
         world().audio().setMasterVolume(0);
         setIcon(SoundImg, OffSp);
     } else {
         setIcon(SoundImg, OnSp);
     }
-    setIcon(VibImg, Prefs().GetInt("Vib") == 0 ? OffSp : OnSp);
+    setIcon(VibImg, Prefs().GetInt(game::keys::kVib) == 0 ? OffSp : OnSp);
     applyStoredVibration(world());
 }
 
@@ -41,26 +42,26 @@ void SettingsObj::OnDisable() {
 }
 
 void SettingsObj::SoundClick() {
-    if (Prefs().GetInt("Sound") != 0) {
+    if (Prefs().GetInt(game::keys::kSound) != 0) {
         world().audio().setMasterVolume(0);
         setIcon(SoundImg, OffSp);
-        Prefs().SetInt("Sound", 0);
+        Prefs().SetInt(game::keys::kSound, 0);
     } else {
         world().audio().setMasterVolume(1);
         setIcon(SoundImg, OnSp);
-        Prefs().SetInt("Sound", 1);
+        Prefs().SetInt(game::keys::kSound, 1);
     }
 }
 
 void SettingsObj::VibClick() {
     cb::PrefsStore::Batch bothSwitches(Prefs());
-    if (Prefs().GetInt("Vib") != 0) {
+    if (Prefs().GetInt(game::keys::kVib) != 0) {
         setIcon(VibImg, OffSp);
-        Prefs().SetInt("Vib", 0);
+        Prefs().SetInt(game::keys::kVib, 0);
         Prefs().SetInt(kVibrationPref, 1);
     } else {
         setIcon(VibImg, OnSp);
-        Prefs().SetInt("Vib", 1);
+        Prefs().SetInt(game::keys::kVib, 1);
         Prefs().SetInt(kVibrationPref, 0);
     }
 }

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"
+#include "game/ProgressKeys.h"
 #include "game/helpers/GameComponent.h"
 
 class StrawDecor : public game::GameComponent {
@@ -17,7 +18,7 @@ public:
     static constexpr float kBarUp = 190;
     static constexpr float kBottomBarUp = 151;
     static constexpr float kButtonUp = 200;
-    static constexpr const char* kLockKey = "BlueDollLock";
+    static constexpr const char* kLockKey = game::keys::kBlueDollLock;
     /// Where the selection screen's list opens after this cake.
     static constexpr float kSelectionPos = 423.83f;
     static constexpr const char* kFirstScene = "1.StrawberryCut";
