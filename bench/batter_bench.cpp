@@ -22,6 +22,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/World.h"
 #include "game/GameComponents.h"
+#include "game/flow/CrossScene.h"
 #include "game/flow/LevelMenager.h"
 
 namespace {
@@ -97,7 +98,7 @@ void BM_AutoplayWallVsSim(benchmark::State& state) {
             o.screenWidth = 1920;
             o.screenHeight = 1080;
             cb::World w(o);
-            LevelMenager::AfterBakeScene = "3.CaramelCreamCake";
+            game::crossScene(w).AfterBakeScene = "3.CaramelCreamCake";
             if (!w.loadSceneNow(scene)) continue;
             AutoPlayer player;
             const double sim0 = w.time();

@@ -9,15 +9,14 @@
 
 #include "app/AutoPlayer.h"
 #include "game/flow/LevelMenager.h"
-#include "game/flow/SplashObj.h"
 #include "support/Harness.h"
+#include "support/game/CrossSceneSetup.h"
 
 TEST(BatterAndOven, HintsLeadFromTheEggThroughTheOvenToTheAfterBakeScene) {
     for (const char* after : {"3.CaramelCreamCake", "2.DollCakeCream"}) {
         SCOPED_TRACE(after);
         Harness h("BatterMake");
-        LevelMenager::AfterBakeScene = after;
-        SplashObj::LoadScene = "";
+        crossScene(h.world()).AfterBakeScene = after;
         AutoPlayer player;
         std::vector<std::string> order;  // stations as they wake, then the scenes as they open
         auto note = [&](const std::string& what) {
@@ -34,13 +33,13 @@ TEST(BatterAndOven, HintsLeadFromTheEggThroughTheOvenToTheAfterBakeScene) {
             } else {
                 note(h.scene());
             }
-            if (h.scene() == "LoadingScene" && SplashObj::LoadScene == after) break;
+            if (h.scene() == "LoadingScene" && crossScene(h.world()).LoadScene == after) break;
         }
         ASSERT_FALSE(player.stuck()) << player.stuckReason();
         EXPECT_EQ(order, (std::vector<std::string>{"MakeProcess/EggStation", "MakeProcess/SugarStation",
                                                    "MakeProcess/FlourStation", "MakeProcess/MixStation", "PourStation",
                                                    "LoadingScene", "OvenBake", "LoadingScene"}));
-        EXPECT_EQ(SplashObj::LoadScene, after);
+        EXPECT_EQ(crossScene(h.world()).LoadScene, after);
         EXPECT_EQ(h.services().store.GetInt("firsttime"), 1);
         EXPECT_FALSE(h.services().vibration.requests.empty()) << "the knock and the oven buzz";
     }

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/AutoPlayer.h"
-#include "game/flow/SplashObj.h"
 #include "support/Harness.h"
 #include "support/PlayRecord.h"
+#include "support/game/CrossSceneSetup.h"
 
 using cb::test::prefixed;
 using cb::test::scenesLoaded;
@@ -56,8 +56,8 @@ TEST(DollLine, EachDollFromTheMenuToTheGiftBoxAndNext) {
         EXPECT_EQ(store.GetInt("Levels"), (c.level + 1) % 6);
         EXPECT_EQ(store.GetInt("firsttime"), 1);
         EXPECT_EQ(store.GetInt(c.lock), 1);
-        EXPECT_EQ(SplashObj::Cont_Pos, c.contPos);
-        EXPECT_EQ(SplashObj::LoadScene, c.nextScene);
+        EXPECT_EQ(crossScene(h.world()).Cont_Pos, c.contPos);
+        EXPECT_EQ(crossScene(h.world()).LoadScene, c.nextScene);
 
         const std::string played = "Level_" + std::to_string(c.level + 1);
         const std::string next = "Level_" + std::to_string(c.level + 2);

@@ -22,6 +22,7 @@
 #include "game/flow/LevelMenager.h"
 #include "game/helpers/PropWiggle.h"
 #include "support/Harness.h"
+#include "support/game/CrossSceneSetup.h"
 
 namespace {
 
@@ -86,8 +87,7 @@ TEST(KitchenProps, EveryStationSceneShowsItsKitchensProps) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene + " after " + c.afterBake);
-        LevelMenager::AfterBakeScene = c.afterBake;
-        Harness h(c.scene);
+        Harness h(c.scene, handedOver([&](game::CrossScene& s) { s.AfterBakeScene = c.afterBake; }));
         h.runFrames(2);
         const std::vector<PropWiggle*> props = shownProps(h);
         EXPECT_GE(props.size(), 6u);
@@ -97,7 +97,6 @@ TEST(KitchenProps, EveryStationSceneShowsItsKitchensProps) {
             EXPECT_TRUE(h.exists("Background/" + c.hidden)) << "both kitchens are placed";
         }
     }
-    LevelMenager::AfterBakeScene.clear();
 }
 
 TEST(KitchenProps, ATapPlaysTheMotionAndSoundAndEndsExactlyAtRest) {

@@ -29,8 +29,8 @@
 #include "engine/services/local/LocalAds.h"
 #include "engine/services/local/LocalReviewPrompt.h"
 #include "game/GameConfig.h"
+#include "game/flow/CrossScene.h"
 #include "game/flow/LevelMenager.h"
-#include "game/flow/SplashObj.h"
 #include "support/Harness.h"
 
 namespace {
@@ -120,7 +120,7 @@ public:
     bool arrive() {
         if (!h_.world().loadSceneNow("Mainmenu")) return false;
         frames(2);
-        LevelMenager* lm = LevelMenager::Instance;
+        LevelMenager* lm = game::crossScene(h_.world()).Instance;
         if (!lm) return false;
         std::vector<int> playable;
         cb::Assets& a = h_.world().assets();
@@ -135,11 +135,12 @@ public:
         store.SetInt("Levels", level);
         store.SetInt("VisibleLevels", level + 1 + 6 * rng_.range(3));
         store.SetInt("firsttime", rng_.range(2));
-        SplashObj::LoadScene = lm->SceneNames[static_cast<size_t>(level)];
-        LevelMenager::AfterBakeScene = lm->AfterBakeScenes[static_cast<size_t>(level)];
-        SplashObj::DollCake_Num =
+        game::CrossScene& run = game::crossScene(h_.world());
+        run.LoadScene = lm->SceneNames[static_cast<size_t>(level)];
+        run.AfterBakeScene = lm->AfterBakeScenes[static_cast<size_t>(level)];
+        run.DollCake_Num =
             level < static_cast<int>(lm->DollCake_Nums.size()) ? lm->DollCake_Nums[static_cast<size_t>(level)] : 0;
-        SplashObj::Cont_Pos = 0;
+        run.Cont_Pos = 0;
         lm->LevelUi();
         if (scene_ != "Mainmenu" && !h_.world().loadSceneNow(scene_)) return false;
         frames(1);

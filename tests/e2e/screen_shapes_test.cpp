@@ -30,9 +30,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"
 #include "engine/services/local/LocalAds.h"
-#include "game/flow/SplashObj.h"
 #include "game/screen/ScreenAdapt.h"
 #include "support/Harness.h"
+#include "support/game/CrossSceneSetup.h"
 
 namespace {
 
@@ -238,9 +238,8 @@ protected:
 
     void playScene(const std::string& scene, float listPos = 0, bool allOpen = false) {
         SCOPED_TRACE(scene + " list at " + std::to_string(listPos) + (allOpen ? ", every cake open" : ""));
-        SplashObj::Cont_Pos = listPos;
-        SplashObj::DollCake_Num = 0;
-        Harness h(cb::test::HarnessOptions{.screenWidth = GetParam().w, .screenHeight = GetParam().h});
+        Harness h(handedOver([&](game::CrossScene& s) { s.Cont_Pos = listPos; },
+                             cb::test::HarnessOptions{.screenWidth = GetParam().w, .screenHeight = GetParam().h}));
         if (allOpen) h.services().store.SetInt("VisibleLevels", 6);
         ASSERT_TRUE(h.world().loadSceneNow(scene));
         h.runFrames(2);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/AutoPlayer.h"
-#include "game/flow/SplashObj.h"
 #include "support/Harness.h"
+#include "support/game/CrossSceneSetup.h"
 
 namespace {
 std::vector<std::string> scenesLoaded(Harness& h) {
@@ -52,8 +52,8 @@ TEST(StrawberryLine, FromLaunchToTheGiftBoxAndNext) {
     EXPECT_EQ(store.GetInt("firsttime"), 1);
     EXPECT_EQ(store.GetInt("BlueDollLock"), 1);
     EXPECT_EQ(store.GetInt("PinkDollLock"), 0) << "only the strawberry cake's own lock";
-    EXPECT_FLOAT_EQ(SplashObj::Cont_Pos, 423.83f);
-    EXPECT_EQ(SplashObj::LoadScene, "1.Dollpondant") << "the next level is the blue doll";
+    EXPECT_FLOAT_EQ(crossScene(h.world()).Cont_Pos, 423.83f);
+    EXPECT_EQ(crossScene(h.world()).LoadScene, "1.Dollpondant") << "the next level is the blue doll";
 
     std::vector<std::vector<std::string>> progression;
     for (const auto& e : h.services().analytics.events)

@@ -195,3 +195,38 @@ TEST(TwoWorlds, EachKnowsTheComponentTypesItWasGiven) {
     for (int i = 0; i < 6; ++i) given.frame(1.0 / 60);
     EXPECT_EQ(known->rung, 1) << "a delayed call finds the method through the type";
 }
+
+namespace {
+struct RunState {
+    int handedOver = 0;
+    int* seenAtTeardown = nullptr;
+};
+// Reads its World's run state as its scene goes, as a game's managers do.
+struct NotesTeardown : Component {
+    void OnDestroy() override {
+        RunState& s = world().userData<RunState>();
+        if (s.seenAtTeardown) *s.seenAtTeardown = s.handedOver;
+    }
+};
+}  // namespace
+
+TEST(TwoWorlds, EachKeepsItsOwnRunStateUntilItsScenesAreGone) {
+    int seen[2] = {-1, -1};
+    {
+        World a, b;
+        EXPECT_EQ(a.userData<RunState>().handedOver, 0) << "fresh with its world";
+        a.userData<RunState>().handedOver = 7;
+        EXPECT_EQ(b.userData<RunState>().handedOver, 0);
+        b.userData<RunState>().handedOver = 9;
+        EXPECT_EQ(&a.userData<RunState>(), &a.userData<RunState>()) << "one per world";
+        EXPECT_EQ(a.userData<RunState>().handedOver, 7);
+        World* worlds[] = {&a, &b};
+        for (int i = 0; i < 2; ++i) {
+            worlds[i]->newEmptyScene("S").root().createChild("Keeper")->AddComponent<NotesTeardown>();
+            worlds[i]->userData<RunState>().seenAtTeardown = &seen[i];
+            worlds[i]->frame(1.0 / 60);
+        }
+    }
+    EXPECT_EQ(seen[0], 7) << "still there while the world's scenes go";
+    EXPECT_EQ(seen[1], 9);
+}

@@ -17,6 +17,7 @@
 #include "game/audio/Sound_Effect.h"
 #include "game/settings/SettingsObj.h"
 #include "support/Harness.h"
+#include "support/game/CrossSceneSetup.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST(Audio, PraiseBannerFollowsTheLatestClipAndHidesOnTheFirstTimer) {
 TEST(Audio, NewestMusicHolderReplacesTheEarlierOne) {
     Harness h("Mainmenu");
     h.runFrames(2);
-    cb::Ref<BgSoundHandler> menu(BgSoundHandler::_instance);
+    cb::Ref<BgSoundHandler> menu(crossScene(h.world()).musicInstance);
     ASSERT_TRUE(menu);
     auto* menuMusic = h.get<cb::AudioSource>("BgSound/Music");
     EXPECT_TRUE(menuMusic->isPlaying());
@@ -107,7 +108,7 @@ TEST(Audio, NewestMusicHolderReplacesTheEarlierOne) {
     h.tap("UI/SelectionBtn");
     h.runFrames(1);
     ASSERT_EQ(h.scene(), "Selection");
-    EXPECT_NE(BgSoundHandler::_instance, menu.get());
+    EXPECT_NE(crossScene(h.world()).musicInstance, menu.get());
     h.runFrames(1);
     EXPECT_FALSE(menu) << "the earlier holder is destroyed";
 
@@ -115,7 +116,7 @@ TEST(Audio, NewestMusicHolderReplacesTheEarlierOne) {
     h.tap("UI/ListView/CakeParent/Cake0/Bright");
     h.runFrames(2);
     ASSERT_EQ(h.scene(), "LoadingScene");
-    ASSERT_NE(BgSoundHandler::_instance, nullptr);
+    ASSERT_NE(crossScene(h.world()).musicInstance, nullptr);
     EXPECT_TRUE(h.get<cb::AudioSource>("BgSound/Music0")->isPlaying());
     EXPECT_FALSE(h.get<cb::AudioSource>("BgSound/Music2")->isPlaying());
 }

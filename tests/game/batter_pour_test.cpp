@@ -6,7 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider2D.h"
 #include "game/batter/BatterMakePour.h"
-#include "game/flow/SplashObj.h"
+#include "support/game/CrossSceneSetup.h"
 
 using namespace batter;
 
@@ -16,11 +16,10 @@ constexpr const char* kBowl = "PourStation/Bowl";
 
 TEST(BatterPour, OneTapPoursAndHandsOverToTheOven) {
     Harness h("BatterMake");
-    SplashObj::LoadScene = "";
     auto* pour = station<BatterMakePour>(h, kPourStation);
     std::string handedTo;
     h.world().onSceneLoaded([&](const std::string& scene) {
-        if (scene == "LoadingScene") handedTo = SplashObj::LoadScene;
+        if (scene == "LoadingScene") handedTo = crossScene(h.world()).LoadScene;
     });
 
     h.find(kPourStation)->SetActive(true);

@@ -9,13 +9,12 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/audio/Sound_Effect.h"
 #include "game/flow/LevelMenager.h"
-#include "game/flow/SplashObj.h"
+#include "support/game/CrossSceneSetup.h"
 
 using namespace batter;
 
 TEST(BatterScene, HintsAloneLeadFromTheEggToTheOven) {
     Harness h("BatterMake");
-    SplashObj::LoadScene = "";
     std::vector<std::string> woke;  // the order the completion events bring the stations in
     AutoPlayer player;
     while (h.scene() == "BatterMake" && h.world().time() < 120 && !player.stuck()) {
@@ -28,7 +27,7 @@ TEST(BatterScene, HintsAloneLeadFromTheEggToTheOven) {
     }
     EXPECT_FALSE(player.stuck()) << player.stuckReason();
     EXPECT_EQ(h.scene(), "LoadingScene");
-    EXPECT_EQ(SplashObj::LoadScene, "OvenBake");
+    EXPECT_EQ(crossScene(h.world()).LoadScene, "OvenBake");
     EXPECT_EQ(woke, (std::vector<std::string>{kSugarStation, kFlourStation, kMixStation, kPourStation}));
     EXPECT_LT(h.world().time(), 40) << "a child following the hints is done well within this";
 }
@@ -67,15 +66,13 @@ TEST(BatterScene, BatterAndOvenWearTheCakeLinesWallsAndLeadHome) {
     for (const char* scene : {"BatterMake", "OvenBake"}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(scene) + " for " + c.afterBake);
-            LevelMenager::AfterBakeScene = c.afterBake;
-            Harness h(scene);
+            Harness h(scene, handedOver([&](game::CrossScene& s) { s.AfterBakeScene = c.afterBake; }));
             h.runFrames(2);
             EXPECT_EQ(h.get<cb::SpriteRenderer>("Background")->spriteName(), c.wall);
             h.tap("UI/HomeBtn");
             h.runFrames(1);
             EXPECT_EQ(h.scene(), "LoadingScene");
-            EXPECT_EQ(SplashObj::LoadScene, "Mainmenu");
+            EXPECT_EQ(crossScene(h.world()).LoadScene, "Mainmenu");
         }
     }
-    LevelMenager::AfterBakeScene = "";
 }

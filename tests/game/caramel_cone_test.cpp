@@ -4,7 +4,7 @@
 #include "caramel_util.h"
 #include "engine/physics/Collider2D.h"
 #include "game/caramel/CaramelCone.h"
-#include "game/flow/SplashObj.h"
+#include "support/game/CrossSceneSetup.h"
 
 using namespace caramel;
 
@@ -60,6 +60,6 @@ TEST(CaramelCone, ReadyConePulsesBackToItsScaleAndLeavesForTheBatter) {
     EXPECT_NEAR(s.y, rest.y, 1e-4f);
 
     ASSERT_TRUE(h.runUntil([&] { return h.scene() == "LoadingScene"; }, 1));
-    EXPECT_EQ(SplashObj::LoadScene, "BatterMake");
+    EXPECT_EQ(crossScene(h.world()).LoadScene, "BatterMake");
     EXPECT_EQ(h.services().store.GetInt("firsttime"), 1);
 }

@@ -6,10 +6,10 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/caramel/CreamOnCake.h"
-#include "game/flow/SplashObj.h"
 #include "game/helpers/CreamKnifeDrag.h"
 #include "game/paint/DrawHandler.h"
 #include "support/PaintSweep.h"
+#include "support/game/CrossSceneSetup.h"
 
 using namespace caramel;
 
@@ -80,7 +80,7 @@ TEST(CaramelCream, CoveredCakeTakesTheToolAwayAndTheKnifeLeavesInWorldSpace) {
     EXPECT_NEAR(s.knifeAt().y, 2.54f, 1e-3f);
     ASSERT_TRUE(s.h.runUntil([&] { return s.h.scene() == "LoadingScene"; }, 1));
     EXPECT_EQ(s.h.services().vibration.requests, std::vector<int>{10});
-    EXPECT_EQ(SplashObj::LoadScene, "4.CreamDecor");
+    EXPECT_EQ(crossScene(s.h.world()).LoadScene, "4.CreamDecor");
     EXPECT_EQ(s.h.services().store.GetInt("firsttime"), 1);
 }
 
@@ -98,6 +98,6 @@ TEST(CaramelCream, CoveredDuringTheEntryLeavesWithoutATool) {
     ASSERT_LT(s.h.world().time(), 2.7) << "covered before the entry ended";
 
     ASSERT_TRUE(s.h.runUntil([&] { return s.h.scene() == "LoadingScene"; }, 3));
-    EXPECT_EQ(SplashObj::LoadScene, "4.CreamDecor");
+    EXPECT_EQ(crossScene(s.h.world()).LoadScene, "4.CreamDecor");
     EXPECT_EQ(s.h.services().vibration.requests, std::vector<int>{10});
 }

@@ -7,7 +7,7 @@
 #include "engine/render/UI.h"
 #include "game/caramel/CaramelDecor.h"
 #include "game/flow/LevelMenager.h"
-#include "game/flow/SplashObj.h"
+#include "support/game/CrossSceneSetup.h"
 
 using namespace caramel;
 
@@ -124,7 +124,7 @@ TEST(CaramelDecor, CelebrationThenNextOrRetry) {
         EXPECT_EQ(store.GetInt("VisibleLevels"), c.visible);
         EXPECT_EQ(store.GetInt("PinkDollLock"), c.lock);
         // Next raised the level first, so the scene opened is the raised level's.
-        EXPECT_EQ(SplashObj::LoadScene, c.opens);
+        EXPECT_EQ(crossScene(s.h.world()).LoadScene, c.opens);
         EXPECT_EQ(s.progression(), c.events);
         s.h.runFrames(1);
         EXPECT_EQ(s.h.scene(), "LoadingScene");

@@ -6,7 +6,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"
 #include "game/caramel/CaramelMaking.h"
-#include "game/flow/SplashObj.h"
+#include "support/game/CrossSceneSetup.h"
 
 using namespace caramel;
 
@@ -95,7 +95,7 @@ TEST(CaramelMaking, SwitchPlateAndSecondPanTakeOnePressEach) {
         EXPECT_EQ(watched[i].ons, expectOns[i]);
         EXPECT_EQ(watched[i].offs, 1);
     }
-    EXPECT_EQ(SplashObj::LoadScene, "2.CaramelCone");
+    EXPECT_EQ(crossScene(h.world()).LoadScene, "2.CaramelCone");
     EXPECT_EQ(h.services().store.GetInt("firsttime"), 1);
     // 10 ms at the switch, 10 ms from the sugar station, then one 8 ms pulse a frame of the hold: nothing else.
     std::vector<int> expected{10, 10};

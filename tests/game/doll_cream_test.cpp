@@ -12,6 +12,7 @@
 #include "game/helpers/CreamKnifeDrag.h"
 #include "game/paint/DrawHandler.h"
 #include "support/PaintSweep.h"
+#include "support/game/CrossSceneSetup.h"
 
 using namespace doll;
 
@@ -174,7 +175,7 @@ TEST(DollCakeCut, KnifeIsTakenOnceAndTheDressSceneOpensAfterTheCut) {
     EXPECT_NEAR(upper.x, -13.0f, 1e-4f);
     EXPECT_NEAR(upper.y, 3.0f, 1e-4f);
     EXPECT_NEAR(plate.x, -13.0f, 1e-4f) << "the plate leaves to a world place";
-    EXPECT_EQ(SplashObj::LoadScene, "3.BlueDollDressShape");
+    EXPECT_EQ(crossScene(s.h.world()).LoadScene, "3.BlueDollDressShape");
     EXPECT_EQ(s.h.services().store.GetInt("firsttime"), 1);
 }
 

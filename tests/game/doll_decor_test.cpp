@@ -7,6 +7,7 @@
 #include "engine/render/UI.h"
 #include "game/doll/DollDecor.h"
 #include "game/flow/LevelMenager.h"
+#include "support/game/CrossSceneSetup.h"
 
 using namespace doll;
 
@@ -17,7 +18,7 @@ constexpr const char* kPacking = "PackingScene/Canvas/";
 struct Scene {
     Harness h;
     DollDecor* st = h.get<DollDecor>("DecorStation");
-    explicit Scene(const char* name = kScenes[0]) : h(name) {}
+    explicit Scene(const char* name = kScenes[0], cb::test::HarnessOptions o = {}) : h(name, std::move(o)) {}
 
     float anchoredY(const char* path) { return h.get<cb::RectTransform>(path)->anchoredPosition.y; }
     cb::Vec3 scaleOf(cb::GameObject* g) const { return g->transform().localScale(); }
@@ -226,10 +227,10 @@ TEST(DollDecor, EachColourFinishesThenNextRetryOrASceneButton) {
             SCOPED_TRACE(std::string(kScenes[c.scene]) + (exit == Exit::Next    ? " Next"
                                                           : exit == Exit::Retry ? " Retry"
                                                                                 : " scene button"));
-            Colour colour(c.scene);
-            SplashObj::Cont_Pos = -1;
-            SplashObj::LoadScene = "";
-            Scene s(kScenes[c.scene]);
+            Scene s(kScenes[c.scene], handedOver([&](game::CrossScene& run) {
+                run.DollCake_Num = c.scene;
+                run.Cont_Pos = -1;
+            }));
             auto& store = s.h.services().store;
             store.SetInt("VisibleLevels", c.level + 1);
             store.SetInt("Levels", c.level);
@@ -264,23 +265,23 @@ TEST(DollDecor, EachColourFinishesThenNextRetryOrASceneButton) {
             using Events = std::vector<std::vector<std::string>>;
             switch (exit) {
                 case Exit::Next:
-                    EXPECT_EQ(SplashObj::LoadScene, c.nextScene) << "the raised level's first scene";
-                    EXPECT_EQ(SplashObj::DollCake_Num, c.nextDoll);
-                    EXPECT_EQ(SplashObj::Cont_Pos, c.contPos);
+                    EXPECT_EQ(crossScene(s.h.world()).LoadScene, c.nextScene) << "the raised level's first scene";
+                    EXPECT_EQ(crossScene(s.h.world()).DollCake_Num, c.nextDoll);
+                    EXPECT_EQ(crossScene(s.h.world()).Cont_Pos, c.contPos);
                     EXPECT_EQ(s.progression(), (Events{{"Progression", "Level_" + shown, "Complete"},
                                                        {"Progression", "Level_" + after, "Start"}}));
                     break;
                 case Exit::Retry:
-                    EXPECT_EQ(SplashObj::LoadScene, "1.Dollpondant");
-                    EXPECT_EQ(SplashObj::DollCake_Num, c.scene) << "the same doll again";
-                    EXPECT_EQ(SplashObj::Cont_Pos, -1);
+                    EXPECT_EQ(crossScene(s.h.world()).LoadScene, "1.Dollpondant");
+                    EXPECT_EQ(crossScene(s.h.world()).DollCake_Num, c.scene) << "the same doll again";
+                    EXPECT_EQ(crossScene(s.h.world()).Cont_Pos, -1);
                     EXPECT_EQ(store.GetInt("firsttime"), 1);
                     EXPECT_EQ(s.progression(), (Events{{"Progression", "Level_" + shown, "Start"}}));
                     break;
                 case Exit::SceneButton:
-                    EXPECT_EQ(SplashObj::LoadScene, "") << "straight there, without the loading screen";
-                    EXPECT_EQ(SplashObj::DollCake_Num, c.scene);
-                    EXPECT_EQ(SplashObj::Cont_Pos, -1);
+                    EXPECT_EQ(crossScene(s.h.world()).LoadScene, "") << "straight there, without the loading screen";
+                    EXPECT_EQ(crossScene(s.h.world()).DollCake_Num, c.scene);
+                    EXPECT_EQ(crossScene(s.h.world()).Cont_Pos, -1);
                     EXPECT_TRUE(s.progression().empty());
                     break;
             }
@@ -290,11 +291,10 @@ TEST(DollDecor, EachColourFinishesThenNextRetryOrASceneButton) {
 }
 
 TEST(DollDecor, ColourButtonsOpenTheOtherDollsDecorationAtOnce) {
-    const int colourBefore = SplashObj::DollCake_Num;
     for (const char* scene : kScenes) {
         SCOPED_TRACE(scene);
         Scene s(scene);
-        SplashObj::DollCake_Num = 2;
+        crossScene(s.h.world()).DollCake_Num = 2;
         s.h.runFor(1);
         cb::GameObject* colours = s.h.find("UI/DollColours");
         std::vector<std::string> opened;
@@ -311,9 +311,8 @@ TEST(DollDecor, ColourButtonsOpenTheOtherDollsDecorationAtOnce) {
         s.h.tap("UI/DollColours/" + colours->children().front()->name());
         s.h.runFrames(1);
         EXPECT_EQ(s.h.scene(), others.front()) << "straight there, not through the loading screen";
-        EXPECT_EQ(SplashObj::DollCake_Num, 2);
+        EXPECT_EQ(crossScene(s.h.world()).DollCake_Num, 2);
     }
-    SplashObj::DollCake_Num = colourBefore;
 }
 
 TEST(DollDecor, NextAfterAColourButtonOpensTheLockOfTheCakeBeingMade) {
@@ -328,8 +327,7 @@ TEST(DollDecor, NextAfterAColourButtonOpensTheLockOfTheCakeBeingMade) {
     for (const Case& c : {Case{true, "StrawberryLock", "YellowDollLock", 580},
                           Case{false, "YellowDollLock", "StrawberryLock", 840}}) {
         SCOPED_TRACE(c.swap ? "swapped from pink" : "blue played as itself");
-        Colour colour(c.swap ? 0 : 2);
-        Scene pink(kScenes[0]);
+        Scene pink(kScenes[0], dollColour(c.swap ? 0 : 2));
         pink.h.runFor(1);
         if (c.swap) {
             pink.st->DollBtnsClick(kScenes[2]);
@@ -348,6 +346,6 @@ TEST(DollDecor, NextAfterAColourButtonOpensTheLockOfTheCakeBeingMade) {
         blue->Next_Click();
         EXPECT_EQ(store.GetInt(c.opened), 1);
         EXPECT_EQ(store.GetInt(c.shut), 0);
-        EXPECT_EQ(SplashObj::Cont_Pos, c.listPos);
+        EXPECT_EQ(crossScene(pink.h.world()).Cont_Pos, c.listPos);
     }
 }

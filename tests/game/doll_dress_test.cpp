@@ -9,6 +9,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Animator.h"
 #include "game/doll/DollDressShape.h"
+#include "support/game/CrossSceneSetup.h"
 
 using namespace doll;
 
@@ -33,8 +34,7 @@ TEST(DollDress, EachColourShapesItsOwnDressAndOpensItsDecoration) {
                           {5, 0, 0.58f, "4.PinkDollDecor"},    {-2, 0, 0.58f, "4.PinkDollDecor"}};
     for (const Case& c : cases) {
         SCOPED_TRACE("colour " + std::to_string(c.colour));
-        Colour colour(c.colour);
-        Harness h("3.BlueDollDressShape");
+        Harness h("3.BlueDollDressShape", dollColour(c.colour));
         auto* st = h.get<DollDressShape>(kStation);
         ASSERT_TRUE(waitFor(h, kPinIndi, 1.6));
         EXPECT_EQ(warned(h, "DollDressShape"), c.colour != c.dress);
@@ -73,7 +73,7 @@ TEST(DollDress, EachColourShapesItsOwnDressAndOpensItsDecoration) {
         EXPECT_NEAR(h.world().time() - released, 1.0, 2.5 / 60);
         EXPECT_NEAR(pin.x, 13.0f, 1e-4f);
         EXPECT_LT(dressAt.x, -10.0f) << "the dress leaves with the plate";
-        EXPECT_EQ(SplashObj::LoadScene, c.decoration);
+        EXPECT_EQ(crossScene(h.world()).LoadScene, c.decoration);
         EXPECT_EQ(h.services().store.GetInt("firsttime"), 1);
     }
 }
@@ -154,5 +154,5 @@ TEST(DollDress, DressWithoutBonesSaysSoAndStillFinishes) {
                                  cb::LogLevel::Error));
     h.tap(kPin);
     ASSERT_TRUE(waitForLoading(h, 1.5));
-    EXPECT_EQ(SplashObj::LoadScene, "4.PinkDollDecor");
+    EXPECT_EQ(crossScene(h.world()).LoadScene, "4.PinkDollDecor");
 }

@@ -8,6 +8,7 @@
 #include "engine/render/Animator.h"
 #include "game/doll/PondantCutting.h"
 #include "game/doll/PondantMake.h"
+#include "support/game/CrossSceneSetup.h"
 
 using namespace doll;
 
@@ -123,8 +124,7 @@ TEST(DollFondant, EachColourRollsItsFondantAndCutsOnItsOwnBoard) {
                           {4, 0, "fondant_sheet_pink"}, {-1, 0, "fondant_sheet_pink"}};
     for (const Case& c : cases) {
         SCOPED_TRACE("colour " + std::to_string(c.colour));
-        Colour colour(c.colour);
-        Harness h("1.Dollpondant");
+        Harness h("1.Dollpondant", dollColour(c.colour));
         auto* st = h.get<PondantMake>(kStation);
         h.runFrames(1);
         EXPECT_EQ(st->PondantSp->spriteName(), std::string(c.fondant));
@@ -138,7 +138,7 @@ TEST(DollFondant, EachColourRollsItsFondantAndCutsOnItsOwnBoard) {
 
         h.tap(kStages[c.stage] + "/Knife");
         ASSERT_TRUE(waitForLoading(h, 6));
-        EXPECT_EQ(SplashObj::LoadScene, "BatterMake");
+        EXPECT_EQ(crossScene(h.world()).LoadScene, "BatterMake");
         EXPECT_EQ(h.services().store.GetInt("firsttime"), 1);
     }
 }
@@ -191,7 +191,7 @@ TEST(DollFondant, OneKnifePressCutsThePieceAndTheSceneChangesAfterTheWaves) {
         }, 8));
         EXPECT_NEAR(h.world().time() - tapped, 1.8 + 0.45 * static_cast<double>(n), 2.5 / 60);
         EXPECT_EQ(plays(h, "fondant_cut"), 1) << "the second press did nothing";
-        EXPECT_EQ(SplashObj::LoadScene, "BatterMake");
+        EXPECT_EQ(crossScene(h.world()).LoadScene, "BatterMake");
 
         if (n > 0) {
             EXPECT_NEAR(risen, PondantCutting::kWave, 1e-4f);

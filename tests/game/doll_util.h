@@ -6,8 +6,8 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/flow/SplashObj.h"
 #include "support/Harness.h"
+#include "support/game/CrossSceneSetup.h"
 
 namespace doll {
 
@@ -32,14 +32,10 @@ inline bool waitForLoading(Harness& h, double seconds) {
     return h.runUntil([&] { return h.scene() == "LoadingScene"; }, seconds);
 }
 
-/// The doll colour the next scene will read, put back when the test ends.
-struct Colour {
-    int previous = SplashObj::DollCake_Num;
-    explicit Colour(int n) { SplashObj::DollCake_Num = n; }
-    ~Colour() { SplashObj::DollCake_Num = previous; }
-    Colour(const Colour&) = delete;
-    Colour& operator=(const Colour&) = delete;
-};
+/// A harness whose World starts with doll colour `n` handed over.
+inline cb::test::HarnessOptions dollColour(int n) {
+    return handedOver([n](game::CrossScene& s) { s.DollCake_Num = n; });
+}
 
 /// Whether `station` warned that the doll colour was out of range.
 inline bool warned(Harness& h, const std::string& station) {

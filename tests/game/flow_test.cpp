@@ -20,8 +20,8 @@
 #include "game/flow/NextBtnDelay.h"
 #include "game/flow/SceneFallback.h"
 #include "game/flow/SelectionObj.h"
-#include "game/flow/SplashObj.h"
 #include "support/Harness.h"
+#include "support/game/CrossSceneSetup.h"
 
 using Events = std::vector<std::vector<std::string>>;
 
@@ -86,7 +86,7 @@ TEST(Flow, LevelIncreaseCountsOnAndWrapsTheIndex) {
         h.services().store.SetInt("VisibleLevels", c.visible);
         h.services().store.SetInt("Levels", c.levels);
         h.runFrames(2);
-        LevelMenager* lm = LevelMenager::Instance;
+        LevelMenager* lm = crossScene(h.world()).Instance;
         ASSERT_NE(lm, nullptr);
         lm->isLevelSelectFormSelection = c.fromSelection;
         lm->LevelIncrease();
@@ -123,13 +123,13 @@ TEST(Flow, ProgressOutsideItsRangeIsRepairedNotFollowed) {
         EXPECT_EQ(s.GetInt("Levels"), c.levels);
         EXPECT_EQ(h.log().texts(cb::LogLevel::Warning),
                   c.warning ? std::vector<std::string>{std::string("progress: ") + c.warning} : std::vector<std::string>{});
-        LevelMenager* lm = LevelMenager::Instance;
+        LevelMenager* lm = crossScene(h.world()).Instance;
         ASSERT_NE(lm, nullptr);
         lm->LevelIncrease();
         lm->PlayBtn();
         EXPECT_EQ(s.GetInt("VisibleLevels"), c.visibleAfter);
         EXPECT_EQ(s.GetInt("Levels"), c.levelsAfter);
-        EXPECT_EQ(SplashObj::LoadScene, lm->SceneNames.at(static_cast<size_t>(c.levelsAfter)));
+        EXPECT_EQ(crossScene(h.world()).LoadScene, lm->SceneNames.at(static_cast<size_t>(c.levelsAfter)));
     }
 }
 
@@ -140,7 +140,7 @@ TEST(Flow, AutoplaySeesALoopOfSceneLoadsThatNeverReachesAStation) {
     AutoPlayer p;
     while (!p.stuck() && !p.finished() && h.world().time() < 300) {
         // Every menu brings its own level manager: each gets the broken table.
-        if (LevelMenager* lm = LevelMenager::Instance)
+        if (LevelMenager* lm = crossScene(h.world()).Instance)
             for (std::string& scene : lm->SceneNames) scene = "NoSuchScene";
         p.beforeFrame(h.world());
         h.runFrames(1);
@@ -156,27 +156,25 @@ TEST(Flow, PlayStartsTheLevelAndNextPlaysTheFollowingOne) {
     h.services().store.SetInt("Levels", 2);
     h.runFrames(2);
     h.tap("UI/Play/Button");
-    EXPECT_EQ(SplashObj::LoadScene, "1.StrawberryCut");
-    EXPECT_EQ(LevelMenager::AfterBakeScene, "3.StrawberryDecor");
+    EXPECT_EQ(crossScene(h.world()).LoadScene, "1.StrawberryCut");
+    EXPECT_EQ(crossScene(h.world()).AfterBakeScene, "3.StrawberryDecor");
     EXPECT_TRUE(h.log().contains(" level is2"));
     h.runFrames(1);
     EXPECT_EQ(h.scene(), "LoadingScene");
 
     // Next on a decoration station: Complete for the old level, Start for the new one.
-    LevelMenager* lm = LevelMenager::Instance;
+    LevelMenager* lm = crossScene(h.world()).Instance;
     ASSERT_NE(lm, nullptr) << "the manager is kept across scenes";
     lm->LevelIncrease();
     lm->PlayBtn();
-    EXPECT_EQ(SplashObj::LoadScene, "1.Dollpondant");
-    EXPECT_EQ(SplashObj::DollCake_Num, 2);
+    EXPECT_EQ(crossScene(h.world()).LoadScene, "1.Dollpondant");
+    EXPECT_EQ(crossScene(h.world()).DollCake_Num, 2);
     EXPECT_EQ(h.services().analytics.events,
               (Events{progression(3, "Start"), progression(3, "Complete"), progression(4, "Start")}));
 }
 
 TEST(Flow, EventsOfALevelChosenOnTheSelectionScreen) {
     // "Levels" = 2: Complete, Retry and Home all say level 3, whatever cake was chosen.
-    SplashObj::Cont_Pos = 0;
-    SplashObj::DollCake_Num = 0;
     Harness h("Mainmenu");
     h.services().store.SetInt("VisibleLevels", 6);
     h.services().store.SetInt("Levels", 2);
@@ -192,19 +190,19 @@ TEST(Flow, EventsOfALevelChosenOnTheSelectionScreen) {
     EXPECT_GT(h.get<cb::RectTransform>("UI/ListView/CakeParent")->anchoredPosition.y,
               0.9f * h.get<ListScroller>("UI/ListView/TouchArea")->maxScroll());
     h.tap(cake(4, "Bright"));
-    EXPECT_EQ(SplashObj::LoadScene, "1.Dollpondant");
-    EXPECT_EQ(SplashObj::DollCake_Num, 1);
-    EXPECT_EQ(LevelMenager::AfterBakeScene, "2.DollCakeCream");
+    EXPECT_EQ(crossScene(h.world()).LoadScene, "1.Dollpondant");
+    EXPECT_EQ(crossScene(h.world()).DollCake_Num, 1);
+    EXPECT_EQ(crossScene(h.world()).AfterBakeScene, "2.DollCakeCream");
     h.runFrames(2);
     ASSERT_EQ(h.scene(), "LoadingScene");
 
     openStation(h);
     h.runFrames(1);
-    ASSERT_NE(LevelMenager::Instance, nullptr);
-    EXPECT_TRUE(LevelMenager::Instance->isLevelSelectFormSelection);
+    ASSERT_NE(crossScene(h.world()).Instance, nullptr);
+    EXPECT_TRUE(crossScene(h.world()).Instance->isLevelSelectFormSelection);
     h.get<HomeBtn>("Home")->SceneGo("Mainmenu");
-    LevelMenager::Instance->ReplayGameAnalytic();
-    LevelMenager::Instance->LevelIncrease();
+    crossScene(h.world()).Instance->ReplayGameAnalytic();
+    crossScene(h.world()).Instance->LevelIncrease();
     EXPECT_EQ(h.services().analytics.events, (Events{progression(5, "Start"), progression(3, "Home"),
                                                      progression(3, "Start"), progression(3, "Complete")}));
     EXPECT_EQ(h.services().store.GetInt("Levels"), 3);
@@ -218,7 +216,7 @@ TEST(Flow, HomeEventDependsOnTheScene) {
         h.services().store.SetInt("VisibleLevels", 4);
         h.services().store.SetInt("Levels", 3);
         h.runFrames(2);
-        LevelMenager::Instance->PlayBtn();
+        crossScene(h.world()).Instance->PlayBtn();
         h.runFrames(1);
         h.services().analytics.events.clear();
         if (c.expectEvent) {
@@ -232,7 +230,7 @@ TEST(Flow, HomeEventDependsOnTheScene) {
         }
         EXPECT_EQ(h.services().analytics.events,
                   c.expectEvent ? Events{progression(4, "Home")} : Events{});
-        EXPECT_EQ(SplashObj::LoadScene, "Mainmenu");
+        EXPECT_EQ(crossScene(h.world()).LoadScene, "Mainmenu");
         h.runFrames(1);
         EXPECT_EQ(h.scene(), "LoadingScene");
     }
@@ -263,15 +261,13 @@ TEST(Selection, ListSlidesToThePositionTheLastCakeLeft) {
     // The list never slides past its end, wherever a station asks it to go.
     for (const Case& c : {Case{0, false}, Case{423.83f, false}, Case{1831.6f, true}}) {
         SCOPED_TRACE(c.contPos);
-        SplashObj::Cont_Pos = c.contPos;
-        Harness h("Selection");
+        Harness h("Selection", handedOver([&](game::CrossScene& s) { s.Cont_Pos = c.contPos; }));
         h.runFor(1);
         const float y = h.get<cb::RectTransform>("UI/ListView/CakeParent")->anchoredPosition.y;
         const float end = h.get<ListScroller>("UI/ListView/TouchArea")->maxScroll();
         ASSERT_GT(end, 423.83f);
         EXPECT_NEAR(y, c.toTheEnd ? end : c.contPos, 0.5f);
     }
-    SplashObj::Cont_Pos = 0;
 }
 
 TEST(Selection, RewardedLockOpensForGoodOnlyWhenWatched) {
@@ -314,8 +310,7 @@ TEST(Loading, DecisionAndTiming) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SplashObj::LoadScene = "Mainmenu";
-        Harness h("LoadingScene");
+        Harness h("LoadingScene", handedOver([](game::CrossScene& s) { s.LoadScene = "Mainmenu"; }));
         h.services().store.SetInt("firsttime", c.firsttime);
         h.services().ads.interstitialReady = c.ready;
         if (c.noDots) h.get<LoadingHandler>("Loading")->AllCream.clear();
@@ -341,15 +336,14 @@ TEST(Splash, FrameRateBannerAndMenu) {
     struct Case { int memoryMb, fps; };
     for (const Case& c : {Case{3000, 30}, Case{3001, 60}}) {
         SCOPED_TRACE(c.memoryMb);
-        SplashObj::Cont_Pos = 5;
-        Harness h("Splash");
+        Harness h("Splash", handedOver([](game::CrossScene& s) { s.Cont_Pos = 5; }));
         h.services().device.memoryMb = c.memoryMb;
         h.services().store.SetInt("firsttime", 1);
         auto* fill = h.get<cb::Image>("UI/LoadingBar/Fill");
         h.runFrames(1);
         EXPECT_EQ(h.world().targetFrameRate, c.fps);
         EXPECT_EQ(h.services().store.GetInt("firsttime"), 0);
-        EXPECT_EQ(SplashObj::Cont_Pos, 0);
+        EXPECT_EQ(crossScene(h.world()).Cont_Pos, 0);
         h.runFor(3.9);
         EXPECT_EQ(h.scene(), "Splash");
         EXPECT_GT(fill->fillAmount, 0.99f);
@@ -361,8 +355,7 @@ TEST(Splash, FrameRateBannerAndMenu) {
 }
 
 TEST(Flow, PassageToAMissingSceneGoesBackToTheMenu) {
-    SplashObj::LoadScene = "NoSuchScene";
-    Harness h("LoadingScene");
+    Harness h("LoadingScene", handedOver([](game::CrossScene& s) { s.LoadScene = "NoSuchScene"; }));
     installSceneFallback(h.world());
     h.runFor(2);
     EXPECT_EQ(h.scene(), "Mainmenu");
@@ -403,8 +396,8 @@ TEST(Flow, BackgroundDresserFollowsTheCakeLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.afterBake);
-        LevelMenager::AfterBakeScene = c.afterBake;
         Harness h;
+        crossScene(h.world()).AfterBakeScene = c.afterBake;
         cb::Assets& a = h.world().assets();
         cb::GameObject* root = h.world().activeScene()->root().createChild("Kitchen");
         auto* table = root->createChild("Table")->AddComponent<cb::SpriteRenderer>();
@@ -422,5 +415,4 @@ TEST(Flow, BackgroundDresserFollowsTheCakeLine) {
         EXPECT_EQ(table->spriteName(), c.table);
         EXPECT_EQ(bg->spriteName(), c.bg);
     }
-    LevelMenager::AfterBakeScene.clear();
 }

@@ -8,12 +8,12 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/services/RecordingServices.h"
 #include "game/flow/LevelMenager.h"
-#include "game/flow/SplashObj.h"
 #include "game/oven/OvenBake.h"
 #include "game/audio/Sound_Effect.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/tween/TweenManager.h"
 #include "support/Harness.h"
+#include "support/game/CrossSceneSetup.h"
 
 namespace {
 constexpr const char* kStation = "OvenStation";
@@ -51,14 +51,14 @@ TEST(Oven, DoorSoundPlaysEvenFromADoorThatIsNotClosed) {
 
 TEST(Oven, BakeTakes851SecondsAndStopsBuzzAndFanWithTheOven) {
     Harness h("OvenBake");
-    LevelMenager::AfterBakeScene = "3.CaramelCreamCake";
+    crossScene(h.world()).AfterBakeScene = "3.CaramelCreamCake";
     auto* oven = h.get<OvenBake>(kStation);
     std::string handedTo;
     double loadedAt = -1;
     h.world().onSceneLoaded([&](const std::string& s) {
         if (s == "LoadingScene" && loadedAt < 0) {
             loadedAt = h.world().time();
-            handedTo = SplashObj::LoadScene;
+            handedTo = crossScene(h.world()).LoadScene;
         }
     });
     h.runFor(0.6);

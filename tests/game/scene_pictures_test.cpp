@@ -21,7 +21,7 @@
 #include "engine/scene/World.h"
 #include "game/GameComponents.h"
 #include "game/doll/DollDressShape.h"
-#include "game/flow/SplashObj.h"
+#include "game/flow/CrossScene.h"
 
 using namespace cb;
 
@@ -117,7 +117,7 @@ TEST(ScenePictures, TheLoadingScreenAnnouncesTheSceneItOpens) {
     World::Options o;
     o.registry = &types;
     World w(o);
-    SplashObj::LoadScene = "OvenBake";
+    game::crossScene(w).LoadScene = "OvenBake";
     ASSERT_TRUE(w.loadSceneNow("LoadingScene"));
     EXPECT_EQ(w.preparedScene(), "OvenBake");
 }

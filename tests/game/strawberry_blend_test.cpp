@@ -10,9 +10,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"
-#include "game/flow/SplashObj.h"
 #include "game/strawberry/BlenderController.h"
 #include "strawberry_util.h"
+#include "support/game/CrossSceneSetup.h"
 
 using namespace straw;
 
@@ -229,7 +229,7 @@ TEST(StrawberryBlend, TheSwitchTakesOnePressOnlyOnceTheLidIsOn) {
     EXPECT_EQ(s.st->MilkJarSp->sprite, s.st->FinalSp);
     EXPECT_EQ(s.st->OffBtn->sprite, s.st->OffSp);
     ASSERT_TRUE(waitForLeave(s.h, 2));
-    EXPECT_EQ(SplashObj::LoadScene, "BatterMake");
+    EXPECT_EQ(crossScene(s.h.world()).LoadScene, "BatterMake");
     EXPECT_EQ(s.h.services().store.GetInt("firsttime"), 1);
 }
 

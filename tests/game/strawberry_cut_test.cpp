@@ -7,10 +7,10 @@
 
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "game/flow/SplashObj.h"
 #include "game/strawberry/CutController.h"
 #include "game/strawberry/KnifeHandler.h"
 #include "strawberry_util.h"
+#include "support/game/CrossSceneSetup.h"
 
 using namespace straw;
 
@@ -84,7 +84,7 @@ TEST(StrawberryCut, OneChopPerStrawberryInListOrderThenTheBlender) {
     EXPECT_EQ(counterAtFace, (std::vector<int>{0, 1, 2, 3})) << "the count moves on only after the split";
     EXPECT_EQ(armings, 4);
     EXPECT_EQ(plays(h, "knife_chop"), 4);
-    EXPECT_EQ(SplashObj::LoadScene, "2.StrawberryBlend");
+    EXPECT_EQ(crossScene(h.world()).LoadScene, "2.StrawberryBlend");
     EXPECT_EQ(h.services().store.GetInt("firsttime"), 1);
     EXPECT_EQ(h.scene(), "LoadingScene");
 }
@@ -102,7 +102,7 @@ TEST(StrawberryCut, AnEmptyListLeavesHalfASecondAfterTheStartWithoutShowingTheKn
     ASSERT_FALSE(h.runUntil(look, 0.49));
     ASSERT_TRUE(h.runUntil(look, 0.05));
     EXPECT_FALSE(knifeSeen);
-    EXPECT_EQ(SplashObj::LoadScene, "2.StrawberryBlend");
+    EXPECT_EQ(crossScene(h.world()).LoadScene, "2.StrawberryBlend");
     EXPECT_EQ(h.services().store.GetInt("firsttime"), 1);
 }
 

@@ -5,9 +5,9 @@
 
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"
-#include "game/flow/SplashObj.h"
 #include "game/strawberry/StrawDecor.h"
 #include "strawberry_util.h"
+#include "support/game/CrossSceneSetup.h"
 
 using namespace straw;
 
@@ -195,10 +195,10 @@ TEST(StrawberryDecor, TheFinishShowsTheReviewPromptOnceThenNextOrRetry) {
         EXPECT_EQ(store.GetInt("VisibleLevels"), c.visible);
         EXPECT_EQ(store.GetInt("BlueDollLock"), c.lock);
         // Next raised the level first, so the scene opened is the raised level's.
-        EXPECT_EQ(SplashObj::LoadScene, c.opens);
+        EXPECT_EQ(crossScene(s.h.world()).LoadScene, c.opens);
         EXPECT_EQ(progression(s.h), c.events);
         if (c.lock) {
-            EXPECT_FLOAT_EQ(SplashObj::Cont_Pos, 423.83f);
+            EXPECT_FLOAT_EQ(crossScene(s.h.world()).Cont_Pos, 423.83f);
         }
         s.h.runFrames(1);
         EXPECT_EQ(s.h.scene(), "LoadingScene");

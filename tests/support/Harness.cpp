@@ -32,6 +32,10 @@ World::Options worldOptions(const HarnessOptions& o, TestServices& s, Registry& 
     return w;
 }
 
+void runBeforeLoad(const HarnessOptions& o, World& w) {
+    if (o.beforeLoad) o.beforeLoad(w);
+}
+
 std::string errorLines(const log::Capture& cap) {
     std::string s;
     for (auto& line : cap.texts(LogLevel::Error)) s += "\n  " + line;
@@ -42,16 +46,19 @@ std::string errorLines(const log::Capture& cap) {
 
 Harness::Harness(HarnessOptions opts)
     : world_(worldOptions(opts, services_, types_)) {
+    runBeforeLoad(opts, world_);
     world_.newEmptyScene("Empty");
 }
 
 Harness::Harness(const std::string& scene, HarnessOptions opts, Where at)
     : world_(worldOptions(opts, services_, types_)) {
+    runBeforeLoad(opts, world_);
     if (!world_.loadSceneNow(scene)) stop(at, "scene \"" + scene + "\" did not load:" + errorLines(log_));
 }
 
 Harness::Harness(JsonTag, std::string_view text, HarnessOptions opts, std::string name, Where at)
     : world_(worldOptions(opts, services_, types_)) {
+    runBeforeLoad(opts, world_);
     // Built apart and then moved in, as a scene load does: nothing wakes half made.
     Scene built(name);
     std::vector<LoadError> errors;

@@ -33,6 +33,9 @@ struct HarnessOptions {
     /// The component types its scenes may name (a fixture's own); null: those
     /// of the program under test. Must outlive the harness.
     const Registry* registry = nullptr;
+    /// Runs on the new World before its scene is loaded or built: state a
+    /// scene reads as it wakes (what an earlier scene would have handed over).
+    std::function<void(World&)> beforeLoad;
 };
 
 /// Run by every harness before its World is made: registers what its scene

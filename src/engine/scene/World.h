@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -130,6 +132,17 @@ public:
     void paintMaskWoke() { ++paintMasks_; }
     void paintMaskGone() { --paintMasks_; }
 
+    /// State a game keeps for the whole run of this world, beside its scenes
+    /// (what one scene hands the next): one T per World, value-initialised on
+    /// first use, alive until the World goes (after its scenes' OnDestroy).
+    template <class T>
+    T& userData() {
+        for (UserData& d : userData_)
+            if (d.type == std::type_index(typeid(T))) return *static_cast<T*>(d.value.get());
+        userData_.push_back(UserData{std::type_index(typeid(T)), Owned(new T{}, [](void* p) { delete static_cast<T*>(p); })});
+        return *static_cast<T*>(userData_.back().value.get());
+    }
+
     /// Finds an object by path in the active scene, then among persistent objects.
     GameObject* find(std::string_view path) const;
 
@@ -205,6 +218,13 @@ private:
     std::vector<Component*> frameList_;  // reused each phase, no per-frame allocation
     double fixedAccumulator_ = 0;
     Options opts_;
+    // ~World takes its scenes down first, so their OnDestroy still finds this.
+    using Owned = std::unique_ptr<void, void (*)(void*)>;
+    struct UserData {
+        std::type_index type;
+        Owned value;
+    };
+    std::vector<UserData> userData_;
 };
 
 }  // namespace cb

@@ -1,13 +1,13 @@
 #include "game/audio/BgSoundHandler.h"
 
 #include "engine/core/Log.h"
+#include "game/flow/CrossScene.h"
 #include "game/helpers/GameServices.h"
 
 using namespace game;
 
-BgSoundHandler* BgSoundHandler::_instance = nullptr;
-
 void BgSoundHandler::Awake() {
+    BgSoundHandler*& _instance = crossScene(world()).musicInstance;
     if (_instance && _instance != this) {
         // The earlier music ends now rather than overlapping the new scene's
         // first frame; its object goes at the end of the frame.
@@ -27,6 +27,7 @@ void BgSoundHandler::Start() {
 }
 
 void BgSoundHandler::OnDestroy() {
+    BgSoundHandler*& _instance = crossScene(world()).musicInstance;
     if (_instance == this) _instance = nullptr;
 }
 

@@ -8,8 +8,6 @@
 
 class BgSoundHandler : public game::GameComponent {
 public:
-    static BgSoundHandler* _instance;
-
     std::vector<cb::AudioSource*> BgSounds;
 
     void Awake() override;

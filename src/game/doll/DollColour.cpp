@@ -3,12 +3,12 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "game/flow/SplashObj.h"
+#include "game/flow/CrossScene.h"
 
 namespace doll {
 
-int colourFor(std::string_view station) {
-    const int n = SplashObj::DollCake_Num;
+int colourFor(cb::World& world, std::string_view station) {
+    const int n = game::crossScene(world).DollCake_Num;
     if (n >= kPink && n <= kYellow2) return n;
     cb::log::warning(std::string(station) + ": doll colour " + std::to_string(n) +
                      " is not 0 to 3; making the pink doll");

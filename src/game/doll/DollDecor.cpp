@@ -1,6 +1,7 @@
 #include "game/doll/DollDecor.h"
 
 #include "engine/core/Log.h"
+#include "game/flow/CrossScene.h"
 #include "game/helpers/CakeFinish.h"
 #include "game/helpers/GameServices.h"
 #include "game/helpers/StationMotion.h"
@@ -16,9 +17,12 @@ void slideIn(RectTransform* button, float y, float seconds) {
 }  // namespace
 
 void DollDecor::Start() {
+    // A scene button swaps the decoration, not the cake being made: what the
+    // cake earns is kept only across that swap.
+    CrossScene& run = crossScene(world());
     const cb::Scene* here = gameObject().scene();
-    if (!here || here->name() != switchingTo_) earned_.reset();
-    switchingTo_.clear();
+    if (!here || here->name() != run.dollSwitchingTo) run.dollEarned.reset();
+    run.dollSwitchingTo.clear();
     bindingsPresent(*this);
     // A second star press may come while a star is still growing; its size is
     // taken from the scene once, so no star is left half grown.
@@ -112,8 +116,9 @@ void DollDecor::DollBtnsClick(const std::string& SceneName) {
     leaving_ = true;
     // The celebration's MREC must not follow the child into another scene.
     if (finishing_) AdService().hideMrec();
-    if (!earned_) earned_ = Earned{Scene_Unlock, Cont_Pos};
-    switchingTo_ = SceneName;
+    CrossScene& run = crossScene(world());
+    if (!run.dollEarned) run.dollEarned = CrossScene::DollEarned{Scene_Unlock, Cont_Pos};
+    run.dollSwitchingTo = SceneName;
     world().LoadScene(SceneName);
 }
 
@@ -141,8 +146,9 @@ void DollDecor::Next_Click() {
     // A second tap before the loading screen opens must not raise the level twice.
     if (leaving_) return;
     leaving_ = true;
-    const Earned earned = earned_.value_or(Earned{Scene_Unlock, Cont_Pos});
-    earned_.reset();
+    CrossScene& run = crossScene(world());
+    const CrossScene::DollEarned earned = run.dollEarned.value_or(CrossScene::DollEarned{Scene_Unlock, Cont_Pos});
+    run.dollEarned.reset();
     FinishWithNext(*this, earned.lock, earned.listPos);
 }
 

@@ -66,15 +66,6 @@ private:
     cb::Routine BallWork();
     cb::Routine OnComplete();
 
-    // A scene button swaps the decoration, not the cake being made: Next then
-    // opens the lock (and shows the list row) that the cake being made earns.
-    struct Earned {
-        std::string lock;
-        float listPos = 0;
-    };
-    static inline std::optional<Earned> earned_;
-    static inline std::string switchingTo_;  // the scene a button is opening
-
     std::vector<cb::Vec3> starSize_;  // each star's scale as the scene gives it
     cb::RoutineId starWork_ = 0, ballWork_ = 0;
     bool finishing_ = false;

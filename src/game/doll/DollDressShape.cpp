@@ -17,7 +17,7 @@ void DollDressShape::Start() {
 }
 
 Routine DollDressShape::Entry() {
-    colour_ = doll::colourFor("DollDressShape");
+    colour_ = doll::colourFor(world(), "DollDressShape");
     const std::vector<GameObject*>* bones[] = {&AllBones, &AllYellowBones, &AllBlueBones, &AllYellow2Bones};
     GameObject* dresses[] = {PinkCream, YellowCream, BlueCream, Yellow2Cream};
     Bone4_Val = kBoneDone[colour_];

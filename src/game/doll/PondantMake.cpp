@@ -16,7 +16,7 @@ void PondantMake::Start() {
 }
 
 Routine PondantMake::Entry() {
-    colour_ = doll::colourFor("PondantMake");
+    colour_ = doll::colourFor(world(), "PondantMake");
     const Sprite* pics[] = {PinkPondant, YellowPondant, BluePondant, Yellow2Pondant};
     if (PondantSp && pics[colour_]) PondantSp->sprite = pics[colour_];
     Tw().jumpLocal(Board->transform(), {0, -3.26f, 0}, 1, 1, 0.5f);

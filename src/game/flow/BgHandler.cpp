@@ -1,11 +1,12 @@
 #include "game/flow/BgHandler.h"
 
-#include "game/flow/LevelMenager.h"
+#include "game/flow/CrossScene.h"
 
 void BgHandler::Start() {
-    if (LevelMenager::AfterBakeScene == "3.CaramelCreamCake") {
+    const std::string& AfterBakeScene = game::crossScene(world()).AfterBakeScene;
+    if (AfterBakeScene == "3.CaramelCreamCake") {
         dress(Caramel_tableSp, Caramel_bgSp);
-    } else if (LevelMenager::AfterBakeScene == "2.DollCakeCream") {
+    } else if (AfterBakeScene == "2.DollCakeCream") {
         dress(Doll_tableSp, Doll_bgSp);
     }
 }

@@ -2,21 +2,21 @@
 
 #include "game/ProgressKeys.h"
 #include "game/flow/LevelMenager.h"
-#include "game/flow/SplashObj.h"
+#include "game/flow/CrossScene.h"
 #include "game/helpers/GameServices.h"
 
 using namespace game;
 
 void HomeBtn::SceneGo(const std::string& SceneName) {
     SetAnalytic();
-    SplashObj::LoadScene = SceneName;
+    crossScene(world()).LoadScene = SceneName;
     world().LoadScene("LoadingScene");
 }
 
 void HomeBtn::SetAnalytic() {
     // Leaving the selection screen is not leaving a level.
     if (world().activeSceneName() == "Selection") return;
-    const int level = LevelMenager::Instance ? LevelMenager::Instance->EventLevel()
+    const int level = crossScene(world()).Instance ? crossScene(world()).Instance->EventLevel()
                                              : Prefs().GetInt(game::keys::kVisibleLevels);
     LevelMenager::SendProgression(AnalyticsService(), level, "Home");
 }

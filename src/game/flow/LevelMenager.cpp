@@ -2,14 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "game/ProgressKeys.h"
-#include "game/flow/SplashObj.h"
+#include "game/flow/CrossScene.h"
 #include "game/helpers/GameServices.h"
 
 using namespace cb;
 using namespace game;
-
-LevelMenager* LevelMenager::Instance = nullptr;
-std::string LevelMenager::AfterBakeScene;
 
 namespace {
 // A level table shorter than six entries is a broken scene; reading past it
@@ -30,6 +27,7 @@ int intoTable(int levels) { return ((levels % LevelMenager::kLevelCount) + Level
 // selection screen must still count as chosen there when its decoration
 // scene finishes it.
 void LevelMenager::Start() {
+    LevelMenager*& Instance = crossScene(world()).Instance;
     bool chosenOnSelection = false;
     if (Instance && Instance != this) {
         chosenOnSelection = Instance->isLevelSelectFormSelection;
@@ -63,7 +61,8 @@ void LevelMenager::Start() {
 }
 
 void LevelMenager::OnDestroy() {
-    // The static must never point at a destroyed manager.
+    // Other scenes must never reach a destroyed manager.
+    LevelMenager*& Instance = crossScene(world()).Instance;
     if (Instance == this) Instance = nullptr;
 }
 
@@ -101,10 +100,11 @@ void LevelMenager::LevelIncrease() {
 void LevelMenager::PlayBtn() {
     isLevelSelectFormSelection = false;
     const int levels = LevelIndex();
-    AfterBakeScene = entryAt(AfterBakeScenes, levels);
-    SplashObj::DollCake_Num = entryAt(DollCake_Nums, levels);
+    CrossScene& run = crossScene(world());
+    run.AfterBakeScene = entryAt(AfterBakeScenes, levels);
+    run.DollCake_Num = entryAt(DollCake_Nums, levels);
     SendProgression(AnalyticsService(), Prefs().GetInt(game::keys::kVisibleLevels), "Start");
-    SplashObj::LoadScene = entryAt(SceneNames, levels);
+    run.LoadScene = entryAt(SceneNames, levels);
     world().LoadScene("LoadingScene");
     log::debug(" level is" + std::to_string(levels));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The level manager: the progress counters, the level table (which cake each
 // level is) and the progression events. Every other scene reaches the one
-// that started last through Instance; it is kept across scene loads.
+// that started last through crossScene(world).Instance; it is kept across
+// scene loads.
 #include <string>
 #include <vector>
 
@@ -12,8 +13,6 @@ class LevelMenager : public game::GameComponent {
 public:
     /// "Levels" runs over 0 .. kLevelCount-1 and wraps after the last cake.
     static constexpr int kLevelCount = 6;
-    static LevelMenager* Instance;
-    static std::string AfterBakeScene;
 
     cb::Text* LevelText = nullptr;
     std::vector<std::string> SceneNames;

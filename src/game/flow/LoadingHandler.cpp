@@ -3,26 +3,25 @@
 #include "engine/tween/Ease.h"
 #include "game/ProgressKeys.h"
 #include "game/flow/SceneFallback.h"
-#include "game/flow/SplashObj.h"
+#include "game/flow/CrossScene.h"
 #include "game/helpers/GameServices.h"
 
 using namespace cb;
 using namespace game;
 
-LoadingHandler* LoadingHandler::instance = nullptr;
-
 // Starts when the handler is created, so the decision time counts from the load.
 void LoadingHandler::Awake() {
-    instance = this;
+    crossScene(world()).loadingInstance = this;
     // Every passage comes through here: one to a scene that will not open
     // must bring the child back to the menu, whoever started the game.
     if (!world().onSceneLoadFailed) installSceneFallback(world());
     // The next scene's pictures decode while the cake bakes here.
-    world().prepareScene(SplashObj::LoadScene);
+    world().prepareScene(crossScene(world()).LoadScene);
     StartRoutine(AdStart());
 }
 
 void LoadingHandler::OnDestroy() {
+    LoadingHandler*& instance = crossScene(world()).loadingInstance;
     if (instance == this) instance = nullptr;
 }
 
@@ -53,7 +52,7 @@ void LoadingHandler::LoadLevel() {
     Invoke("LoadScene", 1.0f);
 }
 
-void LoadingHandler::LoadScene() { world().LoadScene(SplashObj::LoadScene); }
+void LoadingHandler::LoadScene() { world().LoadScene(crossScene(world()).LoadScene); }
 
 void AnimCom::LoadAd() {
     AdService().showInterstitial("SceneComplete");
@@ -61,5 +60,5 @@ void AnimCom::LoadAd() {
 }
 
 void AnimCom::SetActiveFalse() {
-    if (LoadingHandler::instance) LoadingHandler::instance->LoadLevel();
+    if (LoadingHandler* loading = crossScene(world()).loadingInstance) loading->LoadLevel();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The loading screen between two scenes: a short baking animation, then the
-// scene named in SplashObj::LoadScene, after an interstitial when one is ready
+// scene named in crossScene(world).LoadScene, after an interstitial when one is ready
 // and a station has been played since launch.
 #include <vector>
 
@@ -8,8 +8,6 @@
 
 class LoadingHandler : public game::GameComponent {
 public:
-    static LoadingHandler* instance;
-
     cb::GameObject* UpperCream = nullptr;
     cb::GameObject* LowerCream = nullptr;
     cb::GameObject* Ingre = nullptr;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/ProgressKeys.h"
+#include "game/flow/CrossScene.h"
 #include "game/settings/StoredSwitches.h"
 #include "game/flow/LevelMenager.h"
 #include "game/helpers/GameServices.h"
@@ -24,8 +25,8 @@ void Mainmenu::applySettings() {
 }
 
 void Mainmenu::PlayBtn() {
-    if (LevelMenager::Instance) {
-        LevelMenager::Instance->PlayBtn();
+    if (LevelMenager* levels = crossScene(world()).Instance) {
+        levels->PlayBtn();
     } else {
         cb::log::error("Play pressed with no level manager in the scene");
     }

@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "game/ProgressKeys.h"
 #include "game/audio/BgSoundHandler.h"
+#include "game/flow/CrossScene.h"
 #include "game/flow/LevelMenager.h"
-#include "game/flow/SplashObj.h"
 #include "game/helpers/GameServices.h"
 
 using namespace cb;
@@ -16,7 +16,7 @@ void SelectionObj::Start() {
     Invoke("ShowBanner", 1.0f);
     Invoke("ShowBanner", 2.0f);
     UnlockAllCake();
-    if (CakeParent) Tw().anchoredY(*CakeParent, SplashObj::Cont_Pos, 0.5f);
+    if (CakeParent) Tw().anchoredY(*CakeParent, crossScene(world()).Cont_Pos, 0.5f);
 }
 
 void SelectionObj::ShowBanner() { AdService().showBanner(); }
@@ -38,7 +38,7 @@ void SelectionObj::UnlockAllCake() {
     }
 }
 
-void SelectionObj::DollInt(int i) { SplashObj::DollCake_Num = i; }
+void SelectionObj::DollInt(int i) { crossScene(world()).DollCake_Num = i; }
 
 void SelectionObj::Levelstart(int i) { LevelMenager::SendProgression(AnalyticsService(), i, "Start"); }
 
@@ -47,10 +47,11 @@ void SelectionObj::BakeClick(int i) {
         log::error("Selection: no first scene for cake " + std::to_string(i));
         return;
     }
-    if (LevelMenager::Instance) LevelMenager::Instance->isLevelSelectFormSelection = true;
-    LevelMenager::AfterBakeScene =
+    CrossScene& run = crossScene(world());
+    if (run.Instance) run.Instance->isLevelSelectFormSelection = true;
+    run.AfterBakeScene =
         i < static_cast<int>(AfterBakeScenes.size()) ? AfterBakeScenes[static_cast<size_t>(i)] : std::string();
     if (_BgSoundHandler) _BgSoundHandler->SoundPlay(i);
-    SplashObj::LoadScene = SceneNames[static_cast<size_t>(i)];
+    run.LoadScene = SceneNames[static_cast<size_t>(i)];
     world().LoadScene("LoadingScene");
 }

@@ -1,19 +1,17 @@
 #include "game/flow/SplashObj.h"
 
 #include "game/ProgressKeys.h"
+#include "game/flow/CrossScene.h"
 #include "game/helpers/GameServices.h"
 
 using namespace cb;
 using namespace game;
 
-std::string SplashObj::LoadScene;
-int SplashObj::DollCake_Num = 0;
-float SplashObj::Cont_Pos = 0;
 
 void SplashObj::Start() { StartRoutine(Splash()); }
 
 Routine SplashObj::Splash() {
-    Cont_Pos = 0;
+    crossScene(world()).Cont_Pos = 0;
     Prefs().SetInt(game::keys::kFirstTime, 0);
     if (FillBar) Tw().fill(*FillBar, 1.0f, 4.0f);
     world().targetFrameRate = world().services().device->systemMemoryMb() <= 3000 ? 30 : 60;

@@ -1,8 +1,8 @@
 #include "game/helpers/CakeFinish.h"
 
 #include "engine/core/Log.h"
+#include "game/flow/CrossScene.h"
 #include "game/flow/LevelMenager.h"
-#include "game/flow/SplashObj.h"
 #include "game/helpers/GameServices.h"
 #include "game/helpers/StationMotion.h"
 
@@ -27,7 +27,8 @@ void BringInNextAndRetry(cb::RectTransform* next, cb::RectTransform* retry, floa
 void FinishWithNext(const GameComponent& station, const std::string& lockKey, float selectionPos) {
     const std::string name(station.typeName());
     station.AdService().hideMrec();
-    LevelMenager* levels = LevelMenager::Instance;
+    CrossScene& run = crossScene(station.world());
+    LevelMenager* levels = run.Instance;
     {
         // A killed game keeps the finished cake whole: level, index and lock.
         cb::PrefsStore::Batch finished(station.Prefs());
@@ -35,7 +36,7 @@ void FinishWithNext(const GameComponent& station, const std::string& lockKey, fl
         if (!lockKey.empty()) station.Prefs().SetInt(lockKey, 1);
         else cb::log::error(name + ": no lock key to open");
     }
-    SplashObj::Cont_Pos = selectionPos;
+    run.Cont_Pos = selectionPos;
     if (levels) {
         levels->PlayBtn();
         return;
@@ -45,7 +46,7 @@ void FinishWithNext(const GameComponent& station, const std::string& lockKey, fl
 }
 
 void FinishWithRetry(const GameComponent& station, const std::string& firstScene) {
-    if (LevelMenager::Instance) LevelMenager::Instance->ReplayGameAnalytic();
+    if (LevelMenager* levels = crossScene(station.world()).Instance) levels->ReplayGameAnalytic();
     else cb::log::error(std::string(station.typeName()) + ": no level manager in this scene; the replay is not reported");
     station.AdService().hideMrec();
     station.HandOverTo(firstScene);

@@ -3,7 +3,7 @@
 #include <cassert>
 
 #include "game/ProgressKeys.h"
-#include "game/flow/SplashObj.h"
+#include "game/flow/CrossScene.h"
 
 namespace game {
 
@@ -20,7 +20,7 @@ cb::TweenManager& tweensOf(const cb::GameObject& obj) {
 }
 
 void GameComponent::HandOverTo(const std::string& scene) const {
-    SplashObj::LoadScene = scene;
+    crossScene(world()).LoadScene = scene;
     Prefs().SetInt(game::keys::kFirstTime, 1);
     AdService().noteStationFinished();
     world().LoadScene("LoadingScene");

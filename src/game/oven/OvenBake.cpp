@@ -1,6 +1,6 @@
 #include "game/oven/OvenBake.h"
 
-#include "game/flow/LevelMenager.h"
+#include "game/flow/CrossScene.h"
 #include "game/helpers/ContinuousBuzz.h"
 #include "game/helpers/GameServices.h"
 
@@ -98,7 +98,7 @@ Routine OvenBake::OvenWork() {
     Tw().localMoveX(mold, 16.0f, 0.5f);
     co_await Wait(0.4);
 
-    HandOverTo(LevelMenager::AfterBakeScene);
+    HandOverTo(crossScene(world()).AfterBakeScene);
 }
 
 Routine OvenBake::TempShow() {

@@ -1,0 +1,9 @@
+#include "game/flow/CrossScene.h"
+
+#include "engine/scene/World.h"
+
+namespace game {
+
+CrossScene& crossScene(cb::World& world) { return world.userData<CrossScene>(); }
+
+}  // namespace game
