@@ -274,7 +274,8 @@ int runApp(const std::vector<std::string>& args) {
     loop.beforeFrame.push_back([&](World&) { store->pump(); });
     CB_KEPT_FOR_THE_PAGE std::unique_ptr<AutoPlayer> player;
     if (opt.autoplay) {
-        player = std::make_unique<AutoPlayer>(opt.cakes);
+        player = std::make_unique<AutoPlayer>(
+            opt.cakes, opt.autoplayByHints ? AutoPlayer::Follow::Hints : AutoPlayer::Follow::Tables);
         addGlobalAutoplayRules(*player);
         loop.beforeFrame.push_back([&](World& w) {
             player->beforeFrame(w);

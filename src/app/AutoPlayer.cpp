@@ -18,6 +18,7 @@
 #include "engine/services/PrefsStore.h"
 #include "engine/services/Services.h"
 #include "game/ProgressKeys.h"
+#include "game/helpers/GestureHint.h"
 
 using namespace cb;
 
@@ -99,7 +100,7 @@ bool takesPresses(GameObject& g) {
 }
 }  // namespace
 
-AutoPlayer::AutoPlayer(int cakes) : cakes_(cakes) {}
+AutoPlayer::AutoPlayer(int cakes, Follow follow) : cakes_(cakes), follow_(follow) {}
 
 bool AutoPlayer::parseRules(const nlohmann::json& table, std::vector<Rule>& out, std::string& error) {
     std::vector<AutoplayProblem> problems;
@@ -127,7 +128,8 @@ void AutoPlayer::loadSceneRules(World& w) {
         break;
     }
     sceneSince_ = w.clock().unscaledTime();
-    sceneRules_ = w.activeScene()->autoplayRules();
+    sceneRules_ = follow_ == Follow::Tables ? w.activeScene()->autoplayRules() : std::vector<Rule>{};
+    hint_ = nullptr;
     state_ = State::Idle;
     current_.reset();
     down_ = false;
@@ -236,9 +238,14 @@ void AutoPlayer::beforeFrame(World& w) {
                 current_ = *r;
                 state_ = State::Waiting;
                 stateSince_ = now;
+            } else if (follow_ == Follow::Hints) {
+                followHint(w, now);
             }
             break;
         }
+        case State::HintWaiting:
+        case State::HintHolding:
+        case State::HintDragging: followHint(w, now); break;
         case State::Waiting: {
             if (now - stateSince_ < current_->delay) break;
             if (!showing(w, current_->when)) {  // the moment passed
@@ -331,9 +338,89 @@ void AutoPlayer::beforeFrame(World& w) {
 
     if (now - lastProgress_ > stuckAfter || now - sceneSince_ > sceneLimit) {
         stuck_ = true;
-        std::string waiting = "no hint of its table is showing";
+        std::string waiting = follow_ == Follow::Hints ? "no hint is showing" : "no hint of its table is showing";
+        if (GestureHint* h = hint_.get()) waiting = "following the hint " + h->gameObject().path() + " (" + h->Gesture + ")";
         if (current_) waiting = "waiting on \"" + current_->when + "\"";
         if (!covered_.empty()) waiting = covered_;
         stuckReason_ = "scene " + sceneName_ + ": " + waiting;
+    }
+}
+
+namespace {
+// Where along a polyline the finger is after `t` of `total` seconds, at one pace.
+Vec2 along(const std::vector<Vec2>& path, double t, double total) {
+    float length = 0;
+    for (size_t i = 1; i < path.size(); ++i) length += (path[i] - path[i - 1]).length();
+    float left = total > 0 ? static_cast<float>(std::min(1.0, t / total)) * length : length;
+    for (size_t i = 1; i < path.size(); ++i) {
+        const float leg = (path[i] - path[i - 1]).length();
+        if (left <= leg && leg > 0) return path[i - 1] + (path[i] - path[i - 1]) * (left / leg);
+        left -= leg;
+    }
+    return path.back();
+}
+
+bool onScreen(World& w, Vec2 p) {
+    return p.x >= 0 && p.y >= 0 && p.x <= static_cast<float>(w.screenWidth) && p.y <= static_cast<float>(w.screenHeight);
+}
+}  // namespace
+
+void AutoPlayer::followHint(World& w, double now) {
+    // A child looks a moment at a new hand before copying it.
+    constexpr double kReaction = 0.5;
+    GestureHint* h = hint_.get();
+    switch (state_) {
+        case State::Idle: {
+            for (GestureHint* shown : GestureHint::shownIn(w)) {
+                Vec2 tip;
+                if (!shown->fingertip(w, tip) || !onScreen(w, tip)) continue;
+                hint_ = shown;
+                state_ = State::HintWaiting;
+                stateSince_ = now;
+                return;
+            }
+            hint_ = nullptr;
+            return;
+        }
+        case State::HintWaiting: {
+            if (!h || !h->shown()) {
+                state_ = State::Idle;
+                return;
+            }
+            if (now - stateSince_ < kReaction) return;
+            path_ = h->kind() == GestureHint::Kind::Drag ? h->screenPath(w) : std::vector<Vec2>{};
+            Vec2 tip;
+            if (!path_.empty()) tip = path_.front();
+            else if (!h->fingertip(w, tip)) {
+                state_ = State::Idle;
+                return;
+            }
+            press(w, tip);
+            progress(w);
+            stateSince_ = now;
+            state_ = h->kind() == GestureHint::Kind::Drag ? State::HintDragging : State::HintHolding;
+            return;
+        }
+        case State::HintHolding: {
+            // A tap lifts on the next frame; a hold stays down as long as the
+            // hint's ring takes to fill.
+            const double hold = h && h->kind() == GestureHint::Kind::Hold ? h->HoldSeconds : 0;
+            if (now - stateSince_ < hold) return;
+            release(w, lastScreen_);
+            progress(w);
+            state_ = State::Idle;
+            return;
+        }
+        case State::HintDragging: {
+            const double travel = h ? h->TravelSeconds : 0;
+            const double t = now - stateSince_;
+            if (path_.size() > 1) move(w, along(path_, t, travel));
+            if (t < travel) return;
+            release(w, lastScreen_);
+            progress(w);
+            state_ = State::Idle;
+            return;
+        }
+        default: return;
     }
 }

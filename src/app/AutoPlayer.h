@@ -21,6 +21,10 @@
 // seconds, lets the tool settle, and grabs it again where it stands, as a child
 // spreads in strokes. Everything goes through the engine's input queue, exactly
 // like a finger.
+//
+// Follow::Hints plays from nothing but the hints the child sees (GestureHint):
+// it taps, holds for the hint's time or drags along the hint's path, where the
+// drawn fingertip is. A station it cannot finish so shows a hint that lies.
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,19 +33,24 @@
 
 #include "engine/assets/AutoplayTable.h"
 #include "engine/core/Math.h"
+#include "engine/scene/Object.h"
 
 namespace cb {
 class World;
 class GameObject;
 }  // namespace cb
+class GestureHint;
 
 class AutoPlayer {
 public:
     /// Read by the scene loader, so a scene that loaded has a table that plays.
     using Rule = cb::AutoplayRule;
 
+    /// What the player reads: the scenes' tables, or only the hints drawn.
+    enum class Follow { Tables, Hints };
+
     /// cakes: how many cakes to finish (counted by "VisibleLevels" rising).
-    explicit AutoPlayer(int cakes = 1);
+    explicit AutoPlayer(int cakes = 1, Follow follow = Follow::Tables);
 
     /// Rules that apply in every scene (e.g. closing a test ad).
     void addGlobalRule(Rule r) { global_.push_back(std::move(r)); }
@@ -68,7 +77,7 @@ public:
     int loopLoads = 8;
 
 private:
-    enum class State { Idle, Waiting, Holding, Dragging };
+    enum class State { Idle, Waiting, Holding, Dragging, HintWaiting, HintHolding, HintDragging };
     void loadSceneRules(cb::World& w);
     const Rule* pickRule(cb::World& w) const;
     bool targetPoint(cb::World& w, const std::string& path, cb::Vec2& screen);
@@ -77,8 +86,13 @@ private:
     void move(cb::World& w, cb::Vec2 screen);
     void release(cb::World& w, cb::Vec2 screen);
     void progress(cb::World& w);
+    /// Follow::Hints, once no rule of the ad layer applies.
+    void followHint(cb::World& w, double now);
 
     int cakes_;
+    Follow follow_;
+    cb::Ref<GestureHint> hint_;
+    std::vector<cb::Vec2> path_;  // the hint's drag path as it was when the finger went down
     int cakesDone_ = 0;
     int startLevel_ = -1;
     bool finished_ = false, stuck_ = false;

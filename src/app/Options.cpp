@@ -50,6 +50,7 @@ const char* usageText() {
            "  --seconds S           stop after S seconds of game time\n"
            "  --autoplay            play by following the hints; exit 0 when the cakes are done,\n"
            "                        non-zero (naming the scene) when play gets stuck\n"
+           "  --autoplay=hints      the same, playing only what the hints on the screen show\n"
            "  --cakes N             with --autoplay: how many cakes to finish (default 1)\n"
            "  --check-assets        load and validate every scene and prefab, print each problem\n"
            "  --help                this text\n";
@@ -89,8 +90,12 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
             if (!flag()) return false;
             o.headless = true;
         } else if (opt == "--autoplay") {
-            if (!flag()) return false;
+            if (inlineValue && value != "hints") {
+                error = "--autoplay=" + value + ": the only way to follow is \"hints\"";
+                return false;
+            }
             o.autoplay = true;
+            o.autoplayByHints = inlineValue;
         } else if (opt == "--cakes") {
             if (!take("a number of cakes")) return false;
             double n = 0;

@@ -23,6 +23,7 @@ struct AppOptions {
     double seconds = -1;
     bool checkAssets = false;
     bool autoplay = false;
+    bool autoplayByHints = false;  // --autoplay=hints: only what the drawn hints show
     int cakes = 1;
     bool help = false;
 };

@@ -30,6 +30,10 @@ TEST(AppOptionsTest, ParsesAProfile) {
     ASSERT_TRUE(parseOptions({}, d, err));
     EXPECT_EQ(d.scene, "Splash");
     EXPECT_FALSE(d.headless);
+    AppOptions byHints;
+    ASSERT_TRUE(parseOptions({"--autoplay=hints", "--cakes", "6"}, byHints, err)) << err;
+    EXPECT_TRUE(byHints.autoplay && byHints.autoplayByHints);
+    EXPECT_FALSE(d.autoplayByHints);
 }
 
 TEST(AppOptionsTest, BadOptionsAreRefusedByName) {
@@ -51,6 +55,7 @@ TEST(AppOptionsTest, BadOptionsAreRefusedByName) {
         {{"--every", "2"}, "--every needs --screenshot"},
         {{"--draw-every", "0"}, "--draw-every 0"},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--autoplay=rules"}, "--autoplay=rules"},
         {{"stray"}, "stray"},
     };
     for (const Case& c : cases) {

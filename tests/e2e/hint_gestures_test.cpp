@@ -51,7 +51,7 @@ TEST(HintGestures, EveryHintShowsTheGestureItsStationTakes) {
                 EXPECT_GT(hint->HoldSeconds, 0.5f);
             } else {
                 ++drags;
-                EXPECT_GT(hint->Travel.xy().length(), 1.0f) << "the hand travels from the tool to where it goes";
+                ASSERT_FALSE(hint->Path.empty()); EXPECT_GT(hint->Path.back().xy().length(), 1.0f) << "the hand travels from the tool to where it goes";
             }
         }
     }

@@ -26,7 +26,7 @@ void registerHelperComponents(cb::Registry& reg) {
         .field("Ring", &GestureHint::Ring)
         .field("PressSprite", &GestureHint::PressSprite)
         .field("HoldSeconds", &GestureHint::HoldSeconds)
-        .field("Travel", &GestureHint::Travel)
+        .field("Path", &GestureHint::Path)
         .field("TravelSeconds", &GestureHint::TravelSeconds);
     reg.add<Z>("Z").field("speed", &Z::speed).field("multiple", &Z::multiple);
     reg.add<ofpoly>("ofpoly").field("ob", &ofpoly::ob).method("polo", &ofpoly::polo);
