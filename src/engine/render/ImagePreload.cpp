@@ -73,8 +73,10 @@ MadePicture ImagePreload::decode(const PictureRequest& p, uint32_t withAlpha, ui
         w = static_cast<int>(std::lround(raw->w * s));
         h = static_cast<int>(std::lround(raw->h * s));
     }
-    w = std::clamp(w, 1, maxMadeSide(raw->w));
-    h = std::clamp(h, 1, maxMadeSide(raw->h));
+    // Two pixels a side at least: a linear stretch of a one-pixel side reads
+    // past it.
+    w = std::clamp(w, std::min(2, raw->w), maxMadeSide(raw->w));
+    h = std::clamp(h, std::min(2, raw->h), maxMadeSide(raw->h));
     PictureWindow win = p.window;
     if (win.set()) {
         win.x = std::clamp(win.x, 0, w - 1);

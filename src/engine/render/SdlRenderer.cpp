@@ -193,7 +193,7 @@ bool SdlRenderer::makeTexture(Picture& p, const MadePicture& made, const Picture
 // A picture nobody decoded ahead, decoded here: the frame waits for it.
 MadePicture SdlRenderer::decodeNow(const std::string& file, std::string& why) {
     if (MadePicture made = ImagePreload::shared().take(file)) return made;
-    PictureRequest req{file, 0, 0, 1, fullSize_ ? 1.0f : backdropScale_};
+    PictureRequest req{file, 0, 0, 1, fullSize_ ? 1.0f : estimate_.backdrop};
     if (auto it = learned_.find(file); it != learned_.end() && !fullSize_) {
         req.w = it->second.w;
         req.h = it->second.h;
@@ -375,6 +375,16 @@ void SdlRenderer::resizePictures() {
             const auto off = [](int want, int have) { return std::abs(want - have) > have / 20; };
             if (off(p.maxW, p.fullW) || off(p.maxH, p.fullH)) tw = p.maxW, th = p.maxH;
         }
+        if (tw > 0) {
+            // Drawn very small, a picture is mostly on its way in or out (a
+            // scale from 0): it keeps at least half its size on this screen,
+            // so growing back draws it from itself, not from a few pixels
+            // stretched into a flat block.
+            const float least = 0.5f * (p.opaque ? estimate_.backdrop : estimate_.picture);
+            tw = std::max(tw, std::min(maxMadeSide(p.srcW), static_cast<int>(std::ceil(least * p.srcW))));
+            th = std::max(th, std::min(maxMadeSide(p.srcH), static_cast<int>(std::ceil(least * p.srcH))));
+            if (tw == p.fullW && th == p.fullH) tw = th = 0;
+        }
         const int mw = tw > 0 ? tw : p.fullW, mh = tw > 0 ? th : p.fullH;
         PictureWindow want;
         if (outgrown && p.remakes >= kMaxRemakes) {
@@ -438,6 +448,9 @@ void SdlRenderer::sceneChanged(World& world) {
         if (p.remaking) --remaking_;
         if (p.tex) dropPictureTexture(p.tex);
         if (p.fresh) SDL_FreeSurface(p.fresh.surface);
+        // A picture drawn since the last frame (a snapshot between frames)
+        // is still on the list of those to size.
+        std::erase(drawn_, &p);
         it = pictures_.erase(it);
         ++epoch_;
     }
@@ -536,7 +549,7 @@ void SdlRenderer::render(World& world) {
         loadsSeen_ = world.sceneLoads();
         sceneChanged(world);
     }
-    backdropScale_ = estimatedScales(world).backdrop;
+    estimate_ = estimatedScales(world);
     if (world.prepares() != preparesSeen_) {
         preparesSeen_ = world.prepares();
         prepare(world, world.preparedScene());

@@ -186,7 +186,7 @@ private:
     uint32_t alphaFormat_ = 0x16362004u;   // SDL_PIXELFORMAT_ARGB8888 until the renderer says
     uint32_t opaqueFormat_ = 0x16161804u;  // SDL_PIXELFORMAT_RGB888
     bool fullSize_ = false;
-    float backdropScale_ = 1;  // the first guess for a backdrop decoded on a frame
+    Estimate estimate_;  // this frame's first guess at a picture's scale, and the least one is made at
     SDL_Texture* dot_ = nullptr;
     std::unordered_map<std::string, TTF_Font*> fonts_;
     std::unordered_map<std::string, TextTex> texts_;
