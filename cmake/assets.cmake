@@ -31,6 +31,14 @@ foreach(dir scenes prefabs sounds)
   endforeach()
 endforeach()
 
+# The privacy page the settings open: one file for the desktop build (in its
+# assets) and the browser build (beside its page, copied from web/).
+set(CB_PRIVACY_OUT ${CB_ASSET_OUT}/pages/privacy.html)
+add_custom_command(OUTPUT ${CB_PRIVACY_OUT}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/privacy.html ${CB_PRIVACY_OUT}
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/privacy.html VERBATIM)
+list(APPEND CB_DATA_STAMPS ${CB_PRIVACY_OUT})
+
 # The bundled font comes from the system package at build time.
 set(CB_FONT_SRC /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf)
 set(CB_FONT_OUT ${CB_ASSET_OUT}/fonts/Quicksand-Bold.ttf)

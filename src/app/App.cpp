@@ -29,6 +29,7 @@
 #include "engine/render/ImagePreload.h"
 #include "engine/scene/World.h"
 #include "engine/services/FamilyAds.h"
+#include "engine/services/FamilyReview.h"
 #include "engine/services/GatedUrlOpener.h"
 #include "engine/services/LinkGate.h"
 #include "engine/services/LocalAnalytics.h"
@@ -90,7 +91,9 @@ void addGlobalAutoplayRules(AutoPlayer& p) {
 }
 
 // The ad provider, in one place so a real one replaces it with one line.
-std::unique_ptr<LocalAds> makeAds() { return std::make_unique<LocalAds>(game::config::localAds()); }
+std::unique_ptr<LocalAds> makeAds(const std::string& assetDir) {
+    return std::make_unique<LocalAds>(game::config::localAds(assetDir));
+}
 
 }  // namespace
 
@@ -206,18 +209,21 @@ int runApp(const std::vector<std::string>& args) {
 #endif
     if (dataDir.empty()) log::warning("no data folder: progress is kept for this run only");
     CB_KEPT_FOR_THE_PAGE LocalAnalytics analytics(*store);
-    CB_KEPT_FOR_THE_PAGE std::unique_ptr<LocalAds> provider = makeAds();
+    CB_KEPT_FOR_THE_PAGE std::unique_ptr<LocalAds> provider = makeAds(probe.dir());
     // Family rules stand between the game and whatever provider shows the ads;
     // their clock is the play time of the World made below.
     CB_KEPT_FOR_THE_PAGE World* playing = nullptr;
     CB_KEPT_FOR_THE_PAGE FamilyAds ads(*provider, FamilyAds::Rules{}, [&] { return playing ? playing->time() : 0.0; });
-    CB_KEPT_FOR_THE_PAGE LocalReviewPrompt review(game::config::reviewPrompt());
     CB_KEPT_FOR_THE_PAGE SdlVibration vibration(!opt.headless);
     CB_KEPT_FOR_THE_PAGE SdlUrlOpener deviceUrl(!opt.headless);
     // Nothing leaves the game before a grown-up passes the gate.
     CB_KEPT_FOR_THE_PAGE LinkGate linkGate;
     CB_KEPT_FOR_THE_PAGE GatedUrlOpener url(deviceUrl, linkGate);
     ads.guardLinksWith(&linkGate);
+    // The rating dialog is for grown-ups: asked behind the gate, seldom.
+    CB_KEPT_FOR_THE_PAGE LocalReviewPrompt reviewDialog(game::config::reviewPrompt());
+    CB_KEPT_FOR_THE_PAGE FamilyReview review(reviewDialog, *store, ads, linkGate, FamilyReview::Rules{},
+                                             [&] { return game::config::reviewEarned(*store); });
     CB_KEPT_FOR_THE_PAGE SdlDeviceInfo device(opt.dpi, opt.memoryMb, !opt.headless);
     CB_KEPT_FOR_THE_PAGE Services services;
     services.store = store.get();
@@ -247,7 +253,7 @@ int runApp(const std::vector<std::string>& args) {
     world.assets().setStandIns(true);
     installSceneFallback(world);
     provider->attach(world);
-    review.attach(world);
+    reviewDialog.attach(world);
     game::applyStoredSound(world);  // a muted game stays silent from its first scene on
 #if defined(__EMSCRIPTEN__)
     world.sceneReady = browserSceneReady;

@@ -1,7 +1,10 @@
 #pragma once
 // The game's own names and words, handed to the engine as settings: the
 // engine knows nothing of cakes.
+#include <string>
+
 #include "engine/core/Math.h"
+#include "engine/services/PrefsStore.h"
 #include "engine/services/local/LocalAds.h"
 #include "engine/services/local/LocalReviewPrompt.h"
 
@@ -18,7 +21,16 @@ inline constexpr const char* kStorePageUrl = "https://play.google.com/store/apps
 /// The picture on the test ads.
 inline constexpr const char* kAdPicture = "flow/logo_cake";
 
-cb::LocalAds::Options localAds();
+/// Cakes finished before a grown-up is first asked for a rating.
+inline constexpr int kCakesBeforeReview = 6;
+
+/// The test ads, with the privacy page shipped in `assetDir` (the browser
+/// build serves it beside the game's page instead).
+cb::LocalAds::Options localAds(const std::string& assetDir = {});
+/// The address of the privacy page shipped with the game.
+std::string privacyPageAddress(const std::string& assetDir);
+/// Whether the player has finished enough cakes for the rating dialog.
+bool reviewEarned(const cb::PrefsStore& store);
 cb::LocalReviewPrompt::Options reviewPrompt();
 
 }  // namespace game::config

@@ -109,3 +109,33 @@ TEST(RecordingAds, DeliversRewardsOnlyWhenTheTestFinishesThem) {
 
 }  // namespace
 }  // namespace cb
+
+#include "engine/platform/LocalServices.h"
+
+namespace cb {
+namespace {
+
+TEST(UrlOpener, OnlyWebAndMailAddressesAndTheGamesOwnPagesAreOpened) {
+    struct Case { const char* url; bool opens; };
+    const Case cases[] = {
+        {"https://example.org/page", true},
+        {"http://example.org/", true},
+        {"mailto:someone@example.org", true},
+        {"file:///opt/cake%20bake/assets/pages/privacy.html", true},
+        {"privacy.html", true},
+        {"pages/privacy.html", true},
+        {"file:///opt/assets/../../etc/privacy.html", false},
+        {"file:///etc/passwd", false},
+        {"file://host/share/privacy.html", false},
+        {"/privacy.html", false},
+        {"../privacy.html", false},
+        {"javascript:alert(1)", false},
+        {"privacy.html?x=<script>", false},
+        {"https://example.org/\nline", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(openableAddress(c.url), c.opens) << c.url;
+}
+
+}  // namespace
+}  // namespace cb

@@ -34,10 +34,38 @@ void SdlVibration::vibrate(int ms) {
     log::debug("vibrate " + std::to_string(ms) + " ms");
 }
 
+namespace {
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+bool endsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// A page file: .html, plain path characters, no step up out of its folder.
+bool pagePath(const std::string& path) {
+    if (!endsWith(path, ".html") || path.find("..") != std::string::npos) return false;
+    for (char c : path) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+                           c == '-' || c == '_' || c == '.' || c == '+' || c == '%';
+        if (!plain) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool openableAddress(const std::string& url) {
+    for (char c : url)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+    if (startsWith(url, "https://") || startsWith(url, "http://") || startsWith(url, "mailto:")) return true;
+    if (startsWith(url, "file:///")) return pagePath(url.substr(7));
+    return !url.empty() && url[0] != '/' && pagePath(url);
+}
+
 bool SdlUrlOpener::open(const std::string& url) {
-    const bool safe = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 || url.rfind("mailto:", 0) == 0;
-    if (!safe || url.find_first_of("\n\r") != std::string::npos) {
-        log::warning("not opening \"" + url + "\": only web and mail addresses are opened");
+    if (!openableAddress(url)) {
+        log::warning("not opening \"" + url + "\": only web and mail addresses and the game's own pages are opened");
         return false;
     }
     if (!launch_) {

@@ -24,11 +24,17 @@ private:
     SDL_Haptic* haptic_ = nullptr;
 };
 
+/// What the game may hand to the system to open: web and mail addresses,
+/// and a page shipped with the game (an absolute file:// address of an .html
+/// file, or a relative .html address beside the browser build's page), never
+/// one that climbs out of its folder with "..".
+bool openableAddress(const std::string& url);
+
 class SdlUrlOpener : public UrlOpener {
 public:
     /// With launch false (headless) addresses are logged, not opened.
     explicit SdlUrlOpener(bool launch) : launch_(launch) {}
-    /// Only http, https and mailto addresses are handed to the system.
+    /// Only openableAddress() addresses are handed to the system.
     bool open(const std::string& url) override;
 
 private:

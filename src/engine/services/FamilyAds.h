@@ -43,6 +43,7 @@ public:
     }
     void openPrivacyPolicy() override;
     bool coversGame() const override { return inner_.coversGame(); }
+    bool adOnScreen() const override { return inner_.adOnScreen(); }
     void noteStationFinished() override { stationFinished_ = true; }
 
     /// The gate the privacy page waits for; not owned. Without one the page does not open.

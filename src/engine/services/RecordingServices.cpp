@@ -58,6 +58,11 @@ void RecordingReviewPrompt::request() {
     record("request");
 }
 
+void RecordingReviewPrompt::requestFromSettings(std::function<void()> otherwise) {
+    record("requestFromSettings");
+    if (otherwise) otherwise();
+}
+
 void RecordingVibration::vibrate(int ms) {
     requests.push_back(ms);
     record("vibrate:" + std::to_string(ms));

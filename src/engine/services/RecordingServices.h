@@ -42,6 +42,7 @@ public:
     void showInterstitial(const std::string& placement) override;
     void showRewarded(const std::string& placement, std::function<void(bool completed)> onDone) override;
     void openPrivacyPolicy() override;
+    bool adOnScreen() const override { return mrecVisible; }
 
     /// Rewarded ads shown and not yet finished, oldest first.
     size_t pendingRewarded() const { return pending_.size(); }
@@ -72,6 +73,8 @@ public:
     RecordingReviewPrompt() : CallRecorder("review") {}
     int requests = 0;
     void request() override;
+    /// Records "requestFromSettings" and runs `otherwise`.
+    void requestFromSettings(std::function<void()> otherwise) override;
 };
 
 class RecordingVibration : public Vibration, public CallRecorder {

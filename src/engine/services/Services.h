@@ -28,6 +28,8 @@ public:
     virtual bool coversGame() const { return false; }
     /// The game tells the ad layer that the child finished a station (its rules may wait for one).
     virtual void noteStationFinished() {}
+    /// True while an ad besides the banner strip (an MREC, a full-screen ad) is on screen.
+    virtual bool adOnScreen() const { return coversGame(); }
 };
 
 class Analytics {
@@ -40,7 +42,14 @@ public:
 class ReviewPrompt {
 public:
     virtual ~ReviewPrompt() = default;
+    /// A moment the game would ask for a review (a cake finished).
     virtual void request() = 0;
+    /// A grown-up asks to rate the game (the settings' rate button): the
+    /// rating dialog when one may be asked now, else `otherwise` (the store
+    /// page). Either one waits for the grown-ups' gate where there is one.
+    virtual void requestFromSettings(std::function<void()> otherwise) {
+        if (otherwise) otherwise();
+    }
 };
 
 /// The raw device motor. Game code vibrates through Haptics, which applies the

@@ -68,4 +68,9 @@ void SettingsObj::VibClick() {
 
 void SettingsObj::PrivacyPolicy() { AdService().openPrivacyPolicy(); }
 
-void SettingsObj::RateUs() { OpenLink(world(), config::kStorePageUrl); }
+void SettingsObj::RateUs() {
+    cb::World* w = &world();
+    const auto storePage = [w] { OpenLink(*w, config::kStorePageUrl); };
+    if (cb::ReviewPrompt* review = w->services().review) review->requestFromSettings(storePage);
+    else storePage();
+}

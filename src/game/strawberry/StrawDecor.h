@@ -3,7 +3,7 @@
 // other: a cream on top, sprinkles, toppings and cream dabs round the foot.
 // Then the gift packing opens; when it is done the cake is celebrated
 // (confetti, closing sound, an MREC ad), Retry and Next come up and the
-// review prompt is offered. Next finishes the level, opens the blue doll and
+// review service is told of the moment (it asks only grown-ups). Next finishes the level, opens the blue doll and
 // starts the next level; Retry plays the strawberry cake again.
 #include <vector>
 

@@ -75,6 +75,7 @@ public:
     void showRewarded(const std::string& placement, std::function<void(bool completed)> onDone) override;
     void openPrivacyPolicy() override;
     bool coversGame() const override { return full_ != FullScreen::None; }
+    bool adOnScreen() const override { return mrecOnScreen() || coversGame(); }
 
     // What is on screen (tests, autoplay).
     bool bannerOnScreen() const;
