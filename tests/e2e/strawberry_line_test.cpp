@@ -7,23 +7,11 @@
 
 #include "app/AutoPlayer.h"
 #include "support/Harness.h"
+#include "support/PlayRecord.h"
 #include "support/game/CrossSceneSetup.h"
 
-namespace {
-std::vector<std::string> scenesLoaded(Harness& h) {
-    std::vector<std::string> out;
-    for (const auto& l : h.log().lines)
-        if (l.text.rfind("scene: ", 0) == 0) out.push_back(l.text.substr(7));
-    return out;
-}
-
-std::vector<std::string> prefixed(const std::vector<std::string>& journal, const std::string& prefix) {
-    std::vector<std::string> out;
-    for (const auto& j : journal)
-        if (j.rfind(prefix, 0) == 0) out.push_back(j.substr(prefix.size()));
-    return out;
-}
-}  // namespace
+using cb::test::prefixed;
+using cb::test::scenesLoaded;
 
 TEST(StrawberryLine, FromLaunchToTheGiftBoxAndNext) {
     Harness h("Splash");

@@ -7,6 +7,7 @@
 #include "engine/event/Event.h"
 #include "engine/scene/Component.h"
 #include "support/Harness.h"
+#include "support/SceneQueries.h"
 
 namespace batter {
 
@@ -28,7 +29,8 @@ T* station(Harness& h, const char* path) {
 }
 
 inline float scaleY(Harness& h, const std::string& path) { return h.find(path)->transform().localScale().y; }
-inline bool showing(Harness& h, const std::string& path) { return h.find(path)->activeInHierarchy(); }
+using cb::test::showing;
+using cb::test::vibrations;
 
 /// Counts the raises of an event.
 struct Counter {
@@ -37,12 +39,5 @@ struct Counter {
         e.AddListener([this] { ++n; });
     }
 };
-
-/// Vibrations of `ms` milliseconds asked for so far.
-inline int vibrations(Harness& h, int ms) {
-    int n = 0;
-    for (int v : h.services().vibration.requests) n += v == ms;
-    return n;
-}
 
 }  // namespace batter

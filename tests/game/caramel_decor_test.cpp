@@ -7,6 +7,7 @@
 #include "engine/render/UI.h"
 #include "game/caramel/CaramelDecor.h"
 #include "game/flow/LevelMenager.h"
+#include "support/PlayRecord.h"
 #include "support/game/CrossSceneSetup.h"
 
 using namespace caramel;
@@ -31,12 +32,7 @@ struct Scene {
             for (cb::SpriteRenderer* d : *side) n += d->transform().localScale().x > 0.5f;
         return n;
     }
-    std::vector<std::vector<std::string>> progression() {
-        std::vector<std::vector<std::string>> out;
-        for (const auto& e : h.services().analytics.events)
-            if (!e.empty() && e[0] == "Progression") out.push_back(e);
-        return out;
-    }
+    std::vector<std::vector<std::string>> progression() { return cb::test::progression(h); }
 };
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "engine/render/UI.h"
 #include "game/doll/DollDecor.h"
 #include "game/flow/LevelMenager.h"
+#include "support/PlayRecord.h"
 #include "support/game/CrossSceneSetup.h"
 
 using namespace doll;
@@ -49,12 +50,7 @@ struct Scene {
             h.tap(std::string(kPacking) + "Next/Button");
         }
     }
-    std::vector<std::vector<std::string>> progression() {
-        std::vector<std::vector<std::string>> out;
-        for (const auto& e : h.services().analytics.events)
-            if (!e.empty() && e[0] == "Progression") out.push_back(e);
-        return out;
-    }
+    std::vector<std::vector<std::string>> progression() { return cb::test::progression(h); }
 };
 }  // namespace
 

@@ -7,30 +7,18 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "support/Harness.h"
+#include "support/SceneQueries.h"
 #include "support/game/CrossSceneSetup.h"
 
 namespace doll {
 
-inline bool showing(Harness& h, const std::string& path) { return h.find(path)->activeInHierarchy(); }
+using cb::test::plays;
+using cb::test::showing;
+using cb::test::waitFor;
+using cb::test::waitForLoading;
 
 inline cb::Vec3 localPos(Harness& h, const std::string& path) { return h.find(path)->transform().localPosition(); }
 inline cb::Vec3 localScale(Harness& h, const std::string& path) { return h.find(path)->transform().localScale(); }
-
-/// How often a clip has been started so far.
-inline int plays(Harness& h, const std::string& clip) {
-    const auto& p = dynamic_cast<cb::SilentAudio&>(h.world().audio()).played();
-    return static_cast<int>(std::count(p.begin(), p.end(), clip));
-}
-
-/// Runs until `path` shows; false after `seconds`.
-inline bool waitFor(Harness& h, const std::string& path, double seconds) {
-    return h.runUntil([&] { return showing(h, path); }, seconds);
-}
-
-/// Runs until the loading screen opens; false after `seconds`.
-inline bool waitForLoading(Harness& h, double seconds) {
-    return h.runUntil([&] { return h.scene() == "LoadingScene"; }, seconds);
-}
 
 /// A harness whose World starts with doll colour `n` handed over.
 inline cb::test::HarnessOptions dollColour(int n) {
