@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,32 @@ std::string multiRezScene(bool notstreach) {
 }
 
 float scaleOf(Harness& h, const char* path) { return h.find(path)->transform().localScale().x; }
+
+const char* kMiniGameScene = R"({"objects": [
+    {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}]},
+    {"name": "Bg"}, {"name": "Girl", "scale": 0.9}, {"name": "Gift", "position": [-3, -1, 0]},
+    {"name": "Cake", "position": [4, 0, 0]},
+    {"name": "Adapter", "components": [{"type": "MultiRezMiniGame", "canvasObjScale": "Canvas",
+       "BgParent": "Bg", "charcter": "Girl", "giftpack": "Gift", "cakepack": "Cake"}]}]})";
+
+// Everything an adapter may change, as one text to compare.
+std::string layoutOf(Harness& h, const std::vector<const char*>& objects, const std::vector<const char*>& scalers) {
+    std::string out;
+    auto add = [&](const char* name, Vec3 v) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "%s(%.3f %.3f %.3f) ", name, v.x, v.y, v.z);
+        out += buf;
+    };
+    const cb::Camera* cam = h.world().mainCamera();
+    add("camera", {cam->orthographicSize, cam->transform().position().x, cam->transform().position().y});
+    for (const char* name : objects) {
+        add(name, h.find(name)->transform().localScale());
+        add(name, h.find(name)->transform().localPosition());
+    }
+    for (const char* name : scalers) add(name, {h.get<cb::CanvasScaler>(name)->matchWidthOrHeight, 0, 0});
+    return out;
+}
 
 }  // namespace
 
@@ -111,6 +138,36 @@ TEST(MultiRez, WithoutItsOptionalObjectsOnlyTheCameraChanges) {
     }
 }
 
+// A tablet turned on a scene (or a browser window resized) gets the layout of
+// a scene opened at the new shape, whichever band it leaves.
+TEST(ScreenAdapt, ATurnedScreenIsLaidOutAsOneThatStartedInItsShape) {
+    struct Shape { int w, h; };
+    const Shape shapes[] = {{768, 1024}, {1024, 768}, {1366, 1024}, {1920, 1080}, {2400, 1080}};
+    struct Adapter { std::string scene; std::vector<const char*> objects, scalers; };
+    const Adapter adapters[] = {
+        {multiRezScene(false), {"Video", "Loading", "Share"}, {"Canvas", "Popups"}},
+        {kMiniGameScene, {"Bg", "Girl", "Gift", "Cake"}, {"Canvas"}},
+    };
+    for (const Adapter& a : adapters) {
+        for (const Shape& from : shapes) {
+            for (const Shape& to : shapes) {
+                if (from.w == to.w && from.h == to.h) continue;
+                SCOPED_TRACE(testing::Message() << a.objects[0] << " " << from.w << "x" << from.h << " -> " << to.w
+                                                << "x" << to.h);
+                const std::string& scene = a.scene;
+                Harness fresh = Harness::fromJson(scene, {.screenWidth = to.w, .screenHeight = to.h});
+                fresh.runFrames(2);
+                Harness turned = Harness::fromJson(scene, {.screenWidth = from.w, .screenHeight = from.h});
+                turned.runFrames(2);
+                turned.world().screenWidth = to.w;
+                turned.world().screenHeight = to.h;
+                turned.runFrames(1);
+                EXPECT_EQ(layoutOf(turned, a.objects, a.scalers), layoutOf(fresh, a.objects, a.scalers));
+            }
+        }
+    }
+}
+
 TEST(MultiRezMiniGame, Bands) {
     struct Case { int w, h; float size; Vec3 bg; bool fourThree; };
     const Case cases[] = {
@@ -120,14 +177,7 @@ TEST(MultiRezMiniGame, Bands) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
-        Harness h = Harness::fromJson(R"({"objects": [
-            {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
-            {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}]},
-            {"name": "Bg"}, {"name": "Girl", "scale": 0.9}, {"name": "Gift", "position": [-3, -1, 0]},
-            {"name": "Cake", "position": [4, 0, 0]},
-            {"name": "Adapter", "components": [{"type": "MultiRezMiniGame", "canvasObjScale": "Canvas",
-               "BgParent": "Bg", "charcter": "Girl", "giftpack": "Gift", "cakepack": "Cake"}]}]})",
-                                      {.screenWidth = c.w, .screenHeight = c.h});
+        Harness h = Harness::fromJson(kMiniGameScene, {.screenWidth = c.w, .screenHeight = c.h});
         h.runFrames(1);
         EXPECT_FLOAT_EQ(h.world().mainCamera()->orthographicSize, c.size);
         const Vec3 bg = h.find("Bg")->transform().localScale();

@@ -52,9 +52,68 @@ cb::Camera* mainCamera(cb::World& w, cb::Camera* cam) { return cam && cam->alive
 
 }  // namespace
 
+// LayoutMemo --------------------------------------------------------------------
+
+namespace game {
+
+// The fields are the adapter's own: a target that went since is forgotten
+// (its field set to null) rather than touched.
+void LayoutMemo::keepCamera(cb::Camera*& field) {
+    if (!field) return;
+    const float size = field->orthographicSize;
+    const cb::Vec3 at = field->transform().localPosition();
+    restores_.push_back([&field, ref = cb::Ref<cb::Camera>(field), size, at] {
+        field = ref.get();
+        if (!field) return;
+        field->orthographicSize = size;
+        field->transform().setLocalPosition(at);
+    });
+}
+
+void LayoutMemo::keepScaler(cb::CanvasScaler*& field) {
+    if (!field) return;
+    const float match = field->matchWidthOrHeight;
+    restores_.push_back([&field, ref = cb::Ref<cb::CanvasScaler>(field), match] {
+        field = ref.get();
+        if (field) field->matchWidthOrHeight = match;
+    });
+}
+
+void LayoutMemo::keepObject(cb::GameObject*& field) {
+    if (!field) return;
+    const cb::Vec3 scale = field->transform().localScale(), at = field->transform().localPosition();
+    restores_.push_back([&field, ref = cb::Ref<cb::GameObject>(field), scale, at] {
+        field = ref.get();
+        if (!field) return;
+        field->transform().setLocalScale(scale);
+        field->transform().setLocalPosition(at);
+    });
+}
+
+void LayoutMemo::restore() const {
+    for (const auto& r : restores_) r();
+}
+
+}  // namespace game
+
 // MultiRez ----------------------------------------------------------------------
 
-void MultiRez::Awake() { _cam = world().mainCamera(); }
+void MultiRez::Awake() {
+    _cam = world().mainCamera();
+    memo_.keepCamera(_cam);
+    memo_.keepScaler(canvasObjScale);
+    memo_.keepScaler(canvasObj1);
+    memo_.keepObject(Video_Popup);
+    memo_.keepObject(Loading_Gameobject);
+    memo_.keepObject(sharescreen);
+}
+
+void MultiRez::Update() {
+    if (game::roundedAspect(world()) == laidOutFor_) return;
+    memo_.restore();
+    enablingBand();
+    startingBand();
+}
 
 void MultiRez::setSize(float s) {
     _cam = mainCamera(world(), _cam);
@@ -69,6 +128,10 @@ void MultiRez::placeShareScreen(float scale) {
 void MultiRez::OnEnable() {
     // Little hands rest on the glass for a long time without touching anything.
     if (cb::DeviceInfo* d = world().services().device) d->setNeverSleep();
+    enablingBand();
+}
+
+void MultiRez::enablingBand() {
     aspect = game::roundedAspect(world());
     cb::log::debug(game::aspectText(aspect));
     if (aspect >= 1.3f && aspect < 1.4f) {
@@ -79,8 +142,11 @@ void MultiRez::OnEnable() {
     }
 }
 
-void MultiRez::Start() {
+void MultiRez::Start() { startingBand(); }
+
+void MultiRez::startingBand() {
     const float r = game::roundedAspect(world());
+    laidOutFor_ = r;
     if (r < 1.3f) {
         setSize(4.7f);
         if (_cam) _cam->transform().setPosition({0.65f, 0, -10});
@@ -123,15 +189,32 @@ void MultiRez::Start() {
 
 // MultiRezMiniGame ----------------------------------------------------------------
 
-void MultiRezMiniGame::Awake() { _cam = world().mainCamera(); }
+void MultiRezMiniGame::Awake() {
+    _cam = world().mainCamera();
+    memo_.keepCamera(_cam);
+    memo_.keepScaler(canvasObjScale);
+    memo_.keepObject(BgParent);
+    memo_.keepObject(charcter);
+    memo_.keepObject(giftpack);
+    memo_.keepObject(cakepack);
+}
+
+void MultiRezMiniGame::Update() {
+    if (game::roundedAspect(world()) == laidOutFor_) return;
+    memo_.restore();
+    layOut();
+}
 
 bool MultiRezMiniGame::need(const void* p, const char* field) const {
     if (!p) cb::log::warning("MultiRezMiniGame on " + gameObject().path() + ": " + field + " is not set");
     return p != nullptr;
 }
 
-void MultiRezMiniGame::Start() {
+void MultiRezMiniGame::Start() { layOut(); }
+
+void MultiRezMiniGame::layOut() {
     const float r = game::roundedAspect(world());
+    laidOutFor_ = r;
     cb::log::debug(game::aspectText(r));
     _cam = mainCamera(world(), _cam);
     if (!need(_cam, "_cam (main camera)")) return;

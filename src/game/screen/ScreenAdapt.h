@@ -7,6 +7,7 @@
 // The ratio is width / height rounded to two decimals, halves to even, and
 // compared with the band limits as single-precision values, so 1.5, 1.6 and
 // 1.7 land in the bands that start or end at them as written.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,23 @@ float roundedAspect(const cb::World& world);
 std::string aspectText(float r);
 }  // namespace game
 
+namespace game {
+/// What an adapter changed, as the scene had it: a screen that turns or
+/// resizes gets its new band's layout from the scene's own values, never on
+/// top of the band it leaves.
+class LayoutMemo {
+public:
+    // Each takes the adapter's field, which must outlive the memo.
+    void keepCamera(cb::Camera*& field);
+    void keepScaler(cb::CanvasScaler*& field);
+    void keepObject(cb::GameObject*& field);
+    void restore() const;
+
+private:
+    std::vector<std::function<void()>> restores_;
+};
+}  // namespace game
+
 /// The adapter of the ordinary scenes.
 class MultiRez : public game::GameComponent {
 public:
@@ -39,10 +57,17 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Start() override;
+    /// Lays the scene out again when the screen's shape changed.
+    void Update() override;
 
 private:
     void setSize(float s);
     void placeShareScreen(float scale);
+    void enablingBand();
+    void startingBand();
+
+    game::LayoutMemo memo_;
+    float laidOutFor_ = 0;
 };
 
 /// The adapter of a scene with a character, a cake pack and a gift pack.
@@ -57,9 +82,15 @@ public:
 
     void Awake() override;
     void Start() override;
+    /// Lays the scene out again when the screen's shape changed.
+    void Update() override;
 
 private:
     bool need(const void* p, const char* field) const;
+    void layOut();
+
+    game::LayoutMemo memo_;
+    float laidOutFor_ = 0;
 };
 
 /// Tablet test by physical screen size, for scenes that want it.
