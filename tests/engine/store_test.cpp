@@ -251,6 +251,7 @@ TEST(PrefsStore, GoesOnInMemoryWhereItCannotWrite) {
         ::chmod(folder.c_str(), 0555);
         return path;
     };
+    std::unique_ptr<PrefsStore> holder;  // a game playing on the same folder
     const UnwritableCase cases[] = {
         {"read-only folder, no store yet", [&](TempDir& d) { return readOnlyFolder(d, false); }, 0},
         {"read-only folder holding a store", [&](TempDir& d) { return readOnlyFolder(d, true); }, 3},
@@ -295,6 +296,24 @@ TEST(PrefsStore, GoesOnInMemoryWhereItCannotWrite) {
         {"a name too long for the file system",
          [](TempDir& d) { return d.file(std::string(300, 'n')) + "/progress.db"; }, 0, "cannot write ",
          "its name is too long"},
+        // Opening a FIFO with sqlite would wait for a writer for good.
+        {"a FIFO in its place",
+         [](TempDir& d) {
+             ::mkfifo(d.file("progress.db").c_str(), 0666);
+             ::chmod(d.path().c_str(), 0777);
+             return d.file("progress.db");
+         },
+         0, "cannot read ", "a FIFO, not a regular file"},
+        {"another game holds the folder",
+         [&](TempDir& d) {
+             std::string path = d.file("progress.db");
+             holder = PrefsStore::openFile(path);
+             holder->SetInt("Levels", 3);
+             ::chmod(d.path().c_str(), 0777);
+             ::chmod(path.c_str(), 0666);
+             return path;
+         },
+         3, "another game is already using "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -315,6 +334,7 @@ TEST(PrefsStore, GoesOnInMemoryWhereItCannotWrite) {
             out["misleading"] = std::to_string(warningsWith(cap, {"could not be read either"}) +
                                                warningsWith(cap, {"unable to open database file"}));
             out["warnings"] = std::to_string(warnings(cap));
+            out["pictures"] = std::to_string(s.writable());
         });
         EXPECT_EQ(r["exit"], "0") << r["error"];
         EXPECT_EQ(r["opened"], "0");
@@ -323,9 +343,11 @@ TEST(PrefsStore, GoesOnInMemoryWhereItCannotWrite) {
         EXPECT_EQ(r["after"], "9,1,1");
         EXPECT_EQ(r["warned"], "1");
         EXPECT_EQ(r["warnings"], "1");
+        EXPECT_EQ(r["pictures"], holder ? "0" : "1") << "only a second game keeps out of the folder";
         if (c.levelsBefore) {
             EXPECT_EQ(r["misleading"], "0") << "the file was read";
         }
+        holder.reset();
 
         // The file was neither changed nor moved aside.
         ::chmod(std::filesystem::path(path).parent_path().c_str(), 0755);
@@ -441,6 +463,23 @@ struct Trouble {
     const char* inFile;
     bool movedAside = false;
 };
+
+TEST(PrefsStore, OtherWritersLeaveTheStoreItsReserve) {
+    TempDir dir;
+    SmallDisk disk(dir.file("disk"), 8 << 20);
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (" << disk.why() << ")";
+    auto s = PrefsStore::openInDataDir(dir.file("disk"));
+    disk.fill(PrefsStore::kReserveBytes + (1 << 20));
+    struct Case {
+        unsigned long long bytes;
+        bool fits;
+    } cases[] = {{0, true}, {512 << 10, true}, {2 << 20, false}, {~0ULL, false}};
+    for (const auto& c : cases) EXPECT_EQ(s->leavesReserve(c.bytes), c.fits) << c.bytes;
+    disk.free();
+    disk.fill(PrefsStore::kReserveBytes / 2);
+    EXPECT_FALSE(s->leavesReserve(0)) << "the reserve is already short";
+    EXPECT_FALSE(PrefsStore::inMemory()->leavesReserve(0)) << "no folder to write";
+}
 
 TEST(PrefsStore, KeepsWhatItCanReadAndSavesOnceItCan) {
     auto lockIt = [](const std::string& p, SmallDisk*, std::unique_ptr<RawDb>& holder) {

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 namespace cb {
 
@@ -228,16 +229,16 @@ int stepOnce(sqlite3_stmt* s) {
 
 std::unique_ptr<PrefsStore> PrefsStore::inMemory() { return std::make_unique<PrefsStore>(); }
 
-std::unique_ptr<PrefsStore> PrefsStore::openFile(const std::string& path) {
+std::unique_ptr<PrefsStore> PrefsStore::openFile(const std::string& path, Sharing sharing) {
     auto s = std::make_unique<PrefsStore>();
-    s->open(path);
+    s->open(path, sharing);
     return s;
 }
 
-std::unique_ptr<PrefsStore> PrefsStore::openInDataDir(const std::string& dataDir) {
+std::unique_ptr<PrefsStore> PrefsStore::openInDataDir(const std::string& dataDir, Sharing sharing) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);  // a failure shows up in open()
-    return openFile((std::filesystem::path(dataDir) / kFileName).string());
+    return openFile((std::filesystem::path(dataDir) / kFileName).string(), sharing);
 }
 
 PrefsStore::PrefsStore() = default;
@@ -253,8 +254,10 @@ void PrefsStore::detach() {
     db_ = nullptr;
 }
 
-bool PrefsStore::open(const std::string& path) {
+bool PrefsStore::open(const std::string& path, Sharing sharing) {
     detach();
+    lock_ = FolderLock();
+    visitor_ = sharing == Sharing::Visitor;
     values_.clear();
     memEvents_.clear();
     journal_.clear();
@@ -266,7 +269,37 @@ bool PrefsStore::open(const std::string& path) {
     journalFallback_ = false;
     problem_.clear();
     backoff_ = nextRetry_ = 0;
+    if (sharing == Sharing::Exclusive) {
+        lock_ = FolderLock(path + ".lock");
+        visitor_ = lock_.state() == FolderLock::State::Taken;
+        // Where no lock can be had (a read-only folder) the store cannot
+        // write either; it goes on as it would without the lock.
+        if (lock_.state() == FolderLock::State::Unlockable)
+            log::debug("progress store: no lock beside " + path + " (" + lock_.reason() + ")");
+    }
+    if (visitor_) return openAsVisitor("another game is already using " + path);
     return connect(true);
+}
+
+bool PrefsStore::openAsVisitor(const std::string& why) {
+    Values readable;
+    std::string note;
+    std::string what;
+    if (probeFile(path_, &what) == FileKind::Regular && !loadReadOnly(readable, note)) readable.clear();
+    adopt(std::move(readable));
+    unsaved_ = true;
+    problem_ = why;
+    log::warning("progress store: " + why +
+                 "; this game plays on without saving anything: its progress, analytics and pictures stay in "
+                 "memory for this run only" +
+                 (note.empty() ? "" : "; the progress there could not be read (" + note + ")"));
+    return false;
+}
+
+bool PrefsStore::leavesReserve(unsigned long long bytes) const {
+    if (!writable()) return false;
+    const unsigned long long free = freeBytes(path_);
+    return free >= kReserveBytes && free - kReserveBytes >= bytes;
 }
 
 void PrefsStore::lag(const std::string& why, bool announce) {
@@ -485,6 +518,10 @@ bool PrefsStore::useRollbackJournal() {
 
 PrefsStore::Attempt PrefsStore::attach(Values& fileValues, bool& rowsRead) {
     rowsRead = false;
+    // sqlite would open a FIFO or a device and then wait in its first read
+    // for good. A folder is left to the open below, which fails at once.
+    std::string what;
+    if (probeFile(path_, &what) == FileKind::Other) return {Outcome::Unreadable, "it is " + what + ", not a regular file"};
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return failure(db_, rc, Phase::OpenMain, "opening");
     sqlite3_extended_result_codes(db_, 1);
@@ -763,12 +800,12 @@ bool PrefsStore::tryWrite(bool whole) {
 }
 
 void PrefsStore::pump() {
-    if (path_.empty() || !unsaved_ || batchDepth_ > 0 || nowSeconds() < nextRetry_) return;
+    if (path_.empty() || visitor_ || !unsaved_ || batchDepth_ > 0 || nowSeconds() < nextRetry_) return;
     flush();
 }
 
 bool PrefsStore::flush() {
-    if (path_.empty() || batchDepth_ > 0) return false;
+    if (path_.empty() || visitor_ || batchDepth_ > 0) return false;
     if (!unsaved_) return true;
     detach();
     return connect(false);

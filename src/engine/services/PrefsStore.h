@@ -18,10 +18,16 @@
 //
 // Values that belong together go in one Batch: one transaction, so a killed
 // game keeps all of them or none.
+//
+// One game per data folder: the store locks a file beside it. A second game
+// on the same folder reads the progress there and plays on from memory; it
+// writes nothing (no store, no analytics, no pictures: see writable()).
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/services/FolderLock.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -36,6 +42,15 @@ public:
     /// the game comes near this, and a runaway one must not wedge the file.
     static constexpr size_t kMaxKeyBytes = 4096;
     static constexpr size_t kMaxEventBytes = 64 * 1024;
+    /// Free space on the store's disk that other writers (pictures) leave it.
+    static constexpr unsigned long long kReserveBytes = 2ULL * 1024 * 1024;
+
+    /// Who else may write the data folder.
+    enum class Sharing {
+        Exclusive,  // lock it (flock beside the store); found locked, the store is a Visitor
+        Unlocked,   // the caller keeps other games out (the browser's own lock)
+        Visitor,    // another game has it: read the progress there, never write
+    };
 
     struct AnalyticsRow {
         long long id = 0;  // row id in the file; 0 while the row is held in memory only
@@ -46,9 +61,10 @@ public:
     /// A store that lives in memory only (tests, and the fallback).
     static std::unique_ptr<PrefsStore> inMemory();
     /// Opens (creating if needed) the store file at `path`; see open().
-    static std::unique_ptr<PrefsStore> openFile(const std::string& path);
+    static std::unique_ptr<PrefsStore> openFile(const std::string& path, Sharing sharing = Sharing::Exclusive);
     /// Opens `dataDir`/progress.db, creating the folder when it is missing.
-    static std::unique_ptr<PrefsStore> openInDataDir(const std::string& dataDir);
+    static std::unique_ptr<PrefsStore> openInDataDir(const std::string& dataDir,
+                                                     Sharing sharing = Sharing::Exclusive);
 
     /// Changes made while a Batch lives reach the file in one transaction when
     /// the outermost Batch ends. Reads see every change at once.
@@ -72,7 +88,7 @@ public:
     /// this store held before. Returns true when writes reach the file, false
     /// when the store goes on in memory for now (the reason is logged, and
     /// pump() keeps trying). Never throws.
-    bool open(const std::string& path);
+    bool open(const std::string& path, Sharing sharing = Sharing::Exclusive);
 
     /// Called once a frame: when the file lags behind memory and the back-off
     /// has run out, one fast attempt to open it or write the whole state.
@@ -108,6 +124,17 @@ public:
     const std::string& problem() const { return problem_; }
     /// The file this store was opened on (empty for a memory store).
     const std::string& path() const { return path_; }
+
+    /// True when this game may write into its data folder: a store on a file
+    /// that no other game holds. Whatever else the game keeps there (the
+    /// album's pictures) asks this first. Fixed by open(); safe to read from
+    /// any thread after it.
+    bool writable() const { return !path_.empty() && !visitor_; }
+    /// True when `bytes` more written into the data folder still leave the
+    /// store kReserveBytes free on its disk (statvfs); false when !writable().
+    /// Progress comes first: a picture that would eat the reserve is not
+    /// written. Safe from any thread after open().
+    bool leavesReserve(unsigned long long bytes) const;
 
 private:
     enum class Outcome { Ok, Damaged, Unwritable, Unreadable };
@@ -149,6 +176,10 @@ private:
     void lag(const std::string& why, bool announce);
     void scheduleRetry();
 
+    bool openAsVisitor(const std::string& why);
+
+    FolderLock lock_;
+    bool visitor_ = false;  // another game has the folder: nothing is written
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
