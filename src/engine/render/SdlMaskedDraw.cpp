@@ -28,6 +28,7 @@ struct SdlRenderer::MaskCache {
         int cellsW = 0, cellsH = 0;
         uint64_t version = 0;
         bool uploaded = false;
+        bool standIn = false;  // the file did not decode: the stand-in shows
         long long lastUsed = 0;
     };
     std::unordered_map<const Liveness*, Entry> entries;  // by the mask's liveness
@@ -125,6 +126,7 @@ void SdlRenderer::maskedTriangles(const Sprite* sprite, const PaintMask& mask, c
         if (!raw) {
             if (!sprite->placeholder) log::error("picture " + sprite->file + " (sprite \"" + sprite->id + "\") " + why);
             raw = makePlaceholderPicture();
+            e.standIn = true;
         }
         if (raw) {
             e.picture = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
@@ -140,6 +142,7 @@ void SdlRenderer::maskedTriangles(const Sprite* sprite, const PaintMask& mask, c
             log::warning("masked sprite \"" + sprite->id + "\" cannot be drawn: " + SDL_GetError());
         }
     }
+    if (!e.tex || e.standIn) ++stats_.standIns;
     if (!e.tex) return;  // like an unreadable picture: nothing rather than a white box
 
     const bool resized = e.cellsW != mask.width() || e.cellsH != mask.height();

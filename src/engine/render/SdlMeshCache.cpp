@@ -93,7 +93,10 @@ void SdlRenderer::meshTriangles(const Object& owner, const Sprite* sprite, const
         triangles(sprite, v, nv, idx, ni);
         return;
     }
-    if (!p->tex) return;  // as triangles(): nothing rather than a white box
+    if (!p->tex) {  // as triangles(): nothing rather than a white box
+        ++stats_.standIns;
+        return;
+    }
     noteDrawn(*p, v, nv, idx, ni);
 
     // The mesh as the filler will see it, and the screen rect it can touch.

@@ -292,6 +292,7 @@ void SdlRenderer::noteDrawn(Picture& p, const DrawVertex* v, int nv, const int* 
     // As the renderer sizes a copy's target: whole pixels, cut down.
     const int iw = std::min(static_cast<int>(w), maxMadeSide(p.srcW));
     const int ih = std::min(static_cast<int>(h), maxMadeSide(p.srcH));
+    if (p.standIn || 4 * p.fullW < iw || 4 * p.fullH < ih) ++stats_.standIns;
     if (p.frameW == 0 && p.frameH == 0) drawn_.push_back(&p);
     p.frameW = std::max(p.frameW, std::max(iw, 1));
     p.frameH = std::max(p.frameH, std::max(ih, 1));
@@ -585,7 +586,10 @@ void SdlRenderer::triangles(const Sprite* sprite, const DrawVertex* v, int nv, c
         if (!tex) return;
     } else if (sprite) {
         Picture* p = picture(*sprite);
-        if (!p->tex && !p->fresh) return;  // a picture that failed to load draws nothing, not a white box
+        if (!p->tex && !p->fresh) {  // a picture that failed to load draws nothing, not a white box
+            ++stats_.standIns;
+            return;
+        }
         noteDrawn(*p, v, nv, idx, ni);
         if (p->fresh) {
             const PictureWindow part = windowFor(*p, p->frameShown, p->fullW, p->fullH);

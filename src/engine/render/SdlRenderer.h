@@ -14,7 +14,9 @@
 // the picture is made again. A picture is first made at the size it was
 // last drawn at (or an estimate from the camera), then, once it has been drawn
 // at one size for a few frames, made again at exactly that size on the
-// preload worker while the old texture keeps drawing. When a scene opens, the
+// preload worker while the old texture keeps drawing; never below half its
+// size at scale 1 on this screen, so a picture that grows from nothing is
+// drawn from itself, scaled, and not from a few pixels. When a scene opens, the
 // pictures neither it nor an object kept across the load uses are released,
 // and the scene the world says comes next (World::prepareScene) has its
 // pictures decoded ahead on the worker, so its first frame decodes nothing.
@@ -70,6 +72,10 @@ public:
         int decodes = 0;  // pictures decoded on this frame's own thread (not ahead)
         int meshesKept = 0;  // meshes shown from their drawing of an earlier frame
         int turnedKept = 0;  // turned pictures shown from their turning of an earlier frame
+        // Draws that do not show the picture itself: the pink stand-in, nothing
+        // (no texture), or a texture under a quarter of the size drawn (a few
+        // pixels stretched into a flat block).
+        int standIns = 0;
     };
     const Stats& stats() const { return stats_; }
 
