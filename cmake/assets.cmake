@@ -1,7 +1,11 @@
 # Copies data assets into the build and turns SVG sources into PNG sprites.
 # Sprites: assets/art/**/NAME.svg -> ${CB_ASSET_OUT}/sprites/**/NAME.png at the
-# SVG's own pixel size (128 px per world unit is the art's convention).
+# SVG's own pixel size (128 px per world unit is the art's convention), drawn
+# full-colour into ${CB_ART_FULL_OUT} first and then shrunk to a palette (a
+# third of the bytes to download; tests compare the two pixel by pixel).
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(PNGQUANT pngquant REQUIRED)
+set(CB_ART_FULL_OUT ${CMAKE_BINARY_DIR}/art-full)
 
 file(GLOB_RECURSE CB_SVG_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/art/*.svg)
 set(CB_PNG_OUTPUTS)
@@ -9,11 +13,15 @@ foreach(svg ${CB_SVG_SOURCES})
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/assets/art ${svg})
   string(REGEX REPLACE "\\.svg$" ".png" relpng ${rel})
   set(png ${CB_ASSET_OUT}/sprites/${relpng})
+  set(full ${CB_ART_FULL_OUT}/${relpng})
   get_filename_component(pngdir ${png} DIRECTORY)
-  add_custom_command(OUTPUT ${png}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${pngdir}
-    COMMAND ${RSVG_CONVERT} -o ${png} ${svg}
-    DEPENDS ${svg} VERBATIM)
+  get_filename_component(fulldir ${full} DIRECTORY)
+  add_custom_command(OUTPUT ${png} ${full}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${pngdir} ${fulldir}
+    COMMAND ${RSVG_CONVERT} -o ${full} ${svg}
+    COMMAND ${CMAKE_COMMAND} -DPNGQUANT=${PNGQUANT} -DIN=${full} -DOUT=${png}
+            -P ${CMAKE_SOURCE_DIR}/cmake/shrink-png.cmake
+    DEPENDS ${svg} ${CMAKE_SOURCE_DIR}/cmake/shrink-png.cmake VERBATIM)
   list(APPEND CB_PNG_OUTPUTS ${png})
 endforeach()
 
