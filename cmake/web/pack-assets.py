@@ -2,8 +2,9 @@
 """Splits the built asset folder into packs the page fetches.
 
 The first pack holds what the first screens draw and play (the splash and the
-main menu, every prefab, every scene file, the font); each other scene's
-pictures and sounds follow in packs of their own, in the order a child meets
+main menu), every scene and prefab file and the font; the pictures and sounds
+every later screen may use follow in a shared pack, and each other scene's
+pictures and sounds in packs of their own, in the order a child meets
 them, fetched while the child plays. A scene names its files as strings
 ("family/name" for a sprite, a clip's name), so any string that names an asset
 counts, and prefabs count for the scenes that name them.
@@ -20,6 +21,8 @@ import os
 import sys
 
 FIRST_SCENES = ["Splash", "Mainmenu"]
+# The sounds of the first screens' touches and buttons: every touch is heard.
+FIRST_CLIPS = ["tap", "click", "button_click"]
 # The rest in the order play reaches them; scenes not named here come last.
 PLAY_ORDER = ["Selection", "LoadingScene", "BatterMake", "OvenBake"]
 # Scenes reached before any station: they do not wait for the files that only
@@ -75,22 +78,35 @@ def main(asset_dir, out_dir):
     named_by_scenes = set()
     for doc in scenes.values():
         named_by_scenes |= named_files(doc, set())
-    # Besides the first screens' files: the shared interface pictures and the
-    # sounds only the code plays (taps, clicks), which any screen may use.
-    first = {f for f in files if not f.startswith(("sprites/", "sounds/"))}
-    first |= {f for f in files if f.startswith("sprites/common/")}
-    first |= {f for f in files if f.startswith("sounds/") and f not in named_by_scenes}
-    for doc in prefabs.values():
-        first |= named_files(doc, set())
+    # The first pack: the data files (small, and any scene may read them), the
+    # font, the pictures the splash and the menu draw and the sounds of their
+    # buttons. Their other sounds (the menu's music, the praise) follow in the
+    # shared pack: a clip that arrives late is heard from then on, while a
+    # picture must be there for its scene to load.
+    first = {f for f in files if not f.startswith(("sprites/", "sounds/")) or f == "sounds/sounds.json"}
+    first |= {clips[c] for c in FIRST_CLIPS if c in clips and clips[c] in present}
     for s in FIRST_SCENES:
         if s in scenes:
-            first |= named_files(scenes[s], set())
+            first |= {f for f in named_files(scenes[s], set()) if f.startswith("sprites/")}
+    # Then what every later screen may use: the shared interface pictures, the
+    # prefabs' pictures and sounds, the sounds only the code plays.
+    shared = {f for f in files if f.startswith("sprites/common/")}
+    for s in FIRST_SCENES:
+        if s in scenes:
+            shared |= named_files(scenes[s], set())
+    shared |= {f for f in files if f.startswith("sounds/") and f not in named_by_scenes}
+    for doc in prefabs.values():
+        shared |= named_files(doc, set())
+    shared -= first
 
     order = [s for s in PLAY_ORDER if s in scenes] + sorted(s for s in scenes if s not in PLAY_ORDER and s not in FIRST_SCENES)
     packs = [("start", sorted(first))]
-    taken = set(first)
+    if shared:
+        packs.append(("shared", sorted(shared)))
+    taken = first | shared
     needs = {s: ["start"] for s in scenes}
     owner = {f: "start" for f in first}
+    owner.update({f: "shared" for f in shared})
     # Files no scene names: the code picks them (frames, states), at any station.
     named_by_code = sorted(present - taken - named_by_scenes)
     for s in order:
@@ -108,6 +124,8 @@ def main(asset_dir, out_dir):
             for f in new:
                 owner[f] = s
         wanted = {owner[f] for f in mine} | {"start"}
+        if shared:
+            wanted.add("shared")
         if s not in BEFORE_STATIONS and any(n == "more" for n, _ in packs):
             wanted.add("more")
         needs[s] = sorted(wanted, key=lambda p: [n for n, _ in packs].index(p))

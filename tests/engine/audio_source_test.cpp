@@ -137,3 +137,55 @@ TEST(MixerAudioTest, DecodedClipsAreKeptWithinABudget) {
     EXPECT_TRUE(audio->isPlaying(again));
     audio->stopAll();
 }
+
+// Music streams from its file (nothing decoded is kept), one track at a time;
+// a track or an effect whose file comes later (the browser fetches it while
+// the child plays) is heard once it is in.
+TEST(MixerAudioTest, MusicStreamsAndWaitsForItsFile) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string why;
+    auto audio = MixerAudio::open(why);
+    ASSERT_TRUE(audio) << why;
+    cbtest::TempDir dir;
+    const std::string menuFile = (dir.path / "menu.wav").string();
+    const std::string lateFile = (dir.path / "late.wav").string();
+    const std::string tapFile = (dir.path / "tap.wav").string();
+    writeSilentWav(menuFile, 22050);
+    AudioClip menu{"menu", menuFile, "music", 1.0f, true, {}};
+    AudioClip late{"late", lateFile, "music", 1.0f, true, {}};
+    AudioClip tap{"tap", tapFile, "effect", 0.5f, false, {}};
+
+    const VoiceId a = audio->play(menu, 0.5f, true);
+    ASSERT_NE(a, 0);
+    EXPECT_TRUE(audio->isPlaying(a));
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_EQ(audio->keptBytes(), 0u) << "the track is not decoded whole";
+    audio->setMasterVolume(0.5f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 32);
+
+    const VoiceId b = audio->play(late, 1, true);
+    ASSERT_NE(b, 0);
+    EXPECT_FALSE(audio->isPlaying(a)) << "the next track replaces the one before";
+    EXPECT_TRUE(audio->isPlaying(b)) << "an awaited track counts as playing";
+    EXPECT_FALSE(Mix_PlayingMusic());
+    EXPECT_EQ(audio->play(tap, 1, false), 0);
+    writeSilentWav(lateFile, 22050);
+    writeSilentWav(tapFile, 2205);
+    audio->update(0.1);
+    EXPECT_FALSE(Mix_PlayingMusic()) << "the file is looked for a few times a second, not every frame";
+    audio->update(0.2);
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_TRUE(audio->isPlaying(b));
+    EXPECT_NE(audio->play(tap, 1, false), 0) << "an effect whose file came plays";
+
+    audio->setPaused(true);
+    EXPECT_TRUE(Mix_PausedMusic());
+    audio->setPaused(false);
+    audio->stop(b);
+    EXPECT_FALSE(audio->isPlaying(b));
+    EXPECT_FALSE(Mix_PlayingMusic());
+    const VoiceId c = audio->play(menu, 1, true);
+    audio->stopAll();
+    EXPECT_FALSE(audio->isPlaying(c));
+    EXPECT_FALSE(Mix_PlayingMusic());
+}

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/Log.h"
 
@@ -13,6 +14,12 @@ namespace cb {
 namespace {
 constexpr int kStartChannels = 32;
 constexpr int kMaxChannels = 128;
+constexpr double kLookForMusicEvery = 0.25;  // seconds
+
+bool fileThere(const std::string& file) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec);
+}
 }  // namespace
 
 std::unique_ptr<MixerAudio> MixerAudio::open(std::string& whyNot) {
@@ -39,6 +46,7 @@ std::unique_ptr<MixerAudio> MixerAudio::open(std::string& whyNot) {
 }
 
 MixerAudio::~MixerAudio() {
+    stopMusic();
     Mix_HaltChannel(-1);
     for (auto& [file, k] : chunks_) Mix_FreeChunk(k.chunk);
     Mix_CloseAudio();
@@ -56,7 +64,8 @@ Mix_Chunk* MixerAudio::chunk(const AudioClip& clip) {
     Mix_Chunk* c = Mix_LoadWAV(clip.file.c_str());
     if (!c) {
         log::warning("sound \"" + clip.name + "\" cannot play: " + Mix_GetError());
-        failed_.push_back(clip.file);
+        // A file not there yet may come (the browser fetches it); a broken one stays broken.
+        if (fileThere(clip.file)) failed_.push_back(clip.file);
         return nullptr;
     }
     chunks_[clip.file] = {c, ++plays_};
@@ -100,6 +109,7 @@ void MixerAudio::setChannelVolume(int ch) {
 }
 
 VoiceId MixerAudio::play(const AudioClip& clip, float volume, bool loop) {
+    if (clip.kind == "music" && !clip.file.empty()) return playMusic(clip, volume, loop);
     Mix_Chunk* c = chunk(clip);
     if (!c) return 0;
     int ch = -1;
@@ -124,7 +134,64 @@ VoiceId MixerAudio::play(const AudioClip& clip, float volume, bool loop) {
     return channels_[static_cast<size_t>(ch)].voice;
 }
 
+VoiceId MixerAudio::playMusic(const AudioClip& clip, float volume, bool loop) {
+    stopMusic();
+    music_.voice = next_++;
+    music_.name = clip.name;
+    music_.file = clip.file;
+    music_.volume = volume;
+    music_.loop = loop;
+    if (!fileThere(clip.file)) {
+        log::info("music \"" + clip.name + "\" starts once its file is in");
+        return music_.voice;
+    }
+    if (!startMusic()) return 0;
+    return music_.voice;
+}
+
+bool MixerAudio::startMusic() {
+    music_.stream = Mix_LoadMUS(music_.file.c_str());
+    if (!music_.stream) {
+        log::warning("music \"" + music_.name + "\" cannot play: " + Mix_GetError());
+        music_ = {};
+        return false;
+    }
+    setMusicVolume();
+    if (Mix_PlayMusic(music_.stream, music_.loop ? -1 : 1) != 0) {
+        log::warning("music \"" + music_.name + "\" cannot play: " + Mix_GetError());
+        stopMusic();
+        return false;
+    }
+    if (paused_) Mix_PauseMusic();  // started under an ad: heard once the game resumes
+    return true;
+}
+
+void MixerAudio::stopMusic() {
+    if (music_.stream) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(music_.stream);
+    }
+    music_ = {};
+}
+
+void MixerAudio::setMusicVolume() {
+    const float v = std::clamp(music_.volume, 0.0f, 1.0f) * master_;
+    Mix_VolumeMusic(static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+}
+
+void MixerAudio::update(double dt) {
+    if (!music_.voice || music_.stream) return;
+    music_.sinceLook += dt;
+    if (music_.sinceLook < kLookForMusicEvery) return;
+    music_.sinceLook = 0;
+    if (fileThere(music_.file)) startMusic();
+}
+
 void MixerAudio::stop(VoiceId v) {
+    if (v && v == music_.voice) {
+        stopMusic();
+        return;
+    }
     const int ch = channelOf(v);
     if (ch < 0) return;
     channels_[static_cast<size_t>(ch)].voice = 0;
@@ -132,11 +199,18 @@ void MixerAudio::stop(VoiceId v) {
 }
 
 bool MixerAudio::isPlaying(VoiceId v) const {
+    // An awaited track counts as playing: it starts by itself when its file is in.
+    if (v && v == music_.voice) return !music_.stream || Mix_PlayingMusic();
     const int ch = channelOf(v);
     return ch >= 0 && Mix_Playing(ch);
 }
 
 void MixerAudio::setVolume(VoiceId v, float volume) {
+    if (v && v == music_.voice) {
+        music_.volume = volume;
+        if (music_.stream) setMusicVolume();
+        return;
+    }
     const int ch = channelOf(v);
     if (ch < 0) return;
     channels_[static_cast<size_t>(ch)].volume = volume;
@@ -144,17 +218,24 @@ void MixerAudio::setVolume(VoiceId v, float volume) {
 }
 
 void MixerAudio::stopAll() {
+    stopMusic();
     Mix_HaltChannel(-1);
     for (auto& c : channels_) c.voice = 0;
 }
 
 void MixerAudio::applyPause() {
-    if (paused_) Mix_Pause(-1);
-    else Mix_Resume(-1);
+    if (paused_) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    } else {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
 }
 
 void MixerAudio::applyMasterVolume() {
     for (size_t i = 0; i < channels_.size(); ++i) setChannelVolume(static_cast<int>(i));
+    if (music_.stream) setMusicVolume();
 }
 
 }  // namespace cb

@@ -2,9 +2,12 @@
 // The sound device through SDL_mixer: each voice is a mixer channel, each
 // clip file is decoded into a chunk when first played. Decoded clips are kept
 // for playing again up to a budget; past it the ones played longest ago that
-// no channel plays go (a long music clip is megabytes decoded, and six cakes
-// play them all). Music is a long looping clip like any other. The master
-// volume scales every channel.
+// no channel plays go. Music (a clip of kind "music") is streamed from its
+// file as it plays instead, one track at a time: decoded whole it would be
+// megabytes and tens of milliseconds of a frame. A track whose file is not
+// there yet (the browser fetches it while the child plays) starts once it
+// is; so does an effect played after its file came. The master volume scales
+// every voice.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -13,6 +16,7 @@
 #include "engine/audio/AudioSystem.h"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace cb {
 
@@ -27,7 +31,7 @@ public:
     bool isPlaying(VoiceId v) const override;
     void setVolume(VoiceId v, float volume) override;
     void stopAll() override;
-    void update(double dt) override {}
+    void update(double dt) override;
 
     int channels() const { return static_cast<int>(channels_.size()); }
     /// Bytes of decoded clips kept now; past the budget (16 MB unless set)
@@ -46,6 +50,10 @@ private:
         float volume = 1;
     };
     Mix_Chunk* chunk(const AudioClip& clip);
+    VoiceId playMusic(const AudioClip& clip, float volume, bool loop);
+    bool startMusic();
+    void stopMusic();
+    void setMusicVolume();
     bool playing(const Mix_Chunk* c) const;
     void keepWithinBudget(const Mix_Chunk* fresh);
     int channelOf(VoiceId v) const;
@@ -61,6 +69,15 @@ private:
     std::vector<std::string> failed_;
     std::vector<Channel> channels_;
     VoiceId next_ = 1;
+    struct Music {
+        VoiceId voice = 0;
+        Mix_Music* stream = nullptr;  // null while its file is awaited
+        std::string name, file;
+        float volume = 1;
+        bool loop = false;
+        double sinceLook = 0;  // seconds since the awaited file was looked for
+    };
+    Music music_;
 };
 
 }  // namespace cb
