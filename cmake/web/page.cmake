@@ -4,6 +4,17 @@
 # The probe the browser tests aim touches with; the program's own object, so
 # the linker keeps it though nothing in the program calls it.
 target_sources(cakebake PRIVATE ${CMAKE_SOURCE_DIR}/src/app/BrowserProbe.cpp)
+# The download is what a family waits for on a slow line: the program is
+# built for size but for the engine's per-frame paths (objects, tweens,
+# drawing, physics, painting), and the linker's last pass shrinks the whole.
+foreach(lib cb_engine cb_game cb_app)
+  target_compile_options(${lib} PRIVATE -Os)
+endforeach()
+file(GLOB_RECURSE CB_ENGINE_HOT_SOURCES
+  ${CMAKE_SOURCE_DIR}/src/engine/scene/*.cpp ${CMAKE_SOURCE_DIR}/src/engine/tween/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/engine/render/*.cpp ${CMAKE_SOURCE_DIR}/src/engine/physics/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/engine/paint/*.cpp ${CMAKE_SOURCE_DIR}/src/engine/input/*.cpp)
+set_source_files_properties(${CB_ENGINE_HOT_SOURCES} TARGET_DIRECTORY cb_engine PROPERTIES COMPILE_OPTIONS -O3)
 target_link_options(cakebake PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
@@ -15,7 +26,8 @@ target_link_options(cakebake PRIVATE
   # not see by itself (a file: their names start with a dollar sign).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web/js-library-funcs.json
   -sMIN_WEBGL_VERSION=1
-  -sMAX_WEBGL_VERSION=2)
+  -sMAX_WEBGL_VERSION=2
+  -Oz)
 
 set(CB_WEB_OUT ${CMAKE_BINARY_DIR})
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
