@@ -43,6 +43,8 @@
 #include "game/ProgressKeys.h"
 #include "game/settings/GrownUpsGate.h"
 #include "game/GameConfig.h"
+#include "game/corner/PlayTime.h"
+#include "game/settings/CalmPlay.h"
 #include "game/settings/StoredSwitches.h"
 #include "game/flow/SceneFallback.h"
 
@@ -255,6 +257,8 @@ int runApp(const std::vector<std::string>& args) {
     provider->attach(world);
     reviewDialog.attach(world);
     game::applyStoredSound(world);  // a muted game stays silent from its first scene on
+    game::applyCalmPlay(world);
+    game::installPlayTime(world);
 #if defined(__EMSCRIPTEN__)
     world.sceneReady = browserSceneReady;
     probeWorld(world);

@@ -18,6 +18,7 @@ void registerCaramelComponents(cb::Registry& reg);
 void registerDecorComponents(cb::Registry& reg);
 void registerStrawberryComponents(cb::Registry& reg);
 void registerAlbumComponents(cb::Registry& reg);
+void registerCornerComponents(cb::Registry& reg);
 
 void registerGameComponents(cb::Registry& reg) {
     registerFlowComponents(reg);
@@ -35,6 +36,7 @@ void registerGameComponents(cb::Registry& reg) {
     registerDecorComponents(reg);
     registerStrawberryComponents(reg);
     registerAlbumComponents(reg);
+    registerCornerComponents(reg);
 }
 
 cb::Registry makeComponentRegistry() {

@@ -23,4 +23,17 @@ inline constexpr const char* kVibrationPref = "VibrationPref";
 inline constexpr const char* kPinkDollLock = "PinkDollLock";
 inline constexpr const char* kBlueDollLock = "BlueDollLock";
 
+// The grown-ups' corner ------------------------------------------------------
+/// 1 while assist mode is on: holds and drags become taps, targets grow.
+inline constexpr const char* kAssistMode = "AssistMode";
+/// Steps below full volume, 0 full to 3 off: the music, and everything else.
+inline constexpr const char* kMusicVolumeDown = "MusicVolumeDown";
+inline constexpr const char* kEffectsVolumeDown = "EffectsVolumeDown";
+/// 0 follows the system's wish for less motion, 1 calm, 2 full motion.
+inline constexpr const char* kReducedMotion = "ReducedMotion";
+/// Minutes of play before the kitchen goes to sleep; 0 no limit.
+inline constexpr const char* kPlayTimeLimit = "PlayTimeLimit";
+/// 1 from the moment the play time ran out until a grown-up opens the rest screen.
+inline constexpr const char* kResting = "Resting";
+
 }  // namespace game::keys

@@ -31,6 +31,7 @@
 #include "game/GameConfig.h"
 #include "game/flow/CrossScene.h"
 #include "game/flow/LevelMenager.h"
+#include "game/corner/PlayTime.h"
 #include "support/Harness.h"
 
 namespace {
@@ -48,8 +49,12 @@ struct Screen {
 };
 const Screen kScreens[] = {{1920, 1080}, {2340, 1080}, {1024, 768}};
 
+// Every scene a child plays in: the rest scenes end play on purpose, and only
+// a grown-up behind the gate leaves them.
 std::vector<std::string> sceneList() {
-    return cb::Assets().sceneNames();
+    std::vector<std::string> scenes = cb::Assets().sceneNames();
+    std::erase_if(scenes, [](const std::string& s) { return s == game::kSleepyScene || s == game::kRestScene; });
+    return scenes;
 }
 
 // Where a press on this object would land, somewhere over its shape.

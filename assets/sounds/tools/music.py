@@ -67,6 +67,13 @@ TUNES = {
             B5:2 D6:1 | A5:2 C#6:1 | C#6:1 A5:1 F#5:1 | D6:2 B5:1 |
             B5:1 G5:1 D5:1 | E5:1 G5:1 B5:1 | A5:3 | r:1 C#5:1 E5:1
         """),
+    # The sleepy kitchen's few seconds before the rest screen: slow and low.
+    "lullaby": dict(
+        bpm=72, beats=3, lead="musicbox", comp="waltz", drums=False,
+        chords="C | F | G | C",
+        melody="""
+            E5:1 D5:1 C5:1 | A4:2 C5:1 | B4:1 D5:1 G4:1 | C5:3
+        """),
 }
 
 # ---------------------------------------------------------------- instruments

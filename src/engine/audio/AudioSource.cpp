@@ -19,12 +19,20 @@ void AudioSource::stopAll() {
     oneShots_.clear();
 }
 
+float AudioSource::effective(float scale) const {
+    if (mute) return 0.0f;
+    World* w = gameObject().world();
+    return volume * scale * (w ? w->audio().groupVolume(group) : 1.0f);
+}
+
 void AudioSource::Play() {
     AudioSystem& a = world().audio();
     if (voice_) a.stop(voice_);
     voice_ = 0;
     appliedVolume_ = volume;
     appliedMute_ = mute;
+    appliedGroup_ = group;
+    appliedGroupVersion_ = a.groupVolumeVersion();
     if (clip) voice_ = a.play(*clip, effective(1), loop);
 }
 
@@ -54,13 +62,17 @@ void AudioSource::setVolume(float v) {
 void AudioSource::applyVolume() {
     appliedVolume_ = volume;
     appliedMute_ = mute;
+    appliedGroup_ = group;
     AudioSystem& a = world().audio();
+    appliedGroupVersion_ = a.groupVolumeVersion();
     if (voice_) a.setVolume(voice_, effective(1));
     for (const OneShot& s : oneShots_) a.setVolume(s.voice, effective(s.scale));
 }
 
 void AudioSource::AnimationUpdate(float) {
-    if (volume != appliedVolume_ || mute != appliedMute_) applyVolume();
+    if (volume != appliedVolume_ || mute != appliedMute_ || group != appliedGroup_ ||
+        world().audio().groupVolumeVersion() != appliedGroupVersion_)
+        applyVolume();
     if (!oneShots_.empty()) {
         AudioSystem& a = world().audio();
         std::erase_if(oneShots_, [&](const OneShot& s) { return !a.isPlaying(s.voice); });

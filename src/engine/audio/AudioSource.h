@@ -19,6 +19,7 @@ public:
     bool loop = false;
     bool playOnAwake = false;  // plays each time it is enabled
     bool mute = false;
+    AudioGroup group = AudioGroup::Effects;  // the music holder marks its own
 
     void OnEnable() override;
     void OnDisable() override;
@@ -45,13 +46,15 @@ private:
         VoiceId voice;
         float scale;
     };
-    float effective(float scale) const { return mute ? 0.0f : volume * scale; }
+    float effective(float scale) const;
     void applyVolume();
     void stopAll();
     VoiceId voice_ = 0;
     std::vector<OneShot> oneShots_;
     float appliedVolume_ = 1;
     bool appliedMute_ = false;
+    AudioGroup appliedGroup_ = AudioGroup::Effects;
+    unsigned appliedGroupVersion_ = 0;
 };
 
 }  // namespace cb

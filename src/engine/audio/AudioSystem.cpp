@@ -9,6 +9,14 @@ void AudioSystem::setMasterVolume(float v) {
     applyMasterVolume();
 }
 
+void AudioSystem::setGroupVolume(AudioGroup g, float v) {
+    float& slot = group_[static_cast<int>(g)];
+    const float clamped = std::clamp(v, 0.0f, 1.0f);
+    if (slot == clamped) return;
+    slot = clamped;
+    ++groupVersion_;
+}
+
 VoiceId SilentAudio::play(const AudioClip& clip, float volume, bool loop) {
     const VoiceId id = next_++;
     played_.push_back(clip.name);

@@ -11,6 +11,9 @@ namespace cb {
 
 using VoiceId = int;
 
+/// What a sound is to the listener: a grown-up sets music and effects apart.
+enum class AudioGroup { Effects, Music };
+
 class AudioSystem {
 public:
     virtual ~AudioSystem() = default;
@@ -25,6 +28,12 @@ public:
 
     void setMasterVolume(float v);
     float masterVolume() const { return master_; }
+    /// Scales every source of a group (0..1) on top of its own volume; sources
+    /// follow a change within a frame. Both groups start at 1.
+    void setGroupVolume(AudioGroup g, float v);
+    float groupVolume(AudioGroup g) const { return group_[static_cast<int>(g)]; }
+    /// Grows with every group volume change, so a source sees one cheaply.
+    unsigned groupVolumeVersion() const { return groupVersion_; }
     /// Paused, every voice holds where it is (music too) and resumes from there.
     void setPaused(bool p) {
         if (p == paused_) return;
@@ -38,6 +47,8 @@ protected:
     virtual void applyPause() {}
     float master_ = 1;
     bool paused_ = false;
+    float group_[2] = {1, 1};
+    unsigned groupVersion_ = 0;
 };
 
 class SilentAudio : public AudioSystem {

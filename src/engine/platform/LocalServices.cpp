@@ -97,4 +97,14 @@ void SdlDeviceInfo::setSleepTimeout(int timeout) {
     else SDL_EnableScreenSaver();  // a number of seconds is the system's own setting here
 }
 
+bool SdlDeviceInfo::prefersReducedMotion() const {
+#ifdef __EMSCRIPTEN__
+    return EM_ASM_INT({
+        return typeof matchMedia === "function" && matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+    }) != 0;
+#else
+    return false;
+#endif
+}
+
 }  // namespace cb

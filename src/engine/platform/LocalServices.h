@@ -53,6 +53,7 @@ public:
     int systemMemoryMb() const override { return memoryMb_; }
     int sleepTimeout() const override { return sleep_; }
     void setSleepTimeout(int timeout) override;
+    bool prefersReducedMotion() const override;
 
 private:
     const World* world_ = nullptr;

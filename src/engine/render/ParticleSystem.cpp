@@ -27,14 +27,25 @@ void ParticleSystem::Stop() { playing_ = false; }
 
 void ParticleSystem::Clear() { particles_.clear(); }
 
+namespace {
+// Under reduced motion an effect keeps a third of its particles, within a
+// band no wider than this, so a screen-wide shower becomes a small one.
+constexpr float kCalmShare = 1.0f / 3.0f;
+constexpr float kCalmMaxWidth = 2.5f;
+}  // namespace
+
 void ParticleSystem::emit(int n) {
     if (n <= 0) return;
     Random& rnd = world().random();
+    const bool calm = world().reducedMotion();
+    const Vec2 box = calm ? Vec2{std::min(emitBox.x, kCalmMaxWidth), emitBox.y} : emitBox;
+    const int cap = calm ? std::max(1, static_cast<int>(static_cast<float>(maxParticles) * kCalmShare)) : maxParticles;
     const Affine toWorld = transform().localToWorld();
     const float baseAngle = direction + (worldSpace ? transform().eulerAngles().z : 0.0f);
-    for (int i = 0; i < n && static_cast<int>(particles_.size()) < maxParticles; ++i) {
+    for (int i = 0; i < n && static_cast<int>(particles_.size()) < cap; ++i) {
+        if (calm && rnd.range(0.0f, 1.0f) >= kCalmShare) continue;
         Particle p{};
-        const Vec2 off{rnd.range(-0.5f, 0.5f) * emitBox.x, rnd.range(-0.5f, 0.5f) * emitBox.y};
+        const Vec2 off{rnd.range(-0.5f, 0.5f) * box.x, rnd.range(-0.5f, 0.5f) * box.y};
         p.pos = worldSpace ? toWorld.apply({off.x, off.y, 0}).xy() : off;
         const float a = (baseAngle + rnd.range(-spread, spread)) * kDegToRad;
         const float v = std::max(0.0f, speed + rnd.range(-speedRandom, speedRandom));

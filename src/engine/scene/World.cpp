@@ -59,6 +59,7 @@ const Registry& World::registry() const { return assets_->types(); }
 // Scenes ---------------------------------------------------------------------
 
 void World::LoadScene(std::string name) {
+    if (redirectLoad) name = redirectLoad(name);
     pendingLoad_ = std::move(name);
     loadRequested_ = true;
 }

@@ -91,6 +91,9 @@ public:
     /// running and asks again next frame (the browser fetches a scene's files
     /// while the child plays). Empty: every scene is ready.
     std::function<bool(const std::string&)> sceneReady;
+    /// Sees every scene load request and may name another scene to open
+    /// instead (the game's time to stop sends play to its rest). Unset: as asked.
+    std::function<std::string(const std::string& requested)> redirectLoad;
     /// Loads at once (start-up and tests); false with a logged error when the
     /// scene file is missing or broken, leaving the current scene in place.
     bool loadSceneNow(const std::string& name);
@@ -142,6 +145,11 @@ public:
         userData_.push_back(UserData{std::type_index(typeid(T)), Owned(new T{}, [](void* p) { delete static_cast<T*>(p); })});
         return *static_cast<T*>(userData_.back().value.get());
     }
+
+    /// Calm motion: particle effects emit fewer and narrower, for a child who
+    /// is overwhelmed by busy screens or where the system asks for less motion.
+    bool reducedMotion() const { return reducedMotion_; }
+    void setReducedMotion(bool on) { reducedMotion_ = on; }
 
     /// Finds an object by path in the active scene, then among persistent objects.
     GameObject* find(std::string_view path) const;
@@ -215,6 +223,7 @@ private:
     std::vector<Ref<Component>> componentDestroys_;
     std::vector<Camera*> cameras_;  // enabled, in the order they were enabled
     int paintMasks_ = 0;
+    bool reducedMotion_ = false;
     std::vector<Component*> frameList_;  // reused each phase, no per-frame allocation
     double fixedAccumulator_ = 0;
     Options opts_;

@@ -101,6 +101,7 @@ public:
     float dotsPerInch = 320;
     int memoryMb = 4096;
     int sleep = kSystemSleep;
+    bool asksForLessMotion = false;
 
     int screenWidth() const override { return width; }
     int screenHeight() const override { return height; }
@@ -108,6 +109,7 @@ public:
     int systemMemoryMb() const override { return memoryMb; }
     int sleepTimeout() const override { return sleep; }
     void setSleepTimeout(int timeout) override;
+    bool prefersReducedMotion() const override { return asksForLessMotion; }
 };
 
 /// A full set of doubles over an in-memory store, all writing to one journal.

@@ -81,6 +81,8 @@ public:
     virtual int sleepTimeout() const = 0;
     virtual void setSleepTimeout(int timeout) = 0;
     void setNeverSleep() { setSleepTimeout(kNeverSleep); }
+    /// The system asks apps for less motion (the browser's prefers-reduced-motion).
+    virtual bool prefersReducedMotion() const { return false; }
 };
 
 /// Vibration requests as the game makes them: skipped while the store's

@@ -16,6 +16,9 @@ void BgSoundHandler::Awake() {
         Destroy(&_instance->gameObject());
     }
     _instance = this;
+    // The grown-ups' music volume applies to these and to nothing else.
+    for (cb::AudioSource* s : BgSounds)
+        if (s) s->group = cb::AudioGroup::Music;
 }
 
 void BgSoundHandler::Start() {

@@ -1,5 +1,7 @@
 #include "game/emoji/EmojieHandler.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "game/emoji/PlayGif.h"
@@ -29,6 +31,10 @@ cb::Routine EmojieHandler::InstentiateEmojies(EmojiType emojiType, int count) {
         case EmojiType::Sad: list = &sadEmojies; break;
         case EmojiType::Angry: list = &angryEmojies; break;
     }
+    // Calm play: a burst is a couple of emojis near the centre.
+    const bool calm = world().reducedMotion();
+    if (calm) count = std::min(count, kCalmCount);
+    const float bounds = calm ? boundsFromCenter * 0.5f : boundsFromCenter;
     if (!list || count <= 0) co_return;
     if (list->empty() || !emojiPlayer || !canvas) {
         cb::log::warning("EmojieHandler on " + gameObject().path() +
@@ -40,8 +46,8 @@ cb::Routine EmojieHandler::InstentiateEmojies(EmojiType emojiType, int count) {
         // The clone made next copies the template's animator, frames included.
         if (playgif) playgif->sprites = picked.sprites;
         const cb::Vec3 c = centerPoint ? centerPoint->transform().position() : transform().position();
-        const float x = c.x + world().random().range(-boundsFromCenter, boundsFromCenter);
-        const float y = c.y + world().random().range(-boundsFromCenter, boundsFromCenter);
+        const float x = c.x + world().random().range(-bounds, bounds);
+        const float y = c.y + world().random().range(-bounds, bounds);
         cb::GameObject* clone = Instantiate(emojiPlayer, cb::Vec3{x, y, 0}, &canvas->transform());
         if (clone) {
             clone->transform().setEulerAngles({0, 0, 0});

@@ -24,6 +24,8 @@ public:
     EmojiType type = EmojiType::Happy;
 
     static constexpr float kSpawnGap = 0.25f;
+    /// The most emojis a burst shows under reduced motion.
+    static constexpr int kCalmCount = 2;
 
     /// Starts a burst and returns at once; bursts may overlap.
     void ShowEmojies(EmojiType emojiType, int count);

@@ -1,0 +1,112 @@
+#include "game/corner/GrownUpsCorner.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "game/ProgressKeys.h"
+#include "game/corner/AlbumExport.h"
+#include "game/corner/PlayTime.h"
+#include "game/helpers/GameServices.h"
+#include "game/settings/CalmPlay.h"
+#include "game/settings/GrownUpsGate.h"
+
+using namespace cb;
+using namespace game;
+
+void GrownUpsCorner::open(World& world) {
+    GrownUpsGate::ask(world, [&world] { show(world); });
+}
+
+GrownUpsCorner* GrownUpsCorner::show(World& w) {
+    Scene* scene = w.activeScene();
+    if (!scene) return nullptr;
+    auto* corner = scene->root().GetComponentInChildren<GrownUpsCorner>(true);
+    if (!corner) {
+        std::vector<LoadError> errors;
+        GameObject* made = w.assets().instantiatePrefab(kPrefab, scene->root(), errors);
+        corner = made ? made->GetComponent<GrownUpsCorner>() : nullptr;
+        if (!corner) {
+            log::warning(std::string("grown-ups' corner: the prefab \"") + kPrefab + "\" does not load");
+            return nullptr;
+        }
+    }
+    corner->gameObject().SetActive(true);
+    corner->refresh();
+    return corner;
+}
+
+std::string GrownUpsCorner::volumeWords(int stepsDown) {
+    static const char* const kWords[kVolumeSteps] = {"full", "half", "low", "off"};
+    return kWords[std::clamp(stepsDown, 0, kVolumeSteps - 1)];
+}
+
+std::string GrownUpsCorner::timeWords(int minutes) {
+    return minutes <= 0 ? std::string("off") : std::to_string(minutes) + " min";
+}
+
+void GrownUpsCorner::OnEnable() {
+    if (SavedText) SavedText->text.clear();
+    refresh();
+}
+
+void GrownUpsCorner::refresh() {
+    auto setIcon = [this](Image* img, bool on) {
+        if (img && OnSp && OffSp) img->sprite = on ? OnSp : OffSp;
+    };
+    setIcon(AssistSwitch, Prefs().GetInt(keys::kAssistMode) != 0);
+    setIcon(MotionSwitch, reducedMotionWanted(world()));
+    if (MusicText) MusicText->text = volumeWords(Prefs().GetInt(keys::kMusicVolumeDown));
+    if (EffectsText) EffectsText->text = volumeWords(Prefs().GetInt(keys::kEffectsVolumeDown));
+    if (TimeText) TimeText->text = timeWords(Prefs().GetInt(keys::kPlayTimeLimit));
+}
+
+void GrownUpsCorner::stepKey(const char* key, int count) {
+    Prefs().SetInt(key, (std::clamp(Prefs().GetInt(key), 0, count - 1) + 1) % count);
+}
+
+void GrownUpsCorner::AssistClick() {
+    Prefs().SetInt(keys::kAssistMode, Prefs().GetInt(keys::kAssistMode) != 0 ? 0 : 1);
+    refresh();
+}
+
+void GrownUpsCorner::MusicClick() {
+    stepKey(keys::kMusicVolumeDown, kVolumeSteps);
+    applyCalmPlay(world());
+    refresh();
+}
+
+void GrownUpsCorner::EffectsClick() {
+    stepKey(keys::kEffectsVolumeDown, kVolumeSteps);
+    applyCalmPlay(world());
+    refresh();
+}
+
+void GrownUpsCorner::MotionClick() {
+    // From here on the grown-up's word holds, whatever the system asks.
+    const bool calmNow = reducedMotionWanted(world());
+    Prefs().SetInt(keys::kReducedMotion, static_cast<int>(calmNow ? MotionChoice::Full : MotionChoice::Calm));
+    applyCalmPlay(world());
+    refresh();
+}
+
+void GrownUpsCorner::TimeClick() {
+    const int now = Prefs().GetInt(keys::kPlayTimeLimit);
+    int next = kPlayTimeChoices[0];
+    for (size_t i = 0; i < std::size(kPlayTimeChoices); ++i)
+        if (kPlayTimeChoices[i] == now) next = kPlayTimeChoices[(i + 1) % std::size(kPlayTimeChoices)];
+    Prefs().SetInt(keys::kPlayTimeLimit, next);
+    // The limit counts from the moment it is set.
+    restartPlayTime(world());
+    refresh();
+}
+
+void GrownUpsCorner::PrivacyClick() { AdService().openPrivacyPolicy(); }
+
+void GrownUpsCorner::SaveClick() {
+    const std::string said = exportAlbumPictures(world());
+    log::info("grown-ups' corner: " + said);
+    if (SavedText) SavedText->text = said;
+}
+
+void GrownUpsCorner::Close() { gameObject().SetActive(false); }

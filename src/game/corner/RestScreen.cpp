@@ -1,0 +1,16 @@
+#include "game/corner/RestScreen.h"
+
+#include "game/ProgressKeys.h"
+#include "game/corner/PlayTime.h"
+#include "game/helpers/GameServices.h"
+#include "game/settings/GrownUpsGate.h"
+
+void RestScreen::GrownUps() {
+    GrownUpsGate::ask(world(), [this] { Wake(); });
+}
+
+void RestScreen::Wake() {
+    Prefs().SetInt(game::keys::kResting, 0);
+    game::restartPlayTime(world());
+    world().LoadScene("Mainmenu");
+}

@@ -1,0 +1,41 @@
+#include "game/corner/SleepyKitchen.h"
+
+#include "engine/tween/TweenManager.h"
+#include "game/corner/PlayTime.h"
+#include "game/helpers/GameServices.h"
+
+using namespace cb;
+
+namespace {
+constexpr float kFadeOut = 1.5f;
+}
+
+void SleepyKitchen::Start() { StartRoutine(Sleep()); }
+
+Routine SleepyKitchen::Sleep() {
+    if (Lullaby) Lullaby->Play();
+    if (Dim) {
+        Dim->color.a = 0;
+        Tw().fade(*Dim, DimAlpha, 2.5f).ease(Ease::InOutSine);
+    }
+    if (Moon) Tw().fade(*Moon, 1.0f, 2.0f).delay(1.0f);
+    co_await Wait(0.8f);
+    if (Lamp) Tw().fade(*Lamp, 0.0f, 1.2f);
+    if (Oven) Tw().scale(Oven->transform(), Vec3{1.03f, 0.97f, 1}, 1.6f).ease(Ease::InOutSine).loops(-1, LoopType::Yoyo);
+    for (GameObject* z : Zs) {
+        if (!z) continue;
+        z->SetActive(true);
+        const Vec3 from = z->transform().localPosition();
+        Tw().localMove(z->transform(), from + Vec3{0.4f, 1.4f, 0}, 2.4f).ease(Ease::OutSine);
+        if (auto* sr = z->GetComponent<SpriteRenderer>()) Tw().fade(*sr, 0.0f, 2.4f).ease(Ease::InSine);
+        co_await Wait(0.9f);
+    }
+    co_await Wait(std::max(0.0f, Seconds - kFadeOut - 0.8f - 0.9f * static_cast<float>(Zs.size())));
+    // The lullaby fades rather than stops with the scene.
+    const float from = Lullaby ? Lullaby->volume : 0;
+    for (float t = 0; t < kFadeOut; t += world().deltaTime()) {
+        if (Lullaby) Lullaby->volume = from * (1 - t / kFadeOut);
+        co_await NextFrame();
+    }
+    world().LoadScene(game::kRestScene);
+}
