@@ -29,9 +29,9 @@
 #include "engine/services/local/LocalAds.h"
 #include "engine/services/local/LocalReviewPrompt.h"
 #include "game/GameConfig.h"
+#include "game/corner/PlayTime.h"
 #include "game/flow/CrossScene.h"
 #include "game/flow/LevelMenager.h"
-#include "game/corner/PlayTime.h"
 #include "support/Harness.h"
 
 namespace {
