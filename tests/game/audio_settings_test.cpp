@@ -119,6 +119,18 @@ TEST(Audio, NewestMusicHolderReplacesTheEarlierOne) {
     ASSERT_NE(crossScene(h.world()).musicInstance, nullptr);
     EXPECT_TRUE(h.get<cb::AudioSource>("BgSound/Music0")->isPlaying());
     EXPECT_FALSE(h.get<cb::AudioSource>("BgSound/Music2")->isPlaying());
+
+    // ... and on through the first station, whose holder of the same music steps aside.
+    cb::Ref<cb::AudioSource> chosen(h.get<cb::AudioSource>("BgSound/Music0"));
+    cb::Ref<BgSoundHandler> holder(crossScene(h.world()).musicInstance);
+    ASSERT_TRUE(h.runUntil([&] { return h.scene() == "1.CaramelMaking"; }, 30));
+    for (int frame = 0; frame < 180; ++frame) {
+        h.runFrames(1);
+        ASSERT_TRUE(chosen && chosen->isPlaying()) << "frame " << frame;
+        EXPECT_FLOAT_EQ(chosen->volume, 0.4f);
+    }
+    EXPECT_EQ(crossScene(h.world()).musicInstance, holder.get());
+    EXPECT_FALSE(h.exists("BgSound/Music")) << "the station's own holder is gone";
 }
 
 TEST(Audio, SoundSwitchMutesWithoutItsClickAndTheMuteSticks) {

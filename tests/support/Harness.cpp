@@ -29,6 +29,7 @@ World::Options worldOptions(const HarnessOptions& o, TestServices& s, Registry& 
     w.screenWidth = o.screenWidth;
     w.screenHeight = o.screenHeight;
     w.registry = o.registry ? o.registry : &types;
+    w.audio = o.audio;
     return w;
 }
 

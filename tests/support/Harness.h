@@ -36,6 +36,8 @@ struct HarnessOptions {
     /// Runs on the new World before its scene is loaded or built: state a
     /// scene reads as it wakes (what an earlier scene would have handed over).
     std::function<void(World&)> beforeLoad;
+    /// The sound system (a recording one); null: silent. Must outlive the harness.
+    AudioSystem* audio = nullptr;
 };
 
 /// Run by every harness before its World is made: registers what its scene

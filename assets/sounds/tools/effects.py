@@ -690,6 +690,27 @@ def confetti(rng):
     return out
 
 
+@clip("fruit_slice", peak=-8.0)
+def fruit_slice(rng):
+    # the blade through a ripe berry: a short wet squish, no knock of the board
+    out = zeros(n_of(0.26))
+    m = n_of(0.16)
+    squish = mul(biquad(noise(m, rng), "bp", sweep(m, 2400, 900), 1.1), env_bell(m, 0.35))
+    place(out, squish, 0.0, 0.8)
+    place(out, blip(0.12, 420, 260, 0.03), 0.02, 0.35)
+    return out
+
+
+@clip("hello_chime", peak=-9.0)
+def hello_chime(rng):
+    # the launch: a soft rising hello on three bells, gone in about a second
+    out = zeros(n_of(1.3))
+    for k, m in enumerate(("G5", "C6", "E6")):
+        place(out, bell(midi_hz(note_midi(m)), 0.9, SOFT_BELL), k * 0.14, 0.55)
+    place(out, star_twinkle(rng), 0.42, 0.3)
+    return trim_tail(out)
+
+
 # ---------------------------------------------------------------- driver
 
 def _render(item):

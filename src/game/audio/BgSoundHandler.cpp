@@ -6,9 +6,23 @@
 
 using namespace game;
 
+bool BgSoundHandler::playing(const cb::AudioClip* clip) const {
+    for (cb::AudioSource* s : BgSounds)
+        if (s && clip && s->clip == clip && s->isPlaying()) return true;
+    return false;
+}
+
 void BgSoundHandler::Awake() {
     BgSoundHandler*& _instance = crossScene(world()).musicInstance;
     if (_instance && _instance != this) {
+        // A cake chosen on the selection screen brings its music along: the
+        // cake's first scene would start the same music again, after a gap.
+        for (cb::AudioSource* s : BgSounds)
+            if (s && s->playOnAwake && _instance->playing(s->clip)) {
+                gameObject().SetActive(false);  // before its sources wake and start
+                Destroy(&gameObject());
+                return;
+            }
         // The earlier music ends now rather than overlapping the new scene's
         // first frame; its object goes at the end of the frame.
         for (cb::AudioSource* s : _instance->BgSounds)
