@@ -15,7 +15,7 @@
 #include "app/AutoPlayer.h"
 #include "app/BrowserProbe.h"
 #include "app/Options.h"
-#include "engine/assets/AssetCheck.h"
+#include "engine/world/AssetCheck.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MixerAudio.h"

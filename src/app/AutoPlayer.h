@@ -31,7 +31,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/AutoplayTable.h"
+#include "engine/scene/AutoplayTable.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Object.h"
 

@@ -17,7 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
-#include "engine/assets/AssetCheck.h"
+#include "engine/world/AssetCheck.h"
 #include "engine/assets/Assets.h"
 #include "game/GameComponents.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/AutoPlayer.h"
-#include "engine/assets/AssetCheck.h"
+#include "engine/world/AssetCheck.h"
 #include "engine/assets/Assets.h"
 #include "game/GameComponents.h"
 #include "support/Harness.h"

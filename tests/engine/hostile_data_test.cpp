@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/assets/AssetCheck.h"
+#include "engine/world/AssetCheck.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/JsonLimits.h"
 #include "engine/assets/PictureFile.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/assets/AssetCheck.h"
+#include "engine/world/AssetCheck.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/event/Event.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/assets/Assets.h"
-#include "engine/paint/PaintMask.h"
+#include "engine/render/PaintMask.h"
 #include "engine/platform/Backend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SdlRenderer.h"

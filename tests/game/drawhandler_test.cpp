@@ -6,7 +6,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/paint/PaintMask.h"
+#include "engine/render/PaintMask.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/paint/DrawHandler.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/AssetTypes.h"
-#include "engine/assets/LoadError.h"
+#include "engine/core/AssetTypes.h"
+#include "engine/core/LoadError.h"
 
 namespace cb {
 

@@ -6,7 +6,7 @@
 // except detached one-shots.
 #include <vector>
 
-#include "engine/assets/AssetTypes.h"
+#include "engine/core/AssetTypes.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/Component.h"
 

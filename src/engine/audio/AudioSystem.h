@@ -5,7 +5,7 @@
 // its clip's duration of game time) so headless runs behave like real ones.
 #include <vector>
 
-#include "engine/assets/AssetTypes.h"
+#include "engine/core/AssetTypes.h"
 
 namespace cb {
 

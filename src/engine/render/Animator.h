@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/AssetTypes.h"
+#include "engine/core/AssetTypes.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldTraits.h"
 

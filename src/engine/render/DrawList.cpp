@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/assets/AssetTypes.h"
-#include "engine/paint/PaintMask.h"
+#include "engine/core/AssetTypes.h"
+#include "engine/render/PaintMask.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"

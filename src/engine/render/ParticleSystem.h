@@ -8,7 +8,7 @@
 // enabled.
 #include <vector>
 
-#include "engine/assets/AssetTypes.h"
+#include "engine/core/AssetTypes.h"
 #include "engine/render/Sorting.h"
 #include "engine/scene/Component.h"
 

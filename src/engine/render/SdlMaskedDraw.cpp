@@ -11,9 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/assets/AssetTypes.h"
+#include "engine/core/AssetTypes.h"
 #include "engine/core/Log.h"
-#include "engine/paint/PaintMask.h"
+#include "engine/render/PaintMask.h"
 #include "engine/render/PictureDecode.h"
 #include "engine/render/SdlRenderer.h"
 

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cmath>
 
-#include "engine/assets/AssetTypes.h"
+#include "engine/core/AssetTypes.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/render/Animator.h"

@@ -4,7 +4,7 @@
 // first), then hierarchy order.
 #include <vector>
 
-#include "engine/assets/AssetTypes.h"
+#include "engine/core/AssetTypes.h"
 #include "engine/render/Sorting.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/TweenTargets.h"

@@ -25,7 +25,7 @@
 // without a RectTransform stretches over its parent's rect.
 #include <string>
 
-#include "engine/assets/AssetTypes.h"
+#include "engine/core/AssetTypes.h"
 #include "engine/event/Event.h"
 #include "engine/input/PointerTarget.h"
 #include "engine/scene/Component.h"

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/LoadError.h"
+#include "engine/core/LoadError.h"
 #include "engine/core/Math.h"
 
 namespace cb {

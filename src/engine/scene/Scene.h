@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/AutoplayTable.h"
+#include "engine/scene/AutoplayTable.h"
 #include "engine/scene/GameObject.h"
 
 namespace cb {

@@ -15,7 +15,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
-#include "engine/routine/Scheduler.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/scene/Scene.h"
 
 struct SDL_Surface;

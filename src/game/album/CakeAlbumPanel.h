@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/AssetTypes.h"
+#include "engine/core/AssetTypes.h"
 #include "engine/core/Math.h"
 #include "engine/render/UI.h"
 #include "engine/scene/Component.h"

@@ -5,7 +5,7 @@
 // their scene goes.
 #include <vector>
 
-#include "engine/assets/AssetTypes.h"
+#include "engine/core/AssetTypes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/helpers/GameComponent.h"

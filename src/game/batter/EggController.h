@@ -1,7 +1,7 @@
 #pragma once
 // The egg: it hops onto the table; the first tap knocks it on the bowl's rim
 // and cracks it, the second breaks it into the bowl.
-#include "engine/assets/AssetTypes.h"
+#include "engine/core/AssetTypes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/event/Event.h"
 #include "engine/physics/Collider2D.h"

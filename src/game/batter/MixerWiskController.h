@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/AssetTypes.h"
+#include "engine/core/AssetTypes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/event/Event.h"
 #include "engine/physics/Collider2D.h"

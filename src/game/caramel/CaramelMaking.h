@@ -5,7 +5,7 @@
 // a second pan pours the caramel into a bowl before the cone scene opens.
 // Nothing runs until the stove switch is pressed; each later step comes from a
 // press the scene routes here or from the sugar station's OnComplete.
-#include "engine/assets/AssetTypes.h"
+#include "engine/core/AssetTypes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"

@@ -2,7 +2,7 @@
 // The first doll station: the board brings a slab of fondant in the doll's
 // colour, and the child holds the rolling pin on it until it is rolled out;
 // then pin and board leave and the colour's cutting stage takes over.
-#include "engine/assets/AssetTypes.h"
+#include "engine/core/AssetTypes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/event/Event.h"
 #include "engine/physics/Collider2D.h"

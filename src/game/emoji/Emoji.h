@@ -4,7 +4,7 @@
 // is a carousel showing one face at a time.
 #include <vector>
 
-#include "engine/assets/AssetTypes.h"
+#include "engine/core/AssetTypes.h"
 #include "engine/scene/FieldTraits.h"
 
 enum class EmojiType { Happy = 0, Sad = 1, Angry = 2 };

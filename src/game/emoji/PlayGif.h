@@ -4,7 +4,7 @@
 // object becomes active.
 #include <vector>
 
-#include "engine/assets/AssetTypes.h"
+#include "engine/core/AssetTypes.h"
 #include "engine/render/UI.h"
 #include "game/helpers/GameComponent.h"
 

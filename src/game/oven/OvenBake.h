@@ -4,7 +4,7 @@
 // after-bake scene.
 #include <vector>
 
-#include "engine/assets/AssetTypes.h"
+#include "engine/core/AssetTypes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/event/Event.h"
 #include "engine/physics/Collider2D.h"

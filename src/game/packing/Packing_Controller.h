@@ -5,7 +5,7 @@
 // counted from 1.
 #include <vector>
 
-#include "engine/assets/AssetTypes.h"
+#include "engine/core/AssetTypes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/event/Event.h"
 #include "engine/render/SpriteRenderer.h"

@@ -9,7 +9,7 @@
 // otherwise).
 #include "engine/audio/AudioSource.h"
 #include "engine/event/Event.h"
-#include "engine/paint/PaintMask.h"
+#include "engine/render/PaintMask.h"
 #include "game/helpers/GameComponent.h"
 
 class DrawHandler : public game::GameComponent {

@@ -5,7 +5,7 @@
 // the bar: the cream carton pours, the lid drops and the switch can be
 // pressed; the jar shakes while its contents turn pink, the cream is ready,
 // the blender slides out and the batter scene opens.
-#include "engine/assets/AssetTypes.h"
+#include "engine/core/AssetTypes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Math.h"
 #include "engine/event/Event.h"

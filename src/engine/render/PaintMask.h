@@ -35,7 +35,7 @@
 #include <vector>
 
 #include "engine/event/Event.h"
-#include "engine/paint/MaskGrid.h"
+#include "engine/render/MaskGrid.h"
 #include "engine/scene/Component.h"
 
 namespace cb {

@@ -1,11 +1,11 @@
-#include "engine/paint/PaintMask.h"
+#include "engine/render/PaintMask.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/input/Input.h"
 #include "engine/input/PointerRouter.h"
-#include "engine/paint/PictureCoverage.h"
+#include "engine/render/PictureCoverage.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Registry.h"

@@ -4,7 +4,7 @@
 #include <iosfwd>
 #include <vector>
 
-#include "engine/assets/LoadError.h"
+#include "engine/core/LoadError.h"
 
 namespace cb {
 

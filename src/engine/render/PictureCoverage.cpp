@@ -1,4 +1,4 @@
-#include "engine/paint/PictureCoverage.h"
+#include "engine/render/PictureCoverage.h"
 
 #include <SDL.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <tuple>
 
-#include "engine/assets/AssetTypes.h"
+#include "engine/core/AssetTypes.h"
 #include "engine/core/Log.h"
 #include "engine/render/PictureDecode.h"
 

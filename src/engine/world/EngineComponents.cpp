@@ -1,6 +1,6 @@
 // Every engine component type that scene files may name, with its fields.
 #include "engine/audio/AudioSource.h"
-#include "engine/paint/PaintMask.h"
+#include "engine/render/PaintMask.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Animator.h"

@@ -1,4 +1,4 @@
-#include "engine/paint/MaskGrid.h"
+#include "engine/render/MaskGrid.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/assets/AssetCheck.h"
+#include "engine/world/AssetCheck.h"
 
 #include <algorithm>
 #include <filesystem>

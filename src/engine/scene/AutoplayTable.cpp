@@ -1,4 +1,4 @@
-#include "engine/assets/AutoplayTable.h"
+#include "engine/scene/AutoplayTable.h"
 
 #include <cmath>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "engine/routine/Scheduler.h"
+#include "engine/scene/Scheduler.h"
 
 #include <algorithm>
 #include <utility>
