@@ -236,7 +236,10 @@ int runApp(const std::vector<std::string>& args) {
     services.url = &url;
     services.device = &device;
     // The child's cakes stay beside the progress, on this device only.
-    CB_KEPT_FOR_THE_PAGE PictureAlbum album(dataDir.empty() ? std::string() : (std::filesystem::path(dataDir) / "MyCakes").string());
+    PictureAlbum::Options albumOptions;
+    albumOptions.recordKey = game::keys::kAlbumNext;
+    CB_KEPT_FOR_THE_PAGE PictureAlbum album(
+        dataDir.empty() ? std::string() : (std::filesystem::path(dataDir) / "MyCakes").string(), store.get(), albumOptions);
     services.album = &album;
     services.vibrationOffKey = game::keys::kVibrationPref;
 

@@ -8,6 +8,7 @@
 
 #include "engine/assets/PictureFile.h"
 #include "engine/services/PictureAlbum.h"
+#include "engine/services/PrefsStore.h"
 #include "store_test_util.h"
 
 namespace fs = std::filesystem;
@@ -33,8 +34,9 @@ std::vector<std::string> names(const std::vector<std::string>& files) {
 TEST(PictureAlbum, KeepsTheNewestThirtyNewestFirstAcrossARestart) {
     cb::storetest::TempDir dir;
     const std::string folder = (fs::path(dir.path()) / "MyCakes").string();
+    cb::PrefsStore store;
     {
-        PictureAlbum album(folder);
+        PictureAlbum album(folder, &store);
         for (int i = 0; i < 30; ++i) album.add(picture(i));
         album.flush();
         const auto shown = names(album.pictures());
@@ -49,7 +51,7 @@ TEST(PictureAlbum, KeepsTheNewestThirtyNewestFirstAcrossARestart) {
         EXPECT_EQ(after.back(), "cake_000001.png");
         EXPECT_FALSE(fs::exists(fs::path(folder) / "cake_000000.png"));
     }
-    PictureAlbum again(folder);  // a new run reads the folder and numbers on
+    PictureAlbum again(folder, &store);  // a new run reads its record and numbers on
     EXPECT_EQ(names(again.pictures()).front(), "cake_000030.png");
     again.add(picture(31));
     again.flush();
@@ -59,7 +61,8 @@ TEST(PictureAlbum, KeepsTheNewestThirtyNewestFirstAcrossARestart) {
 
 TEST(PictureAlbum, BigPicturesAreScaledDown) {
     cb::storetest::TempDir dir;
-    PictureAlbum album(dir.path());
+    cb::PrefsStore store;
+    PictureAlbum album(dir.path(), &store);
     album.add(picture(9, 1000, 500), 256);
     album.flush();
     ASSERT_EQ(album.pictures().size(), 1u);
@@ -72,8 +75,9 @@ TEST(PictureAlbum, BigPicturesAreScaledDown) {
 TEST(PictureAlbum, DamagedMissingAndHalfWrittenFilesAreLeftOut) {
     cb::storetest::TempDir dir;
     const fs::path folder = dir.path();
+    cb::PrefsStore store;
     {
-        PictureAlbum album(folder.string());
+        PictureAlbum album(folder.string(), &store);
         for (int i = 0; i < 5; ++i) album.add(picture(40 * i));
         album.flush();
     }
@@ -94,7 +98,7 @@ TEST(PictureAlbum, DamagedMissingAndHalfWrittenFilesAreLeftOut) {
     put("cake_000005.png.part", whole.substr(0, 100));  // a write a kill cut short
     put("notes.txt", "someone else's file");
 
-    PictureAlbum album(folder.string());
+    PictureAlbum album(folder.string(), &store);
     EXPECT_EQ(names(album.pictures()), std::vector<std::string>{"cake_000001.png"});
     album.add(picture(7));
     album.flush();
@@ -106,7 +110,8 @@ TEST(PictureAlbum, DamagedMissingAndHalfWrittenFilesAreLeftOut) {
 }
 
 TEST(PictureAlbum, WithoutAFolderNothingIsKept) {
-    PictureAlbum album("");
+    cb::PrefsStore store;
+    PictureAlbum album("", &store);
     album.add(picture(1));
     album.flush();
     EXPECT_TRUE(album.pictures().empty());

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/audio/SoundDecode.h"
 #include "engine/core/Log.h"
 
 namespace cb {
@@ -61,9 +62,10 @@ Mix_Chunk* MixerAudio::chunk(const AudioClip& clip) {
         return it->second.chunk;
     }
     if (std::find(failed_.begin(), failed_.end(), clip.file) != failed_.end()) return nullptr;
-    Mix_Chunk* c = Mix_LoadWAV(clip.file.c_str());
+    std::string why;
+    Mix_Chunk* c = decodeSound(clip.file, clip.kind, why);
     if (!c) {
-        log::warning("sound \"" + clip.name + "\" cannot play: " + Mix_GetError());
+        log::warning("sound \"" + clip.name + "\" (" + clip.file + ") cannot play: " + why);
         // A file not there yet may come (the browser fetches it); a broken one stays broken.
         if (fileThere(clip.file)) failed_.push_back(clip.file);
         return nullptr;
