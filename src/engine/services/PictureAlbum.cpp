@@ -127,36 +127,67 @@ bool writeAll(int fd, const unsigned char* p, size_t n) {
     return true;
 }
 
-uint64_t fileSystemFree(const std::string& folder) {
+bool fileSystemLeaves(const std::string& folder, uint64_t bytes, uint64_t reserve) {
     struct statvfs v {};
-    if (::statvfs(folder.c_str(), &v) != 0) return UINT64_MAX;  // cannot tell: the write itself is checked
-    return static_cast<uint64_t>(v.f_bavail) * v.f_frsize;
+    if (::statvfs(folder.c_str(), &v) != 0) return true;  // cannot tell: the write itself is checked
+    return static_cast<uint64_t>(v.f_bavail) * v.f_frsize >= bytes + reserve;
+}
+
+// The album marks each picture with its own number in a private chunk right
+// after the header: a file under one of its names without that mark (a copy,
+// a stray) is not its picture.
+constexpr char kOwnChunk[4] = {'a', 'l', 'B', 'm'};
+
+void putBigEndian(unsigned char* b, uint32_t v) {
+    b[0] = static_cast<unsigned char>(v >> 24);
+    b[1] = static_cast<unsigned char>(v >> 16);
+    b[2] = static_cast<unsigned char>(v >> 8);
+    b[3] = static_cast<unsigned char>(v);
+}
+
+bool markAsOwn(std::vector<unsigned char>& png, int number) {
+    constexpr size_t kAfterHeader = 8 + 12 + 13;
+    if (png.size() < kAfterHeader) return false;
+    unsigned char chunk[16];
+    putBigEndian(chunk, 4);
+    std::memcpy(chunk + 4, kOwnChunk, 4);
+    putBigEndian(chunk + 8, static_cast<uint32_t>(number));
+    putBigEndian(chunk + 12, static_cast<uint32_t>(SDL_crc32(0, chunk + 4, 8)));
+    png.insert(png.begin() + kAfterHeader, chunk, chunk + sizeof chunk);
+    return true;
 }
 
 }  // namespace
 
-bool isWholePng(const unsigned char* d, size_t size) {
+bool isWholePng(const unsigned char* d, size_t size) { return pngMark(d, size) != kNotWhole; }
+
+int pngMark(const unsigned char* d, size_t size) {
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (size < 8 || std::memcmp(d, kSignature, 8) != 0) return false;
+    if (size < 8 || std::memcmp(d, kSignature, 8) != 0) return kNotWhole;
     size_t at = 8;
+    int mark = kUnmarked;
     for (bool first = true;; first = false) {
-        if (size - at < 12) return false;  // cut off before the end marker
+        if (size - at < 12) return kNotWhole;  // cut off before the end marker
         const uint32_t length = bigEndian(d + at);
         // A length past the bytes there is a cut or a lie; nothing is sized by it.
-        if (length > size - at - 12) return false;
+        if (length > size - at - 12) return kNotWhole;
         const unsigned char* type = d + at + 4;
-        if (first && std::memcmp(type, "IHDR", 4) != 0) return false;
-        if (SDL_crc32(0, type, length + 4) != bigEndian(type + 4 + length)) return false;
-        if (std::memcmp(type, "IEND", 4) == 0) return true;
+        if (first && std::memcmp(type, "IHDR", 4) != 0) return kNotWhole;
+        if (SDL_crc32(0, type, length + 4) != bigEndian(type + 4 + length)) return kNotWhole;
+        if (std::memcmp(type, "IEND", 4) == 0) return mark;
+        if (length == 4 && std::memcmp(type, kOwnChunk, 4) == 0 && bigEndian(type + 4) < 1000000000u)
+            mark = static_cast<int>(bigEndian(type + 4));
         at += 12 + length;
     }
 }
 
-bool isWholePng(const std::string& file) {
+int pngFileMark(const std::string& file) {
     std::string bytes, why;
-    if (!readRegularFile(file, PictureAlbum::kMaxFileBytes, bytes, why)) return false;
-    return isWholePng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    if (!readRegularFile(file, PictureAlbum::kMaxFileBytes, bytes, why)) return kNotWhole;
+    return pngMark(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
+
+bool isWholePng(const std::string& file) { return pngFileMark(file) != kNotWhole; }
 
 PictureAlbum::PictureAlbum(std::string folder, PrefsStore* record, Options options)
     : folder_(record ? std::move(folder) : std::string()), record_(record), options_(std::move(options)) {
@@ -190,12 +221,33 @@ int PictureAlbum::readRecord() {
         std::error_code ec;
         for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec))
             next_ = std::max(next_, oldNumberOf(it->path().filename().string()) + 1);
-        if (next_ > 0) record_->SetInt(options_.recordKey, next_);
+        if (next_ > 0) {
+            record_->SetInt(options_.recordKey, next_);
+            for (int n = firstOwned(next_); n < next_; ++n) markOldPicture(n);
+        }
     }
     // A write a kill cut short leaves its ".part" behind.
     std::error_code ec;
     for (int n = firstOwned(next_); n <= next_; ++n) fs::remove(fs::path(folder_) / (nameOf(n) + ".part"), ec);
     return next_;
+}
+
+// A picture from before the mark gets it, through the same checked write.
+void PictureAlbum::markOldPicture(int n) {
+    const fs::path file = fs::path(folder_) / nameOf(n);
+    std::string bytes, why;
+    if (!readRegularFile(file.string(), kMaxFileBytes, bytes, why)) return;
+    std::vector<unsigned char> png(bytes.begin(), bytes.end());
+    if (pngMark(png.data(), png.size()) != kUnmarked || !markAsOwn(png, n)) return;
+    const std::string part = file.string() + ".part";
+    if (!writeWhole(part, file.string(), png)) {
+        log::warning("picture " + file.string() + " could not be taken on: " + std::strerror(errno));
+        ::unlink(part.c_str());
+    }
+}
+
+bool PictureAlbum::leavesRoom(uint64_t bytes) const {
+    return options_.leavesRoom ? options_.leavesRoom(bytes) : fileSystemLeaves(folder_, bytes, kReserveBytes);
 }
 
 void PictureAlbum::add(SDL_Surface* picture, int maxSide) {
@@ -217,13 +269,19 @@ void PictureAlbum::add(SDL_Surface* picture, int maxSide) {
     const int big = std::max(picture->w, picture->h);
     const double k = maxSide > 0 && big > maxSide ? static_cast<double>(maxSide) / big : 1.0;
     const uint64_t most = static_cast<uint64_t>(picture->w * k * picture->h * k * 4) + (64u << 10);
-    const uint64_t free = options_.freeBytes ? options_.freeBytes(folder_) : fileSystemFree(folder_);
-    if (free < most + options_.reserveBytes)
-        return drop(std::to_string(free / 1024) + " KB free in " + folder_ + ", less than a picture and the " +
-                    std::to_string(options_.reserveBytes / 1024) + " KB kept for the progress");
+    if (!leavesRoom(most))
+        return drop("too little room in " + folder_ + " for a picture and the " +
+                    std::to_string(kReserveBytes / 1024) + " KB kept for the progress");
 
     std::unique_lock lock(m_);
-    const int number = readRecord();
+    int number = readRecord();
+    // A number at or past the record was never the album's: a file under its
+    // name is someone else's, and is stepped over rather than replaced.
+    const auto taken = [&](int n) {
+        const fs::file_type t = fs::symlink_status(fs::path(folder_) / nameOf(n), ec).type();
+        return t != fs::file_type::not_found && t != fs::file_type::none;
+    };
+    for (int tries = 0; tries < 100000 && number < 999999999 && taken(number); ++tries) ++number;
     if (number >= 999999999) return drop("the album's numbers have run out");
     next_ = number + 1;
     record_->SetInt(options_.recordKey, next_);
@@ -283,7 +341,8 @@ void PictureAlbum::write(const Pending& p) {
     const fs::path final = fs::path(folder_) / nameOf(p.number);
     const std::string part = final.string() + ".part";
     std::vector<unsigned char> png;
-    const bool encoded = picture && encodePng(picture, png) && isWholePng(png.data(), png.size());
+    const bool encoded = picture && encodePng(picture, png) && markAsOwn(png, p.number) &&
+                         pngMark(png.data(), png.size()) == p.number;
     const std::string encodeError = picture ? IMG_GetError() : SDL_GetError();
     if (picture) SDL_FreeSurface(picture);
     if (!encoded) {
@@ -291,10 +350,9 @@ void PictureAlbum::write(const Pending& p) {
         prune(p.number);
         return;
     }
-    const uint64_t free = options_.freeBytes ? options_.freeBytes(folder_) : fileSystemFree(folder_);
-    if (free < png.size() + options_.reserveBytes) {
+    if (!leavesRoom(png.size())) {
         log::warning("picture " + final.string() + " not kept: " + std::to_string(png.size() / 1024) +
-                     " KB would leave less than the " + std::to_string(options_.reserveBytes / 1024) +
+                     " KB would leave less than the " + std::to_string(kReserveBytes / 1024) +
                      " KB kept for the progress");
         prune(p.number);
         return;
@@ -313,17 +371,20 @@ void PictureAlbum::write(const Pending& p) {
     prune(p.number);
 }
 
-// Only names the album wrote go: the one that has just left its window, and
+// Only pictures the album wrote go: those that have just left its window, and
 // the oldest of the window while the pictures are over the count or bytes.
 void PictureAlbum::prune(int newest) {
     const int first = firstOwned(newest + 1);
     std::error_code ec;
     const auto remove = [&](int n) {
-        fs::remove(fs::path(folder_) / nameOf(n), ec);
+        const fs::path file = fs::path(folder_) / nameOf(n);
+        if (pngFileMark(file.string()) != n) return;  // not its own (or not there): left alone
+        fs::remove(file, ec);
         std::lock_guard lock(m_);
         checked_.erase(nameOf(n));
     };
-    if (first > 0) remove(first - 1);
+    // Numbers stepped over leave the window together with the one before them.
+    for (int n = std::max(0, first - static_cast<int>(options_.keep)); n < first; ++n) remove(n);
     uint64_t bytes = 0;
     for (int n = newest; n >= first; --n) {
         const uintmax_t size = fs::file_size(fs::path(folder_) / nameOf(n), ec);
@@ -357,8 +418,10 @@ std::vector<std::string> PictureAlbum::pictures() {
                 continue;
             }
         }
-        const bool whole = isWholePng(p.string());
-        if (!whole) log::warning("picture " + p.string() + " is damaged: left out");
+        const int mark = pngFileMark(p.string());
+        const bool whole = mark == n;
+        if (mark == kNotWhole) log::warning("picture " + p.string() + " is damaged: left out");
+        else if (!whole) log::debug("picture " + p.string() + " is not the album's own: left out");
         std::lock_guard lock(m_);
         checked_[name] = {size, mtime, whole};
         if (whole) out.push_back(p.string());

@@ -39,7 +39,8 @@ class PictureAlbum {
 public:
     static constexpr size_t kKeep = 30;
     static constexpr uint64_t kKeepBytes = 16u << 20;
-    /// Free space a picture must leave on the disk for the progress store.
+    /// Free space a picture must leave on the disk for the progress store
+    /// (unless Options::leavesRoom says otherwise).
     static constexpr uint64_t kReserveBytes = 2u << 20;
     /// Album files larger than this are not read (a picture is a few hundred KB).
     static constexpr uint64_t kMaxFileBytes = 8u << 20;
@@ -50,12 +51,13 @@ public:
         std::string recordKey = "AlbumNext";
         size_t keep = kKeep;
         uint64_t keepBytes = kKeepBytes;
-        uint64_t reserveBytes = kReserveBytes;
         /// False while this game may not write to its data folder (another
-        /// game has it); null: always may.
+        /// game has it); null: always may. Asked on the main thread.
         std::function<bool()> mayWrite;
-        /// Bytes free for the folder; null: what the file system says.
-        std::function<uint64_t(const std::string& folder)> freeBytes;
+        /// True when writing `bytes` more still leaves the progress store its
+        /// reserve; null: the folder's file system keeps kReserveBytes free.
+        /// Asked on the main thread and on the worker.
+        std::function<bool(uint64_t bytes)> leavesRoom;
     };
 
     /// `folder` is made at the first add when missing; empty keeps nothing
@@ -95,6 +97,8 @@ private:
     void prune(int newest);
     int firstOwned(int next) const;
     int readRecord();
+    bool leavesRoom(uint64_t bytes) const;
+    void markOldPicture(int n);
 
     std::string folder_;
     PrefsStore* record_;
@@ -108,6 +112,14 @@ private:
     std::thread worker_;
     std::map<std::string, Verdict> checked_;  // by file name, while its size and time stay
 };
+
+/// What pngMark says of bytes that are not a whole PNG, and of a whole one
+/// without the album's mark.
+constexpr int kNotWhole = -2, kUnmarked = -1;
+/// The picture number the album marked a whole PNG with, kUnmarked, or
+/// kNotWhole (see isWholePng). Reads at most PictureAlbum::kMaxFileBytes.
+int pngMark(const unsigned char* data, size_t size);
+int pngFileMark(const std::string& file);
 
 /// True when `file` is a regular file holding a PNG whose chunks are all
 /// there with good checksums, up to its end marker: what a cut-off or
