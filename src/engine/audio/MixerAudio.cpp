@@ -9,6 +9,7 @@
 
 #include "engine/audio/SoundDecode.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 namespace cb {
 
@@ -17,10 +18,8 @@ constexpr int kStartChannels = 32;
 constexpr int kMaxChannels = 128;
 constexpr double kLookForMusicEvery = 0.25;  // seconds
 
-bool fileThere(const std::string& file) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(file, ec);
-}
+// Whatever is there under the name (a FIFO too) is not retried.
+bool fileThere(const std::string& file) { return probeFile(file) != FileKind::Missing; }
 }  // namespace
 
 std::unique_ptr<MixerAudio> MixerAudio::open(std::string& whyNot) {
