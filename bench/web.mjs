@@ -1,7 +1,11 @@
 // The browser build's figures for bench/run, one "name value" a line:
 // download sizes (raw and gzip) of the first screen and of everything, the
-// wasm's size, navigation to the first drawn frame in headless Chromium, and
-// the main loop's frame time on the busiest scene.
+// wasm's size, navigation to the first drawn frame in headless Chromium, the
+// main loop's frame time on the busiest scene, and, shaped through the
+// DevTools protocol as a family's tablet would see it: the splash and the menu
+// drawn over a 4 Mbit/s line with 60 ms latency, and with the CPU slowed 4x
+// the longest main-thread task before the menu and the worst frame of the
+// game's own work at a scene change over a cake of autoplay.
 //   node bench/web.mjs BUILD_WEB
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -33,6 +37,83 @@ out('web_all_download_gzip_mb', (sum(all, gz) / MB).toFixed(3));
 out('web_wasm_mb', (size('cakebake.wasm') / MB).toFixed(3));
 out('web_wasm_gzip_mb', (gz('cakebake.wasm') / MB).toFixed(3));
 
+// A page in a context of its own, its frames (end time and the game's own
+// work) and log lines recorded from the start, the network or CPU shaped.
+async function watched(browser, address, { network = false, cpu = 1 } = {}) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1280, height: 800 });
+  const cdp = await page.createCDPSession();
+  if (network) {
+    await cdp.send('Network.enable');
+    await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+    await cdp.send('Network.emulateNetworkConditions',
+      { offline: false, latency: 60, downloadThroughput: 4e6 / 8, uploadThroughput: 1e6 / 8 });
+  }
+  if (cpu > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: cpu });
+  await page.evaluateOnNewDocument(() => {
+    window.benchFrames = [];
+    window.benchTasks = [];
+    new PerformanceObserver((l) => { for (const e of l.getEntries()) window.benchTasks.push([e.startTime, e.duration]); })
+      .observe({ type: 'longtask', buffered: true });
+    let module;
+    Object.defineProperty(window, 'Module', {
+      configurable: true,
+      get: () => module,
+      set: (m) => { module = m; m.frameTimes = { push: (ms) => window.benchFrames.push([performance.now(), ms]) }; },
+    });
+  });
+  const lines = [];  // [time, text]
+  page.on('console', (m) => lines.push([Date.now(), m.text()]));
+  const t0 = Date.now();
+  await page.goto(address);
+  const w = {
+    lines: [],
+    frames: [],
+    scenes: [],  // [page time the scene was loaded, name]
+    async refresh() {
+      w.frames = await page.evaluate(() => window.benchFrames);
+      const origin = await page.evaluate(() => performance.timeOrigin);
+      w.lines = lines.map(([, t]) => t);
+      w.scenes = lines.map(([at, t]) => [at - origin, /\bscene: (\S+)$/.exec(t)]).filter(([, m]) => m).map(([at, m]) => [at, m[1]]);
+    },
+    // Page time the scene was first drawn: the end of the first frame begun
+    // after the frame that loaded it.
+    drawn(scene) {
+      const load = w.scenes.find(([, n]) => n === scene);
+      if (!load) return 0;
+      const f = w.frames.find(([end, ms]) => end - ms > load[0]);
+      return f ? f[0] : 0;
+    },
+    async until(done, timeout) {
+      const end = Date.now() + timeout;
+      for (;;) {
+        await w.refresh();
+        if (done()) return;
+        if (Date.now() > end) throw new Error('timed out after ' + (Date.now() - t0) + ' ms: ' + address);
+        await new Promise((r) => setTimeout(r, 250));
+      }
+    },
+    async longestTaskBefore(t) {
+      const tasks = await page.evaluate(() => window.benchTasks);
+      // Tasks under 50 ms are not reported: then the longest is under 50.
+      return tasks.filter(([start]) => start < t).reduce((m, [, d]) => Math.max(m, d), 50);
+    },
+    // The worst of the frame that loads a scene and those of the half second after it.
+    worstSceneChange() {
+      let worst = { ms: 0, scene: '' };
+      for (const [at, scene] of w.scenes) {
+        for (const [end, ms] of w.frames) {
+          if (end >= at && end - ms <= at + 500 && ms > worst.ms) worst = { ms, scene };
+        }
+      }
+      return worst;
+    },
+    close: () => context.close(),
+  };
+  return w;
+}
+
 const server = spawn('python3', [path.join(root, 'scripts/serve-web'), '--dir', dir, '--port', '0', '--bind', '127.0.0.1'],
   { env: { ...process.env, CB_SERVE_QUIET: '1' }, stdio: ['ignore', 'pipe', 'ignore'] });
 const url = await new Promise((resolve) => {
@@ -54,6 +135,21 @@ try {
   }
   starts.sort((a, b) => a - b);
   out('web_first_frame_ms', starts[1].toFixed(0));
+
+  const slowLine = await watched(browser, url + '?log-level=debug&sw=0', { network: true });
+  await slowLine.until(() => slowLine.drawn('Mainmenu'), 120000);
+  out('web_splash_drawn_4mbit_ms', slowLine.drawn('Splash').toFixed(0));
+  out('web_menu_drawn_4mbit_ms', slowLine.drawn('Mainmenu').toFixed(0));
+  await slowLine.close();
+
+  const slowCpu = await watched(browser, url + '?log-level=debug&sw=0&autoplay=1&cakes=1', { cpu: 4 });
+  await slowCpu.until(() => slowCpu.drawn('Mainmenu'), 120000);
+  out('web_longest_task_before_menu_4x_ms', (await slowCpu.longestTaskBefore(slowCpu.drawn('Mainmenu'))).toFixed(0));
+  await slowCpu.until(() => slowCpu.lines.some((l) => /autoplay: 1 cakes finished|autoplay stuck|Aborted/.test(l)), 600000);
+  const worst = slowCpu.worstSceneChange();
+  out('web_scene_change_frame_4x_ms', worst.ms.toFixed(1));
+  out('web_scene_change_worst_scene', worst.scene);
+  await slowCpu.close();
 
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
