@@ -296,3 +296,25 @@ TEST(StrawberryBlend, StrawberryThatCountsAtTheRimLandsInTheJarAndAMissIsSad) {
         EXPECT_EQ(s.dropped(), 3u);
     }
 }
+
+TEST(StrawberryBlend, WhatCountsLandsInTheJarAndWhatDoesNotLandsBesideIt) {
+    // Held at one x for six drops (their sizes vary), then left to land and settle.
+    for (float x : {0.0f, 1.0f, 1.3f, 1.36f, 1.38f, 1.399f, -1.38f, 1.4f, 1.45f, 1.6f, -1.4f, -1.5f}) {
+        SCOPED_TRACE(x);
+        Scene s;
+        ASSERT_NO_FATAL_FAILURE(s.toDropping());
+        s.h.pressAt({x, 3});
+        ASSERT_TRUE(s.h.runUntil([&] { return s.dropped() == 6; }, 2));
+        s.h.release();
+        const bool inside = std::fabs(x) < BlenderController::kOpeningHalfWidth;
+        EXPECT_EQ(s.st->counter, inside ? 6 : 0);
+        s.h.runFor(3);
+        if (inside) {
+            EXPECT_EQ(s.dropped(), 6u) << "a counted strawberry went";
+            EXPECT_EQ(s.h.find("EmojiBurst")->childCount(), 2u) << "a sad face for a strawberry in the jar";
+        } else {
+            // Six dropped on one spot land on each other; one may be knocked in.
+            EXPECT_LE(s.dropped(), 1u) << "missed strawberries stayed";
+        }
+    }
+}

@@ -3,6 +3,9 @@
 // prompt, and where Next and Retry lead.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"
 #include "game/strawberry/StrawDecor.h"
@@ -205,40 +208,48 @@ TEST(StrawberryDecor, TheFinishShowsTheReviewPromptOnceThenNextOrRetry) {
     }
 }
 
-TEST(StrawberryDecor, BarsStayUpSideBySideAndTakeLaterChoicesUntilPacking) {
-    Scene s;
-    ASSERT_NO_FATAL_FAILURE(s.toBottom());
+TEST(StrawberryDecor, EachBarMakesWayForTheNextAndTakesNoMorePresses) {
     const char* bars[] = {kCreamBar, kSprinkleBar, kToppingsBar, "UI/BottomPanel/BottomBar"};
-    struct Box { float x0, y0, x1, y1; };
-    std::vector<Box> boxes;
-    for (const char* bar : bars) {
-        SCOPED_TRACE(bar);
-        ASSERT_TRUE(showing(s.h, bar)) << "a used bar stays up";
-        cb::Vec2 c[4];
-        s.h.get<cb::RectTransform>(bar)->screenCorners(c);
-        boxes.push_back({std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x),
-                         std::max(c[0].y, c[2].y)});
-        EXPECT_GE(boxes.back().x0, 0.0f);
-        EXPECT_LE(boxes.back().x1, 1920.0f);
-    }
-    for (size_t i = 0; i < boxes.size(); ++i)
-        for (size_t j = i + 1; j < boxes.size(); ++j) {
-            const Box &a = boxes[i], &b = boxes[j];
-            EXPECT_TRUE(a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0)
-                << bars[i] << " overlaps " << bars[j];
+    // The bar of each stage, once the stage has come: it alone is up, on the screen.
+    auto onlyUp = [&](Scene& s, int current) {
+        for (int i = 0; i < 4; ++i) {
+            const bool want = i == current;
+            EXPECT_EQ(showing(s.h, bars[i]), want) << bars[i] << (want ? " is not up" : " is still up");
         }
+        cb::Vec2 c[4];
+        s.h.get<cb::RectTransform>(bars[current])->screenCorners(c);
+        EXPECT_GE(std::min(c[0].x, c[2].x), 0.0f);
+        EXPECT_LE(std::max(c[0].x, c[2].x), 1920.0f);
+        EXPECT_GE(std::min(c[0].y, c[2].y), 0.0f) << bars[current] << " is not up on the screen";
+    };
+    Scene s;
+    ASSERT_NO_FATAL_FAILURE(s.toSprinkles());
+    s.h.runFor(0.4);
+    onlyUp(s, 1);
+    ASSERT_NO_FATAL_FAILURE(s.toToppings());
+    s.h.runFor(0.4);
+    onlyUp(s, 2);
+    ASSERT_NO_FATAL_FAILURE(s.toBottom());
+    onlyUp(s, 3);
 
-    // An earlier stage's bar still takes its choices.
-    s.h.tap(std::string(kCreamBar) + "/Cream4");
-    EXPECT_TRUE(s.st->SpreadinsCreams[3]->activeSelf());
-    s.h.tap(std::string(kSprinkleBar) + "/Sprinkles3");
-    s.h.runFor(1.6);
-    EXPECT_EQ(s.alpha(2), 1.0f);
+    // A press where the earlier bars' buttons were (both at the right) reaches nothing of them.
+    auto shown = [](const std::vector<cb::GameObject*>& list) {
+        return std::count_if(list.begin(), list.end(), [](cb::GameObject* g) { return g->activeSelf(); });
+    };
+    const long creams = shown(s.st->SpreadinsCreams), sprinkles = shown(s.st->SprinklesPar);
+    for (float y : {430.0f, 590.0f, 750.0f}) {
+        s.h.world().input().fingerDown(0, {1920 - 120, y});
+        s.h.runFrames(1);
+        s.h.world().input().fingerUp(0, {1920 - 120, y});
+        s.h.runFrames(1);
+    }
+    EXPECT_EQ(shown(s.st->SpreadinsCreams), creams);
+    EXPECT_EQ(shown(s.st->SprinklesPar), sprinkles);
 
-    // Packing needs the room: the bars go when its panel opens.
+    // Packing needs the room: the last bar goes when its panel opens.
     s.h.tap(kBottom);
     ASSERT_TRUE(waitFor(s.h, "PackingScene", 4));
-    s.h.runFrames(1);
+    s.h.runFor(0.4);
     for (const char* bar : bars) EXPECT_FALSE(showing(s.h, bar)) << bar;
 }
 

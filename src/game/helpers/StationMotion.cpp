@@ -37,6 +37,15 @@ void slideTo(cb::RectTransform* rect, float anchoredY, float seconds, float dela
     if (rect) tweensOf(rect->gameObject()).anchoredY(*rect, anchoredY, seconds).delay(delay);
 }
 
+void slideAway(cb::RectTransform* rect, float seconds) {
+    if (!rect || !rect->gameObject().activeInHierarchy()) return;
+    cb::GameObject* bar = &rect->gameObject();
+    const float below = -(rect->sizeDelta.y + 100);
+    tweensOf(*bar).anchoredY(*rect, below, seconds).onComplete([bar = cb::Ref<cb::GameObject>(bar)] {
+        if (bar) bar->SetActive(false);
+    });
+}
+
 void play(cb::AudioSource* s) {
     if (s) s->Play();
 }

@@ -35,6 +35,10 @@ cb::Routine tip(cb::GameObject& obj, float degrees, float seconds, cb::Ease ease
 /// Slides a bar or button of the interface to its anchored y (they wait below
 /// the screen and come up into view), after `delay`.
 void slideTo(cb::RectTransform* rect, float anchoredY, float seconds, float delay = 0);
+/// Slides a bar of the interface back down below the screen (its own height
+/// and a margin under the bottom edge) and puts it away there, so a bar that
+/// made way for the next takes no more presses.
+void slideAway(cb::RectTransform* rect, float seconds);
 
 void play(cb::AudioSource* s);
 void stop(cb::AudioSource* s);

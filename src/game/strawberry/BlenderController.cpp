@@ -1,6 +1,7 @@
 #include "game/strawberry/BlenderController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -44,11 +45,18 @@ void BlenderController::Update() {
 void BlenderController::StrawInst() {
     if (!_cam || !StrawberryPrefab || !StrawParent) return;
     const float x = _cam->screenToWorld(world().input().pointerScreen()).x;
+    const bool counts = -kOpeningHalfWidth < x && x < kOpeningHalfWidth;
+    // Near the rim a berry would land on it and bounce either way: what
+    // counts falls into the jar and what does not falls beside it. The nudge
+    // happens above the screen, where the child does not see it.
+    float fallX = x;
+    if (counts) fallX = std::clamp(x, -kFallsInside, kFallsInside);
+    else if (std::fabs(x) < kFallsOutside) fallX = std::copysign(kFallsOutside, x);
     GameObject* copy = Instantiate(StrawberryPrefab, &StrawParent->transform());
-    copy->transform().setPosition({x, kDropHeight, 0});
+    copy->transform().setPosition({fallX, kDropHeight, 0});
     Tw().scale(copy->transform(), world().random().range(0.5f, 0.65f), 0.2f);
 
-    if (-kOpeningHalfWidth < x && x < kOpeningHalfWidth) {
+    if (counts) {
         ++counter;
         const float fill = static_cast<float>(counter) / kNeeded;
         if (FillBar) FillBar->fillAmount = std::min(fill, 1.0f);

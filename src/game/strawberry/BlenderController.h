@@ -21,8 +21,14 @@ class BlenderController : public game::GameComponent {
 public:
     static constexpr const char* kNextScene = "BatterMake";
     static constexpr int kNeeded = 10;
-    /// Drops with |x| below this (world units) land in the jar and count.
+    /// Drops with |x| below this (world units) count.
     static constexpr float kOpeningHalfWidth = 1.4f;
+    /// A counted drop falls at most this far from the middle, clear of the
+    /// jar's inner wall (1.35) whatever its size, so it lands in the jar.
+    static constexpr float kFallsInside = 1.28f;
+    /// A drop that does not count falls at least this far out, clear of the
+    /// rim, so it lands beside the jar and goes.
+    static constexpr float kFallsOutside = 2.0f;
     static constexpr float kDropHeight = 6;
 
     cb::GameObject* StrawberryPrefab = nullptr;

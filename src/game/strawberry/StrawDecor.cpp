@@ -39,6 +39,8 @@ void StrawDecor::CreamClick(int i) {
 }
 
 void StrawDecor::CreamNext() {
+    // One bar at a time: the one done with makes way.
+    slideAway(CreamBar, 0.3f);
     show(SprinklesPanel, true);
     slideTo(SprinkleBar, kBarUp, 0.3f);
 }
@@ -51,6 +53,7 @@ void StrawDecor::SprinklesClick(int i) {
 }
 
 void StrawDecor::SprinklesNext() {
+    slideAway(SprinkleBar, 0.3f);
     show(ToppingCanvas, true);
     // A sprinkles press needs 1.2 s + 0.3 s until its sprinkles lie on the cake.
     slideTo(ToppingsBar, kBarUp, 0.3f, 1.5f);
@@ -66,6 +69,7 @@ void StrawDecor::ToppingsClick(int i) {
 }
 
 void StrawDecor::ToppinsNext() {
+    slideAway(ToppingsBar, 0.3f);
     show(BottomPanel, true);
     slideTo(BottomBar, kBottomBarUp, 0.3f);
 }
@@ -81,7 +85,10 @@ Routine StrawDecor::CreamScl() {
     BottomDecorNext();
 }
 
-void StrawDecor::BottomDecorNext() { show(PackingScene, true); }
+void StrawDecor::BottomDecorNext() {
+    slideAway(BottomBar, 0.3f);
+    show(PackingScene, true);
+}
 
 void StrawDecor::CompleteScene() {
     if (finishing_) return;

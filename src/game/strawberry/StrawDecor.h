@@ -1,6 +1,7 @@
 #pragma once
 // The strawberry cake is decorated on four bars that come up one after the
-// other: a cream on top, sprinkles, toppings and cream dabs round the foot.
+// other, each making way for the next: a cream on top, sprinkles, toppings
+// and cream dabs round the foot.
 // Then the gift packing opens; when it is done the cake is celebrated
 // (confetti, closing sound, an MREC ad), Retry and Next come up and the
 // review service is told of the moment (it asks only grown-ups). Next finishes the level, opens the blue doll and
