@@ -253,6 +253,10 @@ int runApp(const std::vector<std::string>& args) {
     wo.assetDir = opt.assetDir;
     wo.screenWidth = w;
     wo.screenHeight = h;
+    // A square or upright window shows the game at its narrowest shape, and
+    // the banner's strip is kept clear of the scene's middle on every shape.
+    wo.narrowestAspect = game::config::kNarrowestAspect;
+    wo.bannerShare = LocalAds::bannerShare();
     wo.registry = &types;
     CB_KEPT_FOR_THE_PAGE World world(wo);
     playing = &world;

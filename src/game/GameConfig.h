@@ -21,6 +21,9 @@ inline constexpr const char* kStorePageUrl = "https://play.google.com/store/apps
 /// The picture on the test ads.
 inline constexpr const char* kAdPicture = "flow/logo_cake";
 
+/// The narrowest screen the scenes are laid out for (a 4:3 tablet); a
+/// squarer window shows the game on a band of this shape.
+inline constexpr float kNarrowestAspect = 4.0f / 3.0f;
 /// Cakes finished before a grown-up is first asked for a rating.
 inline constexpr int kCakesBeforeReview = 6;
 

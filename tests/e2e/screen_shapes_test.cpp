@@ -4,8 +4,10 @@
 // - the first frame drawn has scene at both edge columns, never clear colour;
 // - an object that has left the view of some shape and come to rest has left
 //   the view of this one too (nothing parks half in view on a long phone);
-// - nothing a child must press rests under the ad banner, and a thing in the
-//   scene that a hint asks for rests with its middle on the screen.
+// - nothing a child must press rests under the ad banner or, while it shows,
+//   the MREC, and a thing in the scene that a hint asks for rests wholly on
+//   the screen;
+// - a square or upright window shows the game on a 4:3 band.
 // One shard per shape; each shard plays every scene from its file.
 #include <gtest/gtest.h>
 
@@ -30,6 +32,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"
 #include "engine/services/local/LocalAds.h"
+#include "game/GameConfig.h"
 #include "game/screen/ScreenAdapt.h"
 #include "support/Harness.h"
 #include "support/game/CrossSceneSetup.h"
@@ -42,10 +45,14 @@ struct Shape {
     float cameraSize;  // the adapter's band
     float uiMatch;     // the scenes' UI canvas scaler after the adapter
 };
+// The program keeps the banner's strip clear below the camera's view, so the
+// band comes from the shape of the screen above the strip; a square or
+// upright window shows the game on a 4:3 band across its middle.
 const Shape kShapes[] = {
-    {"4x3", 1024, 768, 4.7f, 0.5f},      {"16x10", 1280, 800, 4, 1},     {"16x9", 1920, 1080, 3.6f, 1},
-    {"16x9small", 1280, 720, 3.6f, 1},   {"19x9", 2340, 1080, 3.6f, 1},  {"20x9", 2400, 1080, 3.6f, 1},
-    {"22x10", 2376, 1080, 3.6f, 1},      {"24x10", 2592, 1080, 3.6f, 1},
+    {"4x3", 1024, 768, 4.2f, 1},       {"16x10", 1280, 800, 3.5f, 1},  {"16x9", 1920, 1080, 3.6f, 1},
+    {"16x9small", 1280, 720, 3.6f, 1}, {"19x9", 2340, 1080, 3.6f, 1},  {"20x9", 2400, 1080, 3.6f, 1},
+    {"22x10", 2376, 1080, 3.6f, 1},    {"24x10", 2592, 1080, 3.6f, 1}, {"1x1", 1000, 1000, 4.2f, 1},
+    {"upright", 600, 1000, 4.2f, 1},
 };
 
 void PrintTo(const Shape& s, std::ostream* os) { *os << s.w << "x" << s.h; }
@@ -62,6 +69,7 @@ struct Box {
     bool overlaps(const Box& o) const {
         return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
     }
+    bool contains(const Box& o) const { return min.x <= o.min.x && o.max.x <= max.x && min.y <= o.min.y && o.max.y <= max.y; }
 };
 
 std::string text(const Box& b) {
@@ -144,8 +152,10 @@ protected:
         SDL_Surface* px = backend_->renderer().readPixels();
         ASSERT_NE(px, nullptr);
         int bare[2] = {0, 0};
+        // The game's screen: on a band of a squarer window, the rows between the bars.
+        const int top = px->h - h.world().screenBottom() - h.world().screenHeight;
         for (int side = 0; side < 2; ++side)
-            for (int y = 0; y < px->h; ++y) {
+            for (int y = std::max(0, top); y < std::min(px->h, top + h.world().screenHeight); ++y) {
                 const int x = side ? px->w - 1 : 0;
                 const auto* p = static_cast<const Uint8*>(px->pixels) + y * px->pitch + x * 4;
                 if (p[0] == 0xFF && p[1] == 0x00 && p[2] == 0xFF) ++bare[side];
@@ -161,8 +171,11 @@ protected:
         const cb::Camera* cam = h.world().mainCamera();
         if (!cam) return;
         const float halfH = cam->orthographicSize, halfW = halfH * cam->aspect();
-        Box banner;
-        cb::LocalAds::bannerScreenRect(s.w, s.h, banner.min, banner.max);
+        const int sw = h.world().screenWidth, sh = h.world().screenHeight;
+        Box banner, mrec;
+        cb::LocalAds::bannerScreenRect(sw, sh, banner.min, banner.max);
+        cb::LocalAds::mrecScreenRect(sw, sh, mrec.min, mrec.max);
+        const bool mrecShows = h.services().ads.mrecVisible;
         std::map<const cb::GameObject*, cb::Vec3> now;
         std::set<const cb::GameObject*> asked, due;  // due: its hint shows now
         for (const AutoPlayer::Rule& r : rules_)
@@ -171,7 +184,7 @@ protected:
                 if (const cb::GameObject* hint = h.world().find(r.when); hint && hint->activeInHierarchy())
                     due.insert(g);
             }
-        const Box screen{{0, 0}, {static_cast<float>(s.w), static_cast<float>(s.h)}};
+        const Box screen{{0, 0}, {static_cast<float>(sw), static_cast<float>(sh)}};
         walk(h.world().activeScene()->root(), [&](cb::GameObject& g) {
             if (underAds(g)) return;
             const cb::Vec3 p = g.transform().position();
@@ -185,10 +198,11 @@ protected:
             const bool pressable = pressRect(g, *cam, asked.count(&g) > 0, press);
             if (pressable && press.overlaps(banner))
                 report(scene, g, "rests under the banner at " + text(press) + " px (banner " + text(banner) + ")");
-            const cb::Vec2 mid = (press.min + press.max) * 0.5f;
+            if (pressable && mrecShows && press.overlaps(mrec))
+                report(scene, g, "rests under the MREC at " + text(press) + " px (MREC " + text(mrec) + ")");
             // (Bars of buttons may wait below the screen and slide up in their own time.)
-            if (pressable && due.count(&g) && !g.GetComponent<cb::Button>() && !Box{mid, mid}.overlaps(screen))
-                report(scene, g, "is due but its middle rests off the screen at " + text(press) + " px");
+            if (pressable && due.count(&g) && !g.GetComponent<cb::Button>() && !screen.contains(press))
+                report(scene, g, "is due but rests partly off the screen at " + text(press) + " px");
 
             Box b;
             if (first->second != p && leftButInView(g, halfW, halfH, b))
@@ -239,7 +253,10 @@ protected:
     void playScene(const std::string& scene, float listPos = 0, bool allOpen = false) {
         SCOPED_TRACE(scene + " list at " + std::to_string(listPos) + (allOpen ? ", every cake open" : ""));
         Harness h(handedOver([&](game::CrossScene& s) { s.Cont_Pos = listPos; },
-                             cb::test::HarnessOptions{.screenWidth = GetParam().w, .screenHeight = GetParam().h}));
+                             cb::test::HarnessOptions{.screenWidth = GetParam().w,
+                                                      .screenHeight = GetParam().h,
+                                                      .narrowestAspect = game::config::kNarrowestAspect,
+                                                      .bannerShare = cb::LocalAds::bannerShare()}));
         if (allOpen) h.services().store.SetInt("VisibleLevels", 6);
         ASSERT_TRUE(h.world().loadSceneNow(scene));
         h.runFrames(2);

@@ -295,3 +295,64 @@ TEST(GridPopup, ButtonsGrowTogetherEveryTimeItShows) {
         h.find("Grid")->SetActive(false);
     }
 }
+
+TEST(MultiRez, AResizedScreenIsLaidOutAtOnceAsIfTheSceneHadStartedOnIt) {
+    // Each step: the window's new size; what the next frame draws (the
+    // layout runs at the size change, its zero-time moves in that frame's
+    // tween step, before the drawing), checked against a scene started
+    // afresh on that screen.
+    struct Size { int w, h; };
+    const Size sizes[] = {{1920, 1080}, {1024, 768}, {2400, 1080}, {2340, 1080}, {1000, 1000}, {600, 1000}, {1728, 1080}};
+    const cb::test::HarnessOptions app{.narrowestAspect = 4.0f / 3.0f, .bannerShare = 118.0f / 1080};
+    auto opts = [&](Size s) {
+        cb::test::HarnessOptions o = app;
+        o.screenWidth = s.w;
+        o.screenHeight = s.h;
+        return o;
+    };
+    Harness h = Harness::fromJson(multiRezScene(false), opts(sizes[0]));
+    h.runFrames(2);
+    for (const Size& s : sizes) {
+        SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
+        h.world().setWindowSize(s.w, s.h);
+        EXPECT_FLOAT_EQ(h.world().mainCamera()->orthographicSize,
+                        game::bandSize(game::roundedAspect(h.world())))
+            << "the camera at once, before any frame";
+        h.runFrames(1);
+        Harness fresh = Harness::fromJson(multiRezScene(false), opts(s));
+        fresh.runFrames(2);
+        EXPECT_EQ(h.world().screenWidth, fresh.world().screenWidth);
+        EXPECT_EQ(h.world().screenHeight, fresh.world().screenHeight);
+        EXPECT_FLOAT_EQ(h.world().reservedBottom, fresh.world().reservedBottom);
+        EXPECT_FLOAT_EQ(h.world().mainCamera()->orthographicSize, fresh.world().mainCamera()->orthographicSize);
+        const Vec3 a = h.world().mainCamera()->transform().position(), b = fresh.world().mainCamera()->transform().position();
+        EXPECT_FLOAT_EQ(a.x, b.x);
+        EXPECT_FLOAT_EQ(a.y, b.y);
+        for (const char* o : {"Share", "Loading", "Video"}) EXPECT_FLOAT_EQ(scaleOf(h, o), scaleOf(fresh, o)) << o;
+        EXPECT_FLOAT_EQ(h.find("Share")->transform().localPosition().y, fresh.find("Share")->transform().localPosition().y);
+        for (const char* c : {"Canvas", "Popups"})
+            EXPECT_FLOAT_EQ(h.get<cb::CanvasScaler>(c)->matchWidthOrHeight, fresh.get<cb::CanvasScaler>(c)->matchWidthOrHeight) << c;
+    }
+}
+
+TEST(World, ASquarerWindowShowsTheGameOnABandAcrossItsMiddle) {
+    struct Case { int w, h; int sw, sh, left, bottom; };
+    const Case cases[] = {
+        {1920, 1080, 1920, 1080, 0, 0}, {1024, 768, 1024, 768, 0, 0}, {1000, 1000, 1000, 750, 0, 125},
+        {600, 1000, 600, 450, 0, 275},  {1000, 800, 1000, 750, 0, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        cb::World::Options o;
+        o.narrowestAspect = 4.0f / 3.0f;
+        cb::World w(o);
+        w.setWindowSize(c.w, c.h);
+        EXPECT_EQ(w.screenWidth, c.sw);
+        EXPECT_EQ(w.screenHeight, c.sh);
+        EXPECT_EQ(w.screenLeft(), c.left);
+        EXPECT_EQ(w.screenBottom(), c.bottom);
+        const cb::Vec2 p = w.windowToScreen({10, static_cast<float>(c.bottom) + 5});
+        EXPECT_FLOAT_EQ(p.x, 10);
+        EXPECT_FLOAT_EQ(p.y, 5);
+    }
+}

@@ -28,6 +28,8 @@ World::Options worldOptions(const HarnessOptions& o, TestServices& s, Registry& 
     w.services = &s.services;
     w.screenWidth = o.screenWidth;
     w.screenHeight = o.screenHeight;
+    w.narrowestAspect = o.narrowestAspect;
+    w.bannerShare = o.bannerShare;
     w.registry = o.registry ? o.registry : &types;
     w.audio = o.audio;
     return w;

@@ -30,6 +30,8 @@ namespace cb::test {
 struct HarnessOptions {
     std::string assetDir;  // empty: the build's assets
     int screenWidth = 1920, screenHeight = 1080;
+    /// As the program sets them (World::Options); 0 in most tests.
+    float narrowestAspect = 0, bannerShare = 0;
     /// The component types its scenes may name (a fixture's own); null: those
     /// of the program under test. Must outlive the harness.
     const Registry* registry = nullptr;

@@ -25,8 +25,7 @@ public:
     }
     SdlRenderer& renderer() override { return *renderer_; }
     bool pumpEvents(World& world) override {
-        world.screenWidth = surface_->w;
-        world.screenHeight = surface_->h;
+        world.setWindowSize(surface_->w, surface_->h);
         return !stopRequested();
     }
     double nextFrameDt(World& world) override { return 1.0 / std::max(1, world.targetFrameRate); }

@@ -54,25 +54,25 @@ public:
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                     mouseDown_ = true;
-                    lastMouse_ = mousePos(e.button.x, e.button.y);
+                    lastMouse_ = world.windowToScreen(mousePos(e.button.x, e.button.y));
                     in.fingerDown(0, lastMouse_);
                     break;
                 case SDL_MOUSEMOTION:
                     if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-                    lastMouse_ = mousePos(e.motion.x, e.motion.y);
+                    lastMouse_ = world.windowToScreen(mousePos(e.motion.x, e.motion.y));
                     in.fingerMove(0, lastMouse_);
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
                     mouseDown_ = false;
-                    lastMouse_ = mousePos(e.button.x, e.button.y);
+                    lastMouse_ = world.windowToScreen(mousePos(e.button.x, e.button.y));
                     in.fingerUp(0, lastMouse_);
                     break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
                 case SDL_FINGERUP: {
                     if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-                    const Vec2 p{e.tfinger.x * outW_, (1.0f - e.tfinger.y) * outH_};
+                    const Vec2 p = world.windowToScreen({e.tfinger.x * outW_, (1.0f - e.tfinger.y) * outH_});
                     if (e.type == SDL_FINGERDOWN) {
                         const int id = nextFinger_++;
                         fingers_[e.tfinger.fingerId] = id;
@@ -129,10 +129,8 @@ private:
     void updateSize(World& world) {
         SDL_GetRendererOutputSize(sdl_, &outW_, &outH_);
         SDL_GetWindowSize(win_, &winW_, &winH_);
-        if (outW_ > 0 && outH_ > 0) {
-            world.screenWidth = outW_;
-            world.screenHeight = outH_;
-        }
+        // Laid out again here, before the frame that shows the new size is drawn.
+        if (outW_ > 0 && outH_ > 0) world.setWindowSize(outW_, outH_);
     }
     Vec2 mousePos(int x, int y) const {
         const float sx = winW_ > 0 ? static_cast<float>(outW_) / winW_ : 1.0f;

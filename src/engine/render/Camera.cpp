@@ -9,25 +9,29 @@ void Camera::OnDisable() { world().cameraDisabled(*this); }
 
 float Camera::aspect() const {
     const World& w = world();
-    return w.screenHeight > 0 ? static_cast<float>(w.screenWidth) / static_cast<float>(w.screenHeight) : 1.0f;
+    const float h = w.viewHeight();
+    return h > 0 ? static_cast<float>(w.screenWidth) / h : 1.0f;
 }
 
-float Camera::pixelsPerUnit() const {
-    return static_cast<float>(world().screenHeight) / (orthographicSize * 2);
+float Camera::pixelsPerUnit() const { return world().viewHeight() / (orthographicSize * 2); }
+
+Vec2 Camera::viewCentre() const {
+    const World& w = world();
+    return {w.screenWidth * 0.5f, static_cast<float>(w.screenHeight) - w.viewHeight() * 0.5f};
 }
 
 Vec3 Camera::screenToWorld(Vec2 screen) const {
-    const World& w = world();
     const float ppu = pixelsPerUnit();
     const Vec3 c = transform().position();
-    return {c.x + (screen.x - w.screenWidth * 0.5f) / ppu, c.y + (screen.y - w.screenHeight * 0.5f) / ppu, 0};
+    const Vec2 m = viewCentre();
+    return {c.x + (screen.x - m.x) / ppu, c.y + (screen.y - m.y) / ppu, 0};
 }
 
 Vec2 Camera::worldToScreen(Vec3 p) const {
-    const World& w = world();
     const float ppu = pixelsPerUnit();
     const Vec3 c = transform().position();
-    return {(p.x - c.x) * ppu + w.screenWidth * 0.5f, (p.y - c.y) * ppu + w.screenHeight * 0.5f};
+    const Vec2 m = viewCentre();
+    return {(p.x - c.x) * ppu + m.x, (p.y - c.y) * ppu + m.y};
 }
 
 }  // namespace cb

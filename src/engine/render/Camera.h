@@ -17,6 +17,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    /// The shape of the view: the screen's width over the height it frames
+    /// (the screen above the strip the World keeps clear at its bottom).
     float aspect() const;
     float viewWidth() const { return orthographicSize * 2 * aspect(); }
     /// Screen pixels (origin bottom-left) to world, at z = 0.
@@ -24,6 +26,8 @@ public:
     Vec2 worldToScreen(Vec3 world) const;
     /// Pixels per world unit on the current screen.
     float pixelsPerUnit() const;
+    /// The screen pixel the camera's position is drawn at: the middle of the framed view.
+    Vec2 viewCentre() const;
 };
 
 }  // namespace cb

@@ -292,7 +292,8 @@ bool worldToScreen(World& world, Affine& out) {
     const Vec3 c = cam->transform().position();
     out = Affine{};
     out.m[0][0] = out.m[1][1] = out.m[2][2] = ppu;
-    out.t = {world.screenWidth * 0.5f - c.x * ppu, world.screenHeight * 0.5f - c.y * ppu, 0};
+    const Vec2 m = cam->viewCentre();
+    out.t = {m.x - c.x * ppu, m.y - c.y * ppu, 0};
     return true;
 }
 

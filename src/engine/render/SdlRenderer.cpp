@@ -539,6 +539,20 @@ void SdlRenderer::render(World& world) {
     ++frame_;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r_, &w, &h);
+    // A window narrower than the game shows it on a band across its middle;
+    // the clear colour (SDL clears the whole target) fills the bars.
+    const bool band = w == world.windowWidth() && h == world.windowHeight() &&
+                      (world.screenWidth != w || world.screenHeight != h);
+    if (band) {
+        const SDL_Rect vp{world.screenLeft(), h - world.screenBottom() - world.screenHeight, world.screenWidth,
+                          world.screenHeight};
+        SDL_RenderSetViewport(r_, &vp);
+        w = world.screenWidth;
+        h = world.screenHeight;
+    } else if (banded_) {
+        SDL_RenderSetViewport(r_, nullptr);
+    }
+    banded_ = band;
     if ((w != outW_ || h != outH_) && outW_ > 0) {
         // Sizes learned on the old screen are only a first guess now.
         learned_.clear();
@@ -862,7 +876,13 @@ SDL_Surface* SdlRenderer::readPixels() const {
     if (SDL_GetRendererOutputSize(r_, &w, &h) != 0 || w <= 0 || h <= 0) return nullptr;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!s) return nullptr;
-    if (SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) != 0) {
+    // Reading goes by the viewport: the whole window, bars and all, is wanted.
+    SDL_Rect vp;
+    SDL_RenderGetViewport(r_, &vp);
+    SDL_RenderSetViewport(r_, nullptr);
+    const int read = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch);
+    if (banded_) SDL_RenderSetViewport(r_, &vp);
+    if (read != 0) {
         SDL_FreeSurface(s);
         return nullptr;
     }

@@ -188,6 +188,7 @@ private:
     unsigned long long epoch_ = 0;                       // moves when a picture is released
     unsigned long long loadsSeen_ = 0, preparesSeen_ = 0;
     int outW_ = 0;
+    bool banded_ = false;  // the viewport is a band of the window
     int remaking_ = 0;
     uint32_t alphaFormat_ = 0x16362004u;   // SDL_PIXELFORMAT_ARGB8888 until the renderer says
     uint32_t opaqueFormat_ = 0x16161804u;  // SDL_PIXELFORMAT_RGB888

@@ -174,7 +174,9 @@ void UILayout::layoutCanvas(World& world, Canvas& c) {
         Vec3 pos{0, 0, 0};
         float unit = sf * 10.0f / static_cast<float>(std::max(1, world.screenHeight));
         if (const Camera* cam = c.camera()) {
-            pos = cam->transform().position() + Vec3{0, 0, c.planeDistance};
+            // The screen's middle, which sits below the camera's when the World keeps a strip clear.
+            pos = cam->screenToWorld({world.screenWidth * 0.5f, world.screenHeight * 0.5f});
+            pos.z = cam->transform().position().z + c.planeDistance;
             unit = sf / cam->pixelsPerUnit();
         }
         Transform& t = g.transform();

@@ -62,6 +62,11 @@ public:
         const Registry* registry = nullptr;
         uint64_t seed = 12345;
         int screenWidth = 1920, screenHeight = 1080;
+        /// A window narrower than this draws the game on a band of this shape
+        /// across its middle; 0 uses the whole window whatever its shape.
+        float narrowestAspect = 0;
+        /// Share of the screen's height the ad banner covers along its bottom.
+        float bannerShare = 0;
     };
     explicit World(Options opts);
     World();
@@ -174,7 +179,34 @@ public:
     /// Applies pending destroys now (step 10; tests may call it).
     void flushDestroys();
 
+    // Screen -----------------------------------------------------------------
+    /// The game's screen in pixels: the part of the window the game draws on
+    /// and takes touches in (tests may set it directly).
     int screenWidth = 1920, screenHeight = 1080;
+    /// Share of the screen's height the ad banner covers along its bottom.
+    float bannerShare = 0;
+    /// Share of the screen's height kept clear along its bottom (up to the
+    /// banner's, as the scene's layout decides): the main camera frames its
+    /// view above it, and what the world holds below that view shows there.
+    float reservedBottom = 0;
+    /// The height the main camera frames, in pixels: the screen above the strip.
+    float viewHeight() const { return static_cast<float>(screenHeight) * (1 - reservedBottom); }
+    /// The window is now w x h pixels. The game's screen is all of it, or on
+    /// a window narrower than the narrowest shape (Options) a band of that
+    /// shape across its middle. Listeners of onScreenChanged are called at
+    /// once when the game's screen changes, so the scene is laid out anew
+    /// before the next frame is drawn. Sizes below 1 pixel are ignored.
+    void setWindowSize(int w, int h);
+    int windowWidth() const { return windowW_; }
+    int windowHeight() const { return windowH_; }
+    /// The game's screen's bottom-left corner in the window, in pixels.
+    int screenLeft() const { return screenX_; }
+    int screenBottom() const { return screenY_; }
+    /// A window pixel (origin bottom-left) as a pixel of the game's screen.
+    Vec2 windowToScreen(Vec2 p) const { return {p.x - static_cast<float>(screenX_), p.y - static_cast<float>(screenY_)}; }
+    int onScreenChanged(std::function<void()> fn);
+    void removeScreenChanged(int id);
+
     /// The active scene or the persistent one: objects there live through the frame's life cycle.
     bool isLiveScene(const Scene* s) const;
 
@@ -213,6 +245,9 @@ private:
     uint64_t sceneLoads_ = 0;
     bool loadRequested_ = false;
     std::vector<std::pair<int, std::function<void(const std::string&)>>> sceneLoaded_;
+    std::vector<std::pair<int, std::function<void()>>> screenChanged_;
+    float narrowestAspect_ = 0;
+    int windowW_ = 1920, windowH_ = 1080, screenX_ = 0, screenY_ = 0;
     int nextListener_ = 1;
 
     struct PendingDestroy {

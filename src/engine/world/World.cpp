@@ -1,6 +1,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioSystem.h"
@@ -21,8 +22,11 @@ World::World() : World(Options{}) {}
 
 World::World(Options opts)
     : random_(opts.seed), scheduler_(clock_), opts_(opts) {
+    narrowestAspect_ = opts.narrowestAspect;
+    bannerShare = opts.bannerShare;
     screenWidth = opts.screenWidth;
     screenHeight = opts.screenHeight;
+    setWindowSize(opts.screenWidth, opts.screenHeight);
     tweens_ = std::make_unique<TweenManager>();
     input_ = std::make_unique<Input>();
     router_ = std::make_unique<PointerRouter>(*this);
@@ -134,6 +138,33 @@ int World::onSceneLoaded(std::function<void(const std::string&)> fn) {
 
 void World::removeSceneLoaded(int id) {
     std::erase_if(sceneLoaded_, [id](auto& l) { return l.first == id; });
+}
+
+void World::setWindowSize(int w, int h) {
+    if (w < 1 || h < 1) return;
+    windowW_ = w;
+    windowH_ = h;
+    int sw = w, sh = h;
+    if (narrowestAspect_ > 0 && static_cast<float>(w) < narrowestAspect_ * static_cast<float>(h))
+        sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) / narrowestAspect_)));
+    screenX_ = (w - sw) / 2;
+    screenY_ = (h - sh) / 2;
+    if (sw == screenWidth && sh == screenHeight) return;
+    screenWidth = sw;
+    screenHeight = sh;
+    // A copy: a listener may come or go while they are called.
+    auto listeners = screenChanged_;
+    for (auto& [id, fn] : listeners)
+        if (std::any_of(screenChanged_.begin(), screenChanged_.end(), [id = id](auto& l) { return l.first == id; })) fn();
+}
+
+int World::onScreenChanged(std::function<void()> fn) {
+    screenChanged_.emplace_back(nextListener_, std::move(fn));
+    return nextListener_++;
+}
+
+void World::removeScreenChanged(int id) {
+    std::erase_if(screenChanged_, [id](auto& l) { return l.first == id; });
 }
 
 GameObject* World::find(std::string_view path) const {

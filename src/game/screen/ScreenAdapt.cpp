@@ -18,7 +18,21 @@ float roundedAspect(int width, int height) {
     return static_cast<float>(std::nearbyint(r * 100.0) / 100.0);
 }
 
-float roundedAspect(const cb::World& world) { return roundedAspect(world.screenWidth, world.screenHeight); }
+float roundedAspect(const cb::World& world) {
+    const double h = world.viewHeight();
+    if (!(h > 0)) return 0;
+    return static_cast<float>(std::nearbyint(static_cast<double>(world.screenWidth) / h * 100.0) / 100.0);
+}
+
+float bandSize(float r) {
+    if (r < 1.4f) return 4.7f;
+    if (r <= 1.5f) return 4.2f;
+    if (r <= 1.6f) return 4;
+    if (r < 1.7f) return 3.8f;
+    if (r < 1.8f) return 3.6f;
+    if (r < 1.9f) return 3.5f;
+    return 3.6f;
+}
 
 std::string aspectText(float r) {
     char buf[32];
@@ -106,13 +120,57 @@ void MultiRez::Awake() {
     memo_.keepObject(Video_Popup);
     memo_.keepObject(Loading_Gameobject);
     memo_.keepObject(sharescreen);
+    reserveBannerStrip();
+    // At the size change itself, so the next frame is drawn laid out.
+    screenListener_ = world().onScreenChanged([this] { relayoutIfChanged(); });
 }
 
-void MultiRez::Update() {
+void MultiRez::OnDestroy() {
+    if (screenListener_) world().removeScreenChanged(screenListener_);
+    screenListener_ = 0;
+}
+
+void MultiRez::Update() { relayoutIfChanged(); }
+
+void MultiRez::relayoutIfChanged() {
+    reserveBannerStrip();
     if (game::roundedAspect(world()) == laidOutFor_) return;
     memo_.restore();
     enablingBand();
     startingBand();
+    fitBackdrop();
+}
+
+void MultiRez::reserveBannerStrip() {
+    // The view keeps the banner's strip clear as far as it may widen for it:
+    // past the widest shape's half width, things sent away would come into
+    // view again, so on the longest phones the strip is kept only in part.
+    constexpr float kWidestHalfWidth = 8.64f;
+    cb::World& w = world();
+    w.reservedBottom = w.bannerShare;
+    if (w.bannerShare <= 0 || w.screenHeight <= 0) return;
+    for (int pass = 0; pass < 2; ++pass) {  // the band follows the framed shape, and the share the band
+        const float size = game::bandSize(game::roundedAspect(w));
+        const float framedAtLeast = size * static_cast<float>(w.screenWidth) / kWidestHalfWidth;
+        const float most = 1 - framedAtLeast / static_cast<float>(w.screenHeight);
+        w.reservedBottom = std::clamp(most, 0.0f, w.bannerShare);
+    }
+}
+
+void MultiRez::fitBackdrop() {
+    // Under a kept banner strip the view reaches lower than the scene was
+    // drawn for; the backgrounds end 5 units below the middle, so the
+    // camera rises until the strip shows background, never past their top.
+    constexpr float kBackdropHalfHeight = 5;
+    _cam = mainCamera(world(), _cam);
+    if (!_cam || world().reservedBottom <= 0) return;
+    const float size = _cam->orthographicSize;
+    const float strip = static_cast<float>(world().screenHeight) * world().reservedBottom / _cam->pixelsPerUnit();
+    cb::Vec3 p = _cam->transform().position();
+    const float low = p.y - size - strip;
+    if (low >= -kBackdropHalfHeight) return;
+    p.y = std::min(p.y + (-kBackdropHalfHeight - low), kBackdropHalfHeight - size);
+    _cam->transform().setPosition(p);
 }
 
 void MultiRez::setSize(float s) {
@@ -142,7 +200,10 @@ void MultiRez::enablingBand() {
     }
 }
 
-void MultiRez::Start() { startingBand(); }
+void MultiRez::Start() {
+    startingBand();
+    fitBackdrop();
+}
 
 void MultiRez::startingBand() {
     const float r = game::roundedAspect(world());

@@ -19,8 +19,11 @@
 namespace game {
 /// The rounded aspect ratio of a screen (0 for a screen of no height).
 float roundedAspect(int width, int height);
-/// The rounded aspect ratio of the world's screen now.
+/// The rounded aspect ratio of the view the world's main camera frames now
+/// (the screen above the strip kept for the banner).
 float roundedAspect(const cb::World& world);
+/// The camera size of the band of rounded ratio `r` (the ordinary scenes' table).
+float bandSize(float r);
 /// A ratio as the debug log writes it: shortest form ("1.33", "2.2").
 std::string aspectText(float r);
 }  // namespace game
@@ -59,15 +62,20 @@ public:
     void Start() override;
     /// Lays the scene out again when the screen's shape changed.
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void setSize(float s);
     void placeShareScreen(float scale);
     void enablingBand();
     void startingBand();
+    void reserveBannerStrip();
+    void fitBackdrop();
+    void relayoutIfChanged();
 
     game::LayoutMemo memo_;
     float laidOutFor_ = 0;
+    int screenListener_ = 0;
 };
 
 /// The adapter of a scene with a character, a cake pack and a gift pack.

@@ -98,7 +98,7 @@ void LocalAds::ensureOverlay() {
     }
     // MREC: a box at the left edge, clear of the middle of the screen.
     {
-        GameObject& m = framedBox(*w, root, "Mrec", overlay::anchoredAt({0, 0.5f}, {0, 0.5f}, {36, 40}, {520, 440}),
+        GameObject& m = framedBox(*w, root, "Mrec", overlay::anchoredAt({0, 0.5f}, {0, 0.5f}, {kMrecLeft, kMrecRaise}, {kMrecWidth, kMrecHeight}),
                                   kMint, true);
         label(m, overlay::anchoredAt({0.5f, 1}, {0.5f, 1}, {0, -20}, {480, 70}), "Test ad", 56);
         if (!opts_.pictureSprite.empty())
@@ -230,6 +230,14 @@ void LocalAds::bannerScreenRect(int screenW, int screenH, Vec2& min, Vec2& max) 
     const float halfW = kBannerWidth * unit / 2;
     min = {static_cast<float>(screenW) / 2 - halfW, 0};
     max = {static_cast<float>(screenW) / 2 + halfW, kBannerHeight * unit};
+}
+
+void LocalAds::mrecScreenRect(int screenW, int screenH, Vec2& min, Vec2& max) {
+    (void)screenW;
+    const float unit = static_cast<float>(screenH) / 1080.f;
+    const float midY = static_cast<float>(screenH) / 2 + kMrecRaise * unit;
+    min = {kMrecLeft * unit, midY - kMrecHeight * unit / 2};
+    max = {(kMrecLeft + kMrecWidth) * unit, midY + kMrecHeight * unit / 2};
 }
 
 bool LocalAds::bannerOnScreen() const {

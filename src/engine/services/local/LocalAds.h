@@ -59,9 +59,15 @@ public:
     /// always 1080 units high; the layout of every scene keeps what a child
     /// presses clear of it.
     static constexpr float kBannerWidth = 980, kBannerHeight = 118;
+    /// The MREC box at the left edge: size and its middle's offset from the left edge's middle.
+    static constexpr float kMrecWidth = 520, kMrecHeight = 440, kMrecLeft = 36, kMrecRaise = 40;
     /// The banner's rectangle on a screen of this size, in pixels from the
     /// bottom-left corner.
     static void bannerScreenRect(int screenW, int screenH, Vec2& min, Vec2& max);
+    /// The banner strip's share of the screen's height.
+    static constexpr float bannerShare() { return kBannerHeight / 1080.f; }
+    /// The MREC's rectangle, likewise.
+    static void mrecScreenRect(int screenW, int screenH, Vec2& min, Vec2& max);
 
     /// The World the ads show in; until then they only keep their state.
     void attach(World& w);
