@@ -43,6 +43,7 @@
 #include "game/ProgressKeys.h"
 #include "game/settings/GrownUpsGate.h"
 #include "game/GameConfig.h"
+#include "game/assist/AssistMode.h"
 #include "game/corner/PlayTime.h"
 #include "game/settings/CalmPlay.h"
 #include "game/settings/StoredSwitches.h"
@@ -236,13 +237,7 @@ int runApp(const std::vector<std::string>& args) {
     services.url = &url;
     services.device = &device;
     // The child's cakes stay beside the progress, on this device only.
-    PictureAlbum::Options albumOptions;
-    albumOptions.recordKey = game::keys::kAlbumNext;
-    // A second game on this folder writes no pictures; the store keeps its reserve.
-    albumOptions.mayWrite = [&] { return store->writable(); };
-    albumOptions.leavesRoom = [&](uint64_t bytes) { return store->leavesReserve(bytes); };
-    CB_KEPT_FOR_THE_PAGE PictureAlbum album(
-        dataDir.empty() ? std::string() : (std::filesystem::path(dataDir) / "MyCakes").string(), store.get(), albumOptions);
+    CB_KEPT_FOR_THE_PAGE PictureAlbum album(dataDir.empty() ? std::string() : (std::filesystem::path(dataDir) / "MyCakes").string());
     services.album = &album;
     services.vibrationOffKey = game::keys::kVibrationPref;
 
@@ -268,6 +263,7 @@ int runApp(const std::vector<std::string>& args) {
     reviewDialog.attach(world);
     game::applyStoredSound(world);  // a muted game stays silent from its first scene on
     game::applyCalmPlay(world);
+    game::applyAssistMode(world);
     game::installPlayTime(world);
 #if defined(__EMSCRIPTEN__)
     world.sceneReady = browserSceneReady;
@@ -295,7 +291,9 @@ int runApp(const std::vector<std::string>& args) {
     CB_KEPT_FOR_THE_PAGE std::unique_ptr<AutoPlayer> player;
     if (opt.autoplay) {
         player = std::make_unique<AutoPlayer>(
-            opt.cakes, opt.autoplayByHints ? AutoPlayer::Follow::Hints : AutoPlayer::Follow::Tables);
+            opt.cakes, opt.autoplayTapsOnly  ? AutoPlayer::Follow::Taps
+                       : opt.autoplayByHints ? AutoPlayer::Follow::Hints
+                                             : AutoPlayer::Follow::Tables);
         addGlobalAutoplayRules(*player);
         loop.beforeFrame.push_back([&](World& w) {
             player->beforeFrame(w);

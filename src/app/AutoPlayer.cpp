@@ -238,7 +238,7 @@ void AutoPlayer::beforeFrame(World& w) {
                 current_ = *r;
                 state_ = State::Waiting;
                 stateSince_ = now;
-            } else if (follow_ == Follow::Hints) {
+            } else if (follow_ != Follow::Tables) {
                 followHint(w, now);
             }
             break;
@@ -338,7 +338,7 @@ void AutoPlayer::beforeFrame(World& w) {
 
     if (now - lastProgress_ > stuckAfter || now - sceneSince_ > sceneLimit) {
         stuck_ = true;
-        std::string waiting = follow_ == Follow::Hints ? "no hint is showing" : "no hint of its table is showing";
+        std::string waiting = follow_ != Follow::Tables ? "no hint is showing" : "no hint of its table is showing";
         if (GestureHint* h = hint_.get()) waiting = "following the hint " + h->gameObject().path() + " (" + h->Gesture + ")";
         if (current_) waiting = "waiting on \"" + current_->when + "\"";
         if (!covered_.empty()) waiting = covered_;
@@ -371,6 +371,8 @@ void AutoPlayer::followHint(World& w, double now) {
     GestureHint* h = hint_.get();
     switch (state_) {
         case State::Idle: {
+            // The easy-taps mode is still playing the last tap out.
+            if (follow_ == Follow::Taps && w.pointer().assisting()) return;
             for (GestureHint* shown : GestureHint::shownIn(w)) {
                 Vec2 tip;
                 if (!shown->fingertip(w, tip) || !onScreen(w, tip)) continue;
@@ -388,7 +390,8 @@ void AutoPlayer::followHint(World& w, double now) {
                 return;
             }
             if (now - stateSince_ < kReaction) return;
-            path_ = h->kind() == GestureHint::Kind::Drag ? h->screenPath(w) : std::vector<Vec2>{};
+            const bool tapOnly = follow_ == Follow::Taps;
+            path_ = !tapOnly && h->kind() == GestureHint::Kind::Drag ? h->screenPath(w) : std::vector<Vec2>{};
             Vec2 tip;
             if (!path_.empty()) tip = path_.front();
             else if (!h->fingertip(w, tip)) {
@@ -398,13 +401,13 @@ void AutoPlayer::followHint(World& w, double now) {
             press(w, tip);
             progress(w);
             stateSince_ = now;
-            state_ = h->kind() == GestureHint::Kind::Drag ? State::HintDragging : State::HintHolding;
+            state_ = !tapOnly && h->kind() == GestureHint::Kind::Drag ? State::HintDragging : State::HintHolding;
             return;
         }
         case State::HintHolding: {
             // A tap lifts on the next frame; a hold stays down as long as the
             // hint's ring takes to fill.
-            const double hold = h && h->kind() == GestureHint::Kind::Hold ? h->HoldSeconds : 0;
+            const double hold = follow_ != Follow::Taps && h && h->kind() == GestureHint::Kind::Hold ? h->HoldSeconds : 0;
             if (now - stateSince_ < hold) return;
             release(w, lastScreen_);
             progress(w);

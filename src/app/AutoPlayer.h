@@ -25,6 +25,9 @@
 // Follow::Hints plays from nothing but the hints the child sees (GestureHint):
 // it taps, holds for the hint's time or drags along the hint's path, where the
 // drawn fingertip is. A station it cannot finish so shows a hint that lies.
+// Follow::Taps reads the same hints but only ever taps, at the fingertip, and
+// waits while the easy-taps mode plays a hold or a drag out: a child who
+// cannot hold or drag, copying the hand.
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,7 +50,7 @@ public:
     using Rule = cb::AutoplayRule;
 
     /// What the player reads: the scenes' tables, or only the hints drawn.
-    enum class Follow { Tables, Hints };
+    enum class Follow { Tables, Hints, Taps };
 
     /// cakes: how many cakes to finish (counted by "VisibleLevels" rising).
     explicit AutoPlayer(int cakes = 1, Follow follow = Follow::Tables);
@@ -68,6 +71,8 @@ public:
     /// What the player waited for when it got stuck ("scene X: no hint showing").
     const std::string& stuckReason() const { return stuckReason_; }
     int cakesDone() const { return cakesDone_; }
+    /// The player's own finger is down (tests: how long it holds).
+    bool fingerIsDown() const { return down_; }
     /// Game seconds without a touch or a scene change after which play counts as stuck.
     double stuckAfter = 60;
     /// No scene of the game takes a child this long; presses that lead nowhere end here.

@@ -51,6 +51,7 @@ const char* usageText() {
            "  --autoplay            play by following the hints; exit 0 when the cakes are done,\n"
            "                        non-zero (naming the scene) when play gets stuck\n"
            "  --autoplay=hints      the same, playing only what the hints on the screen show\n"
+           "  --autoplay=taps       the same with single taps only (for the easy-taps mode)\n"
            "  --cakes N             with --autoplay: how many cakes to finish (default 1)\n"
            "  --check-assets        load and validate every scene and prefab, print each problem\n"
            "  --help                this text\n";
@@ -90,12 +91,13 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
             if (!flag()) return false;
             o.headless = true;
         } else if (opt == "--autoplay") {
-            if (inlineValue && value != "hints") {
-                error = "--autoplay=" + value + ": the only way to follow is \"hints\"";
+            if (inlineValue && value != "hints" && value != "taps") {
+                error = "--autoplay=" + value + ": follow \"hints\" or \"taps\"";
                 return false;
             }
             o.autoplay = true;
-            o.autoplayByHints = inlineValue;
+            o.autoplayByHints = inlineValue && value == "hints";
+            o.autoplayTapsOnly = inlineValue && value == "taps";
         } else if (opt == "--cakes") {
             if (!take("a number of cakes")) return false;
             double n = 0;

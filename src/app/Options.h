@@ -24,6 +24,7 @@ struct AppOptions {
     bool checkAssets = false;
     bool autoplay = false;
     bool autoplayByHints = false;  // --autoplay=hints: only what the drawn hints show
+    bool autoplayTapsOnly = false; // --autoplay=taps: only taps, where the drawn hints show
     int cakes = 1;
     bool help = false;
 };

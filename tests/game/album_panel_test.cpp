@@ -19,7 +19,6 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/UI.h"
 #include "engine/services/PictureAlbum.h"
-#include "engine/services/PrefsStore.h"
 #include "engine/services/local/LocalAds.h"
 #include "engine/scene/GameObject.h"
 #include "engine/store_test_util.h"
@@ -35,8 +34,7 @@ constexpr const char* kPanel = "UI/CakeAlbum";
 // The menu with an album of its own, drawn by a headless screen of its size.
 struct Menu {
     cb::storetest::TempDir dir;
-    cb::PrefsStore record;
-    cb::PictureAlbum album{dir.path(), &record};
+    cb::PictureAlbum album{dir.path()};
     Harness h;
     std::unique_ptr<cb::Backend> screen;
 

@@ -1,6 +1,7 @@
 #include "engine/input/PointerRouter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/input/Input.h"
 #include "engine/input/PointerTarget.h"
@@ -65,6 +66,48 @@ GameObject* PointerRouter::pickLayer(Vec2 screen, bool background) {
     return &dynamic_cast<Component*>(best)->gameObject();
 }
 
+// Rings of points around the press, nearest first: the first target a ring
+// touches, within its own reach, takes it. A press costs this only when it
+// lands on nothing.
+GameObject* PointerRouter::pickNear(Vec2 screen) {
+    if (assistReach <= 0) return nullptr;
+    candidates_.clear();
+    int index = 0;
+    if (Scene* s = world_.activeScene()) collect(s->root(), false, candidates_, index);
+    collect(world_.persistentRoot(), false, candidates_, index);
+    float widest = assistReach;
+    std::vector<float> reach(candidates_.size());
+    for (size_t i = 0; i < candidates_.size(); ++i) {
+        reach[i] = std::max(assistReach, 0.25f * candidates_[i].first->screenSpan(world_));
+        widest = std::max(widest, reach[i]);
+    }
+    constexpr int kRings = 12, kDirections = 24;
+    const float w = static_cast<float>(world_.screenWidth), h = static_cast<float>(world_.screenHeight);
+    for (int ring = 1; ring <= kRings; ++ring) {
+        const float r = widest * static_cast<float>(ring) / kRings;
+        PointerTarget* best = nullptr;
+        int bestIndex = -1;
+        PickOrder bestOrder;
+        for (int d = 0; d < kDirections; ++d) {
+            const float a = static_cast<float>(d) * 2 * kPi / kDirections;
+            const Vec2 p{screen.x + r * std::cos(a), screen.y + r * std::sin(a)};
+            if (p.x < 0 || p.y < 0 || p.x > w || p.y > h) continue;
+            for (size_t i = 0; i < candidates_.size(); ++i) {
+                auto [t, order] = candidates_[i];
+                if (r > reach[i] || !t->hitTest(p, world_)) continue;
+                const PickOrder o = t->pickOrder();
+                if (!best || above(o, order, bestOrder, bestIndex)) {
+                    best = t;
+                    bestIndex = order;
+                    bestOrder = o;
+                }
+            }
+        }
+        if (best) return &dynamic_cast<Component*>(best)->gameObject();
+    }
+    return nullptr;
+}
+
 void PointerRouter::send(GameObject& obj, void (Component::*msg)()) {
     Ref<GameObject> keep(&obj);
     for (size_t i = 0; i < obj.components().size(); ++i) {
@@ -76,10 +119,61 @@ void PointerRouter::send(GameObject& obj, void (Component::*msg)()) {
 
 void PointerRouter::press(Vec2 screen) {
     GameObject* o = pick(screen);
+    if (!o) o = pickNear(screen);
     onSomething_ = o != nullptr;
     if (!o) o = pickBackground(screen);
     pressed_ = Ref<GameObject>(o);
-    if (o) send(*o, &Component::OnPointerDown);
+    if (!o) return;
+    // Asked before the press lands: the station hides its hint as it takes it.
+    AssistGesture plan;
+    if (onSomething_ && assist) plan = assist(*o, screen);
+    send(*o, &Component::OnPointerDown);
+    startScript(std::move(plan));
+}
+
+void PointerRouter::startScript(AssistGesture plan) {
+    if (plan.kind == AssistGesture::Kind::Drag && plan.path.size() < 2) plan.kind = AssistGesture::Kind::Tap;
+    if (plan.kind == AssistGesture::Kind::Tap) return;
+    script_ = plan.kind;
+    scriptPlan_ = std::move(plan);
+    scriptPlan_.seconds = std::max(scriptPlan_.seconds, 0.1f);
+    scriptFinger_ = finger_;
+    scriptLifted_ = false;
+    scriptStart_ = world_.time();
+}
+
+void PointerRouter::stepScript() {
+    Input& in = world_.input();
+    const float t = static_cast<float>((world_.time() - scriptStart_) / scriptPlan_.seconds);
+    if (script_ == AssistGesture::Kind::Drag) {
+        // Along the path at an even pace over its whole length.
+        const std::vector<Vec2>& path = scriptPlan_.path;
+        float total = 0;
+        for (size_t i = 1; i < path.size(); ++i) total += (path[i] - path[i - 1]).length();
+        float left = std::clamp(t, 0.0f, 1.0f) * total;
+        Vec2 at = path.back();
+        for (size_t i = 1; i < path.size(); ++i) {
+            const float len = (path[i] - path[i - 1]).length();
+            if (left <= len) {
+                at = len > 0 ? path[i - 1] + (path[i] - path[i - 1]) * (left / len) : path[i];
+                break;
+            }
+            left -= len;
+        }
+        in.screen_ = at;
+    }
+    if (t >= 1) endScript();
+}
+
+void PointerRouter::endScript() {
+    Input& in = world_.input();
+    script_ = AssistGesture::Kind::Tap;
+    // The real finger, if still down, goes nowhere until it lifts.
+    if (!scriptLifted_ && scriptFinger_ >= 0) swallowFinger_ = scriptFinger_;
+    in.up_ = true;
+    in.held_ = false;
+    finger_ = -1;
+    release();
 }
 
 void PointerRouter::release() {
@@ -95,6 +189,22 @@ void PointerRouter::update() {
     Input& in = world_.input();
     bool pressedThisFrame = false;
     for (const Input::FingerEvent& e : in.events()) {
+        if (e.finger == swallowFinger_) {
+            if (e.kind == Input::Kind::Up) swallowFinger_ = -1;
+            continue;
+        }
+        if (assisting()) {
+            // The tapping finger's own moves and lift don't end the gesture.
+            if (e.finger == scriptFinger_ && !scriptLifted_) {
+                if (e.kind == Input::Kind::Up) scriptLifted_ = true;
+                continue;
+            }
+            if (e.kind == Input::Kind::Down) {
+                if (script_ == AssistGesture::Kind::Hold) endScript();
+                swallowFinger_ = e.finger;
+            }
+            continue;
+        }
         switch (e.kind) {
             case Input::Kind::Down:
                 if (finger_ < 0) {
@@ -131,6 +241,7 @@ void PointerRouter::update() {
                 break;
         }
     }
+    if (assisting() && !pressedThisFrame) stepScript();
     if (finger_ >= 0 && !pressedThisFrame)
         if (GameObject* o = pressed_.get()) send(*o, &Component::OnPointerDrag);
 }

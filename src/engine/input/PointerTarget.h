@@ -29,6 +29,9 @@ public:
     /// other target under the pointer takes, and a finger on it counts as
     /// resting on nothing, so a later finger may still take over.
     virtual bool backgroundLayer() const { return false; }
+    /// The smaller side of the target's box on the screen, in pixels (0 when
+    /// unknown): how far assist mode grows its touch area.
+    virtual float screenSpan(World& world) const { return 0; }
 };
 
 }  // namespace cb

@@ -1,5 +1,6 @@
 #include "engine/physics/Collider2D.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/Physics2D.h"
@@ -32,6 +33,19 @@ bool Collider2D::hitTest(Vec2 screen, World& world) const {
     if (!cam) return false;
     const Vec3 w = cam->screenToWorld(screen);
     return overlapPoint({w.x, w.y});
+}
+
+float Collider2D::screenSpan(World& world) const {
+    const Camera* cam = world.mainCamera();
+    if (!cam) return 0;
+    const Affine toWorld = transform().localToWorld();
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (Vec2 p : localOutline()) {
+        const Vec2 s = cam->worldToScreen(toWorld.apply({p.x, p.y, 0}));
+        lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
+        hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
+    }
+    return hi.x < lo.x ? 0.0f : std::min(hi.x - lo.x, hi.y - lo.y);
 }
 
 PickOrder Collider2D::pickOrder() const {

@@ -28,6 +28,7 @@ public:
     bool hitTest(Vec2 screen, World& world) const override;
     PickOrder pickOrder() const override;
     bool pressable() const override { return enabled(); }
+    float screenSpan(World& world) const override;
 
     /// The shape's outline in the object's local space, offset included (for
     /// physics and drawing).

@@ -320,6 +320,14 @@ bool Graphic::hitTest(Vec2 screen, World&) const {
     return insideQuad(q, screen);
 }
 
+float Graphic::screenSpan(World&) const {
+    RectTransform* rt = rect();
+    if (!rt) return 0;
+    Vec2 q[4];
+    rt->cornersOnScreen(q);
+    return std::min((q[1] - q[0]).length(), (q[2] - q[1]).length());
+}
+
 PickOrder Graphic::pickOrder() const {
     PickOrder o;
     o.ui = true;

@@ -124,6 +124,7 @@ public:
     Color tweenColor() const override { return color; }
     void setTweenColor(Color c) override { color = c; }
     bool hitTest(Vec2 screen, World& world) const override;
+    float screenSpan(World& world) const override;
     PickOrder pickOrder() const override;
     bool pressable() const override { return raycastTarget; }
     RectTransform* rect() const;

@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/ProgressKeys.h"
+#include "game/assist/AssistMode.h"
 #include "game/corner/AlbumExport.h"
 #include "game/corner/PlayTime.h"
 #include "game/helpers/GameServices.h"
@@ -67,6 +68,7 @@ void GrownUpsCorner::stepKey(const char* key, int count) {
 
 void GrownUpsCorner::AssistClick() {
     Prefs().SetInt(keys::kAssistMode, Prefs().GetInt(keys::kAssistMode) != 0 ? 0 : 1);
+    applyAssistMode(world());
     refresh();
 }
 
