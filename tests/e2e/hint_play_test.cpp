@@ -31,6 +31,7 @@ struct HintRun {
     std::vector<Press> presses;
     std::vector<std::string> played;
     std::vector<double> playedAt;
+    std::vector<std::string> visits;  // every scene opened, in order
 };
 
 // One run for every test of this file: six cakes take a while.
@@ -48,6 +49,7 @@ const HintRun& sixCakesByHints() {
             const size_t before = audio.played().size();
             h.runFrames(1);
             for (size_t i = r.playedAt.size(); i < audio.played().size(); ++i) r.playedAt.push_back(h.world().time());
+            if (r.visits.empty() || r.visits.back() != h.scene()) r.visits.push_back(h.scene());
             cb::GameObject* now = h.world().pointer().pressed();
             if (now && now != held) r.presses.push_back({h.scene(), now->path(), before, h.world().time()});
             held = now;
@@ -72,6 +74,30 @@ std::vector<std::string> heardAfter(const HintRun& r, const Press& p, double win
 TEST(HintsAlone, SixCakesFinishedFromTheDrawnHints) {
     const HintRun& r = sixCakesByHints();
     ASSERT_TRUE(r.finished) << (r.stuck.empty() ? "out of time" : r.stuck);
+}
+
+TEST(HintsAlone, AHoldAsLongAsItsRingFillsIsEnough) {
+    // The ring of a hold hint fills in the time the station needs: one hold
+    // per visit of the station, never a second one to finish it.
+    const HintRun& r = sixCakesByHints();
+    ASSERT_TRUE(r.finished) << r.stuck;
+    struct Case {
+        const char* scene;
+        const char* target;
+    };
+    const Case holds[] = {
+        {"1.CaramelMaking", "CaramelStation/SpatulaStage/Spectula"},
+        {"BatterMake", "MakeProcess/FlourStation/Sieve/Stainer"},
+        {"BatterMake", "MakeProcess/MixStation/Mixer"},
+        {"1.Dollpondant", "PondantStation/RollingMode/RollingPin"},
+        {"3.BlueDollDressShape", "DressStation/Pin"},
+    };
+    for (const Case& c : holds) {
+        SCOPED_TRACE(c.target);
+        const long presses = std::count_if(r.presses.begin(), r.presses.end(),
+                                           [&](const Press& p) { return p.scene == c.scene && p.target == c.target; });
+        EXPECT_EQ(presses, std::count(r.visits.begin(), r.visits.end(), c.scene));
+    }
 }
 
 TEST(HintsAlone, EveryPressIsHeard) {

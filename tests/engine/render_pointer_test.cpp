@@ -1,5 +1,6 @@
 // The pointer over UI and sprites: UI takes the press first, and a button
-// clicks only when the press that began on it is released over it.
+// clicks only when the press that began on it is released over it, or where
+// it was pressed (a tap on a button that slid on under the finger).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -67,11 +68,14 @@ TEST_F(PointerFixture, ClickOnlyOnReleaseOverTheButton) {
         bool detour;        // drag off the button and back before releasing
         bool interactable;
         int clicks;
+        float slidesBy = 0;  // the button moves up this far while held
     } cases[] = {
         {"release over it", {1000, 560}, false, true, 1},
         {"release beside it", {1300, 540}, false, true, 0},
         {"drag off and back", {960, 540}, true, true, 1},
         {"not interactable", {960, 540}, false, false, 0},
+        {"a tap on a button sliding away", {962, 541}, false, true, 1, 300},
+        {"a finger that slides off a sliding button", {960, 240}, false, true, 0, 300},
     };
     for (const Case& c : cases) {
         clicks = 0;
@@ -86,12 +90,14 @@ TEST_F(PointerFixture, ClickOnlyOnReleaseOverTheButton) {
             w.input().fingerMove(0, {1500, 900});
             step();
         }
+        button->GetComponent<RectTransform>()->anchoredPosition = {0, c.slidesBy};
         w.input().fingerMove(0, c.release);
         step();
         w.input().fingerUp(0, c.release);
         step();
         EXPECT_EQ(clicks, c.clicks) << c.what;
         EXPECT_FLOAT_EQ(button->transform().localScale().x, 1.0f) << c.what << ": back to size";
+        button->GetComponent<RectTransform>()->anchoredPosition = {0, 0};
     }
 }
 

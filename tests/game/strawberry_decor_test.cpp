@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/input/Input.h"
+#include "engine/input/PointerRouter.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"
 #include "game/strawberry/StrawDecor.h"
@@ -266,4 +267,23 @@ TEST(StrawberryDecor, ToppingsTakeNoPressUntilTheirBarIsOnTheScreen) {
     s.h.runFor(1.4);
     s.h.tap(std::string(kToppingsBar) + "/Topping1");
     EXPECT_TRUE(s.st->Toppings[0]->activeSelf());
+}
+
+TEST(StrawberryDecor, AButtonStillSlidingInTakesAPressWhereItIsDrawn) {
+    // The cream bar slides up from 0.4 s to 0.7 s: pressed at each moment
+    // where the button is on the screen then, it answers.
+    for (double at : {0.5, 0.55, 0.6, 0.65}) {
+        SCOPED_TRACE(at);
+        Scene s;
+        s.h.runFor(at);
+        cb::Vec2 c[4];
+        s.h.get<cb::RectTransform>(std::string(kCreamBar) + "/Cream1")->screenCorners(c);
+        const cb::Vec2 drawn = (c[0] + c[2]) * 0.5f;
+        ASSERT_GT(drawn.y, 0.0f) << "not on the screen yet";
+        s.h.world().input().fingerDown(0, drawn);
+        s.h.runFrames(1);
+        s.h.world().input().fingerUp(0, drawn);
+        s.h.runFrames(1);
+        EXPECT_TRUE(s.st->SpreadinsCreams[0]->activeSelf());
+    }
 }

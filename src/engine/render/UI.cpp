@@ -1,5 +1,6 @@
 #include "engine/render/UI.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -340,6 +341,7 @@ PickOrder Graphic::pickOrder() const {
 void Button::OnPointerDown() {
     if (!interactable) return;
     held_ = true;
+    pressedAt_ = world().input().pointerScreen();
     restScale_ = transform().localScale();
     transform().setLocalScale(restScale_ * pressedScale);
 }
@@ -354,9 +356,17 @@ void Button::OnPointerUp() {
     const bool wasHeld = held_;
     restore();
     if (!wasHeld || !interactable) return;
-    // Only a release over the button (or something on it) counts.
+    // A release over the button (or something on it) counts, and so does a
+    // finger that never left the spot it pressed: a button still sliding in
+    // may have moved on from under a tap, which was meant for it all the same.
     World& w = world();
-    for (GameObject* o = w.pointer().pick(w.input().pointerScreen()); o; o = o->parent())
+    const Vec2 at = w.input().pointerScreen();
+    const float slop = 0.02f * static_cast<float>(std::min(w.screenWidth, w.screenHeight));
+    if ((at - pressedAt_).length() <= slop) {
+        onClick.Invoke();
+        return;
+    }
+    for (GameObject* o = w.pointer().pick(at); o; o = o->parent())
         if (o == &gameObject()) {
             onClick.Invoke();
             return;

@@ -180,6 +180,7 @@ private:
     void restore();
     bool held_ = false;
     Vec3 restScale_{1, 1, 1};
+    Vec2 pressedAt_{};  // screen point of the press
 };
 
 /// Lays out every canvas of the world (the renderer and hit tests call it).
