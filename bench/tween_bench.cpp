@@ -84,6 +84,46 @@ void BM_TweenUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_TweenUpdate)->Arg(1000)->Arg(10000)->Arg(64000)->Unit(benchmark::kMicrosecond);
 
+std::string sizeName(int n) { return n % 1000 == 0 ? std::to_string(n / 1000) + "k" : std::to_string(n); }
+
+// A whole World::frame (every pass over the scene, tweens included, no
+// drawing) with N tweened objects: the cost should grow with N, no faster.
+void BM_WorldFrame(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Field f(n);
+    startLoops(f);
+    for (int i = 0; i < 120; ++i) f.world.frame(kFrame);
+    const auto t0 = std::chrono::steady_clock::now();
+    long long frames = 0;
+    for (auto _ : state) {
+        f.world.frame(kFrame);
+        ++frames;
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    state.counters["world_frame_" + sizeName(n) + "_us"] =
+        std::chrono::duration<double, std::micro>(t1 - t0).count() / static_cast<double>(frames);
+}
+BENCHMARK(BM_WorldFrame)->Arg(1000)->Arg(8000)->Arg(64000)->Arg(256000)->Unit(benchmark::kMicrosecond);
+
+// The tween update's cost per tween at 256k against 64k: a quarter of a
+// million transforms no longer fit the caches, which must not show.
+void BM_TweenScaling(benchmark::State& state) {
+    auto perTween = [](int n, int frames) {
+        Field f(n);
+        startLoops(f);
+        for (int i = 0; i < 120; ++i) f.tw().update(kFrame);
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < frames; ++i) f.tw().update(kFrame);
+        const auto t1 = std::chrono::steady_clock::now();
+        return std::chrono::duration<double, std::nano>(t1 - t0).count() / frames / n;
+    };
+    std::vector<double> ratios;
+    for (auto _ : state) ratios.push_back(perTween(256000, 200) / perTween(64000, 800));
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["tween_256k_per_tween_vs_64k_ratio"] = ratios[ratios.size() / 2];
+}
+BENCHMARK(BM_TweenScaling)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 // The same 64k tweens while one of their objects dies every frame (a crumb
 // eaten, a sprinkle gone), so the update has to read its targets' liveness:
 // the object is destroyed and a fresh one gets a tween, between updates.

@@ -1,6 +1,7 @@
 // The component life cycle and the frame order that every station relies on.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,51 @@ TEST_F(LifecycleTest, RemovedComponentGoesAtFrameEnd) {
     frame();
     EXPECT_EQ(gLog, (Log{"a.OnDisable", "a.OnDestroy"}));
     EXPECT_TRUE(a->components().empty());
+}
+
+// The frame's list of components is kept between frames and gathered again
+// only when the tree changes; every kind of change shows in the next frame.
+TEST_F(LifecycleTest, TheFrameListFollowsEveryChangeAndIsKeptOtherwise) {
+    auto* a = scene->root().createChild("A");
+    Probe* pa = probe(a, "a");
+    auto* b = a->createChild("B");
+    probe(b, "b");
+    frame();
+    const uint64_t steady = w.frameListWalks();
+    frame();
+    frame();
+    EXPECT_EQ(w.frameListWalks(), steady) << "a frame where nothing changed walks no tree";
+
+    GameObject* c = nullptr;
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        Log updates;
+    };
+    const Step steps[] = {
+        {"parent off", [&] { a->SetActive(false); }, {}},
+        {"parent on", [&] { a->SetActive(true); }, {"a.Update", "b.Update"}},
+        {"component off", [&] { pa->setEnabled(false); }, {"b.Update"}},
+        {"component on", [&] { pa->setEnabled(true); }, {"a.Update", "b.Update"}},
+        {"child added", [&] { probe(c = a->createChild("C"), "c"); }, {"a.Update", "b.Update", "c.Update"}},
+        {"child destroyed (goes at the frame's end)", [&] { Component::Destroy(b); }, {"a.Update", "b.Update", "c.Update"}},
+        {"after it went", [] {}, {"a.Update", "c.Update"}},
+        {"component removed (at once)", [&] { Component::Destroy(pa); }, {"c.Update"}},
+        {"after it went", [] {}, {"c.Update"}},
+        {"moved under the root", [&] { c->transform().setParent(nullptr); a->SetActive(false); }, {"c.Update"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        gLog.clear();
+        const uint64_t before = w.frameListWalks();
+        frame();
+        Log updates;
+        for (const std::string& line : gLog)
+            if (line.ends_with(".Update")) updates.push_back(line);
+        EXPECT_EQ(updates, step.updates);
+        EXPECT_LE(w.frameListWalks() - before, 1u) << "the frame's passes share one walk";
+    }
 }
 
 TEST(Transform, ReparentKeepsWorldPlacementOrLocalValues) {

@@ -279,6 +279,7 @@ public:
         }
         if (out_.size() != before) {
             while (root.children_.size() > keep) root.children_.pop_back();
+            if (World* w = scene.world()) w->treeChanged();
             scene.setAutoplay(json());
             return false;
         }

@@ -11,6 +11,7 @@ namespace cb {
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (World* w = owner_ ? owner_->world() : nullptr) w->treeChanged();
     if (!owner_ || !owner_->activeInHierarchy() || !awoken_ || removed_) return;
     if (on && !onEnableCalled_) {
         onEnableCalled_ = true;

@@ -33,6 +33,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool parentActive = !parent_ || parent_->activeInHierarchy();
     activeSelf_ = active;
+    if (World* any = world()) any->treeChanged();
     World* w = liveWorld();
     if (!parentActive || !w) return;
     if (active) w->activate(*this);
@@ -88,6 +89,7 @@ Component* GameObject::addComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
+    if (World* w = world()) w->treeChanged();
     if (!raw->type_) resolveType(*raw);
     if (World* w = liveWorld(); w && activeInHierarchy()) w->wake(*raw);
     return raw;
@@ -113,6 +115,7 @@ std::unique_ptr<GameObject> GameObject::detachChild(GameObject* child) {
     if (it == children_.end()) return nullptr;
     auto owned = std::move(*it);
     children_.erase(it);
+    if (World* w = world()) w->treeChanged();
     owned->parent_ = nullptr;
     return owned;
 }
@@ -123,6 +126,7 @@ void GameObject::attachChild(std::unique_ptr<GameObject> child, int index) {
     child->keepOnLoad_ = keepOnLoad_;
     if (index < 0 || index >= static_cast<int>(children_.size())) children_.push_back(std::move(child));
     else children_.insert(children_.begin() + index, std::move(child));
+    if (World* w = world()) w->treeChanged();
 }
 
 void GameObject::setSceneRecursive(Scene* s) {

@@ -178,6 +178,12 @@ public:
     void destroyComponent(Component* c);
     /// Applies pending destroys now (step 10; tests may call it).
     void flushDestroys();
+    /// The tree changed (an object added, moved, switched on or off, a
+    /// component added, enabled or removed): the frame's list of components
+    /// is gathered again before its next pass, and only then.
+    void treeChanged() { ++treeVersion_; }
+    /// How often the frame's list was gathered by walking the tree (for tests).
+    uint64_t frameListWalks() const { return frameListWalks_; }
 
     // Screen -----------------------------------------------------------------
     /// The game's screen in pixels: the part of the window the game draws on
@@ -260,6 +266,9 @@ private:
     int paintMasks_ = 0;
     bool reducedMotion_ = false;
     std::vector<Component*> frameList_;  // reused each phase, no per-frame allocation
+    uint64_t treeVersion_ = 0;
+    uint64_t frameListVersion_ = ~uint64_t(0);  // the tree the list was gathered from
+    uint64_t frameListWalks_ = 0;
     double fixedAccumulator_ = 0;
     Options opts_;
     // ~World takes its scenes down first, so their OnDestroy still finds this.

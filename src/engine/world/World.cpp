@@ -89,6 +89,7 @@ bool World::applySceneLoad(const std::string& name) {
     // The old scene's tweens end with their targets; kept objects keep theirs.
     teardown(*scene_);
     scene_ = std::move(next);
+    treeChanged();
     ++sceneLoads_;
     log::info("scene: " + name);
     // Objects the file marks to survive loads move to the persistent scene first.
@@ -106,6 +107,7 @@ bool World::applySceneLoad(const std::string& name) {
 Scene& World::newEmptyScene(std::string name) {
     teardown(*scene_);
     scene_ = std::make_unique<Scene>(std::move(name), this);
+    treeChanged();
     ++sceneLoads_;
     return *scene_;
 }
@@ -190,6 +192,7 @@ void World::cameraEnabled(Camera& cam) {
 void World::cameraDisabled(Camera& cam) { std::erase(cameras_, &cam); }
 
 void World::teardown(Scene& scene) {
+    treeChanged();
     GameObject& root = scene.root();
     for (size_t i = 0; i < root.children().size(); ++i) sendDestroyMessages(*root.children()[i]);
     while (!root.children_.empty()) root.children_.pop_back();
@@ -263,6 +266,7 @@ void World::destroyLater(GameObject* obj, double delay) {
 void World::destroyComponent(Component* c) {
     if (!c || c->removed_) return;
     c->removed_ = true;
+    treeChanged();
     componentDestroys_.push_back(Ref<Component>(c));
 }
 
@@ -298,6 +302,7 @@ void World::flushDestroys() {
             if (!ref) continue;
             auto& comps = c->owner_->components_;
             std::erase_if(comps, [c](auto& p) { return p.get() == c; });
+            treeChanged();
         }
     }
     if (destroys_.empty()) return;
@@ -324,10 +329,15 @@ void World::collectActive(GameObject& obj, std::vector<Component*>& out) {
     for (auto& ch : obj.children_) collectActive(*ch, out);
 }
 
+// Walking a tree of a quarter of a million objects four times a frame was
+// most of the frame; the list changes only when the tree does.
 void World::collectFrameList() {
+    if (frameListVersion_ == treeVersion_) return;
     frameList_.clear();
     collectActive(scene_->root(), frameList_);
     collectActive(persistentScene_->root(), frameList_);
+    frameListVersion_ = treeVersion_;
+    ++frameListWalks_;
 }
 
 bool World::isLiveScene(const Scene* s) const { return s && (s == scene_.get() || s == persistentScene_.get()); }
