@@ -1,6 +1,5 @@
 #include "game/flow/PermanentRewardedAdAdapter.h"
 
-#include "engine/render/UI.h"
 #include "game/helpers/GameServices.h"
 
 using namespace cb;
@@ -25,29 +24,3 @@ void PermanentRewardedAdAdapter::CallRewardedAd() {
         if (self) self->OnRewardComplete.Invoke();
     });
 }
-
-namespace {
-// The listener ends with `self`, so a destroyed adapter is never called.
-template <class C, class F>
-void listenToButton(C& self, F fn) {
-    if (Button* b = self.gameObject().template GetComponent<Button>())
-        b->onClick.AddListener(self, [c = &self, fn] { (c->*fn)(); });
-}
-}  // namespace
-
-void RewardedAdButton::Awake() { listenToButton(*this, &RewardedAdButton::ShowRewardedAd); }
-
-void RewardedAdButton::ShowRewardedAd() {
-    if (waiting_) return;
-    waiting_ = true;
-    Ref<RewardedAdButton> self(this);
-    AdService().showRewarded(PlacementName, [self](bool completed) {
-        if (RewardedAdButton* b = self.get()) {
-            b->waiting_ = false;
-            if (completed) b->OnRewardComplete.Invoke();
-        }
-    });
-}
-
-void PrivacyPolicyButton::Awake() { listenToButton(*this, &PrivacyPolicyButton::OpenPrivacyPolicy); }
-void PrivacyPolicyButton::OpenPrivacyPolicy() { AdService().openPrivacyPolicy(); }

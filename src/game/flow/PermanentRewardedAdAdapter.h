@@ -15,26 +15,3 @@ public:
 private:
     bool waiting_ = false;  // an ad of this lock is on screen
 };
-
-/// A plain button of the ad layer: press it (through the Button on the same
-/// object, or by wiring ShowRewardedAd) for a rewarded ad; OnRewardComplete
-/// runs when the reward is earned. It stores nothing.
-class RewardedAdButton : public game::GameComponent {
-public:
-    std::string PlacementName = "Rewarded";
-    cb::Event OnRewardComplete;
-
-    void Awake() override;
-    void ShowRewardedAd();
-
-private:
-    bool waiting_ = false;
-};
-
-/// Opens the ad provider's privacy-policy page (through the Button on the same
-/// object, or by wiring OpenPrivacyPolicy).
-class PrivacyPolicyButton : public game::GameComponent {
-public:
-    void Awake() override;
-    void OpenPrivacyPolicy();
-};

@@ -60,12 +60,6 @@ void registerFlowComponents(cb::Registry& reg) {
     reg.add<PermanentRewardedAdAdapter>("PermanentRewardedAdAdapter")
         .field("OnRewardComplete", &PermanentRewardedAdAdapter::OnRewardComplete)
         .method("CallRewardedAd", &PermanentRewardedAdAdapter::CallRewardedAd);
-    reg.add<RewardedAdButton>("RewardedAdButton")
-        .field("PlacementName", &RewardedAdButton::PlacementName)
-        .field("OnRewardComplete", &RewardedAdButton::OnRewardComplete)
-        .method("ShowRewardedAd", &RewardedAdButton::ShowRewardedAd);
-    reg.add<PrivacyPolicyButton>("PrivacyPolicyButton")
-        .method("OpenPrivacyPolicy", &PrivacyPolicyButton::OpenPrivacyPolicy);
     reg.add<PanelPopIn>("PanelPopIn")
         .field("Duration", &PanelPopIn::Duration)
         .field("StartScale", &PanelPopIn::StartScale)

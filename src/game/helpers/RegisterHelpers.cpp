@@ -7,6 +7,7 @@
 #include "game/helpers/OnDown.h"
 #include "game/helpers/PropWiggle.h"
 #include "game/helpers/RoomProps.h"
+#include "game/helpers/TouchRing.h"
 
 void registerHelperComponents(cb::Registry& reg) {
     reg.add<IndicationMov>("IndicationMov")
@@ -39,6 +40,10 @@ void registerHelperComponents(cb::Registry& reg) {
         .field("amount", &PropWiggle::amount)
         .field("duration", &PropWiggle::duration);
     reg.add<RoomProps>("RoomProps").field("Background", &RoomProps::Background).field("Picture", &RoomProps::Picture);
+    reg.add<TouchRing>("TouchRing")
+        .field("Ring", &TouchRing::Ring)
+        .field("Grow", &TouchRing::Grow)
+        .field("StartScale", &TouchRing::StartScale);
     reg.add<bo>("bo");
     reg.add<nextoffinger>("nextoffinger").method("hand", &nextoffinger::hand);
     reg.add<ScreenRecorder>("ScreenRecorder").method("TakeScreenshot", &ScreenRecorder::TakeScreenshot);

@@ -18,7 +18,6 @@ void registerScreenComponents(cb::Registry& reg) {
         .field("giftpack", &MultiRezMiniGame::giftpack)
         .field("cakepack", &MultiRezMiniGame::cakepack)
         .field("_cam", &MultiRezMiniGame::_cam);
-    reg.add<TabletDetector>("TabletDetector");
     reg.add<CameraToCanvas>("CameraToCanvas")
         .field("canvas", &CameraToCanvas::canvas)
         .method("AssignCameraToCanvas", &CameraToCanvas::AssignCameraToCanvas);

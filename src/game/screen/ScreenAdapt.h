@@ -101,8 +101,9 @@ private:
     float laidOutFor_ = 0;
 };
 
-/// Tablet test by physical screen size, for scenes that want it.
-class TabletDetector : public game::GameComponent {
+/// Tablet test by physical screen size, for code that wants it. Only static
+/// tests: nothing of it lives on an object, so no scene places it.
+class TabletDetector {
 public:
     /// The world's screen's diagonal in inches from its pixels and dots per
     /// inch; 0 when the device does not know its density.
