@@ -3,7 +3,7 @@
 // a frame's cost splits into update and render.
 #include <chrono>
 
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/internal/SdlRenderer.h"
 
 namespace bench {
 

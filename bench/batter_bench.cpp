@@ -19,7 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/PointerRouter.h"
 #include "engine/platform/Backend.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/internal/SdlRenderer.h"
 #include "engine/scene/World.h"
 #include "game/GameComponents.h"
 #include "game/flow/CrossScene.h"

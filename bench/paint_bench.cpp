@@ -16,7 +16,7 @@
 #include "engine/render/PaintMask.h"
 #include "engine/platform/Backend.h"
 #include "engine/render/Camera.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/internal/SdlRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/assets/Assets.h"
-#include "engine/assets/SceneLoader.h"
+#include "engine/assets/internal/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"

@@ -12,7 +12,7 @@
 #include "app/AutoPlayer.h"
 #include "engine/assets/Assets.h"
 #include "engine/platform/Backend.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/internal/SdlRenderer.h"
 #include "support/Harness.h"
 
 namespace {

@@ -28,7 +28,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/Backend.h"
 #include "engine/render/Camera.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/internal/SdlRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"
 #include "engine/services/local/LocalAds.h"

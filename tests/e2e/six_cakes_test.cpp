@@ -17,8 +17,8 @@
 
 #include "app/AutoPlayer.h"
 #include "engine/platform/Backend.h"
-#include "engine/render/PictureDecode.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/internal/PictureDecode.h"
+#include "engine/render/internal/SdlRenderer.h"
 #include "engine/services/PictureAlbum.h"
 #include "engine/services/FamilyAds.h"
 #include "engine/scene/GameObject.h"

@@ -15,7 +15,7 @@
 #include "engine/render/PaintMask.h"
 #include "engine/platform/Backend.h"
 #include "engine/render/Camera.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/internal/SdlRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "render_test_util.h"
 #include "support/Harness.h"

@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/physics/PolygonSplit.h"
+#include "engine/physics/internal/PolygonSplit.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/World.h"

@@ -13,7 +13,7 @@
 #include "engine/platform/Backend.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/render/Camera.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/internal/SdlRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"
 #include "engine/scene/World.h"

@@ -13,7 +13,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/platform/Backend.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/internal/SdlRenderer.h"
 #include "render_test_util.h"
 #include "support/Harness.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/DrawList.h"
+#include "engine/render/internal/DrawList.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"

@@ -10,7 +10,7 @@
 
 #include "engine/world/AssetCheck.h"
 #include "engine/assets/Assets.h"
-#include "engine/assets/SceneLoader.h"
+#include "engine/assets/internal/SceneLoader.h"
 #include "engine/event/Event.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"

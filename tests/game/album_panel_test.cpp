@@ -16,7 +16,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/platform/Backend.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/internal/SdlRenderer.h"
 #include "engine/render/UI.h"
 #include "engine/services/PictureAlbum.h"
 #include "engine/services/local/LocalAds.h"

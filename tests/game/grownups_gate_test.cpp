@@ -15,7 +15,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/platform/Backend.h"
 #include "engine/render/Camera.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/internal/SdlRenderer.h"
 #include "engine/services/FamilyAds.h"
 #include "engine/services/GatedUrlOpener.h"
 #include "engine/services/LinkGate.h"

@@ -16,7 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Backend.h"
 #include "engine/render/ImagePreload.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/internal/SdlRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
 #include "game/GameComponents.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/assets/Assets.h"
-#include "engine/assets/SceneLoader.h"
+#include "engine/assets/internal/SceneLoader.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"

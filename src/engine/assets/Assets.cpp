@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/JsonLimits.h"
+#include "engine/assets/internal/JsonLimits.h"
 #include "engine/assets/PictureFile.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Registry.h"

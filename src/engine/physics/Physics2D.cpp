@@ -7,8 +7,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/PhysicsInternal.h"
-#include "engine/physics/PolygonSplit.h"
+#include "engine/physics/internal/PhysicsInternal.h"
+#include "engine/physics/internal/PolygonSplit.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/World.h"
 

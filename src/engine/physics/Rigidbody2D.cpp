@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/Physics2D.h"
-#include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/internal/PhysicsInternal.h"
 #include "engine/scene/World.h"
 
 namespace cb {

@@ -4,7 +4,7 @@
 #include <csignal>
 
 #include "engine/platform/Backend.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/internal/SdlRenderer.h"
 #include "engine/scene/World.h"
 
 namespace cb {

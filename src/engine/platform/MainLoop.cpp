@@ -10,7 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Backend.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/internal/SdlRenderer.h"
 #include "engine/scene/World.h"
 
 namespace cb {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/PictureDecode.h"
-#include "engine/render/PictureStretch.h"
+#include "engine/render/internal/PictureDecode.h"
+#include "engine/render/internal/PictureStretch.h"
 
 namespace cb {
 

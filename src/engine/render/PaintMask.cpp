@@ -5,7 +5,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/PointerRouter.h"
-#include "engine/render/PictureCoverage.h"
+#include "engine/render/internal/PictureCoverage.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Registry.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
-#include "engine/render/DrawList.h"
+#include "engine/render/internal/DrawList.h"
 #include "engine/input/PointerRouter.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"

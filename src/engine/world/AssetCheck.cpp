@@ -10,8 +10,8 @@
 #include <SDL.h>
 
 #include "engine/assets/Assets.h"
-#include "engine/audio/SoundDecode.h"
-#include "engine/render/PictureDecode.h"
+#include "engine/audio/internal/SoundDecode.h"
+#include "engine/render/internal/PictureDecode.h"
 #include "engine/scene/Scene.h"
 
 namespace fs = std::filesystem;

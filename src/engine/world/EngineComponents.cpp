@@ -2,7 +2,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/PaintMask.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/internal/PhysicsComponents.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"

@@ -4,7 +4,7 @@
 #include "engine/render/UI.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/World.h"
-#include "engine/services/local/TestOverlay.h"
+#include "engine/services/local/internal/TestOverlay.h"
 
 namespace cb {
 

@@ -1,4 +1,4 @@
-#include "engine/render/PictureStretch.h"
+#include "engine/render/internal/PictureStretch.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "engine/services/local/TestOverlay.h"
+#include "engine/services/local/internal/TestOverlay.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,4 @@
-#include "engine/render/PictureCoverage.h"
+#include "engine/render/internal/PictureCoverage.h"
 
 #include <SDL.h>
 
@@ -8,7 +8,7 @@
 
 #include "engine/core/AssetTypes.h"
 #include "engine/core/Log.h"
-#include "engine/render/PictureDecode.h"
+#include "engine/render/internal/PictureDecode.h"
 
 namespace cb {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/core/AssetTypes.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/internal/SdlRenderer.h"
 #include "engine/scene/Object.h"
 
 namespace cb {

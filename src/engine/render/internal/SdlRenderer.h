@@ -33,7 +33,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/render/DrawList.h"
+#include "engine/render/internal/DrawList.h"
 #include "engine/render/ImagePreload.h"
 #include "engine/scene/World.h"
 

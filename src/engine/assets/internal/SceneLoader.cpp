@@ -1,6 +1,6 @@
 // Scene and prefab files -> object trees. See SceneLoader.h for the two passes
 // and docs/scene-format.md for the format.
-#include "engine/assets/SceneLoader.h"
+#include "engine/assets/internal/SceneLoader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Assets.h"
-#include "engine/assets/JsonLimits.h"
+#include "engine/assets/internal/JsonLimits.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Scene.h"

@@ -1,4 +1,4 @@
-#include "engine/assets/JsonLimits.h"
+#include "engine/assets/internal/JsonLimits.h"
 
 namespace cb {
 

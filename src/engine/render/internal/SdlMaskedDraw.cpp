@@ -14,8 +14,8 @@
 #include "engine/core/AssetTypes.h"
 #include "engine/core/Log.h"
 #include "engine/render/PaintMask.h"
-#include "engine/render/PictureDecode.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/internal/PictureDecode.h"
+#include "engine/render/internal/SdlRenderer.h"
 
 namespace cb {
 

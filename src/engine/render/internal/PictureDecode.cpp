@@ -1,4 +1,4 @@
-#include "engine/render/PictureDecode.h"
+#include "engine/render/internal/PictureDecode.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -11,7 +11,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/internal/SdlRenderer.h"
 
 namespace cb {
 

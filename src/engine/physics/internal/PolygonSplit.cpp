@@ -1,4 +1,4 @@
-#include "engine/physics/PolygonSplit.h"
+#include "engine/physics/internal/PolygonSplit.h"
 
 #include <algorithm>
 

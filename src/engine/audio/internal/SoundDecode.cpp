@@ -1,4 +1,4 @@
-#include "engine/audio/SoundDecode.h"
+#include "engine/audio/internal/SoundDecode.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -1,4 +1,4 @@
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/internal/SdlRenderer.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -13,7 +13,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImagePreload.h"
-#include "engine/render/PictureDecode.h"
+#include "engine/render/internal/PictureDecode.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"

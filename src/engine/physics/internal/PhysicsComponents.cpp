@@ -1,4 +1,4 @@
-#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/internal/PhysicsComponents.h"
 
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/Registry.h"
