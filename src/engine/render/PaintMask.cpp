@@ -31,7 +31,7 @@ void PaintMask::build() {
     const bool erased = pendingErased_ >= 0 ? pendingErased_ == 1 : startErased;
     grid_.resize(w, h, erased);
     std::vector<uint8_t> covered;
-    if (pictureCoverage(*r->sprite, w, h, covered) &&
+    if (pictureCoverage(world().userData<PictureCoverageCache>(), *r->sprite, w, h, covered) &&
         std::any_of(covered.begin(), covered.end(), [](uint8_t c) { return c != 0; }))
         grid_.setCounted(std::move(covered));
     filled_ = filled_ || startErased;

@@ -2,27 +2,23 @@
 
 #include <SDL.h>
 
-#include <map>
-#include <string>
-#include <tuple>
-
 #include "engine/core/AssetTypes.h"
 #include "engine/core/Log.h"
 #include "engine/render/internal/PictureDecode.h"
 
 namespace cb {
 
-bool pictureCoverage(const Sprite& sprite, int cellsW, int cellsH, std::vector<uint8_t>& out) {
+bool pictureCoverage(PictureCoverageCache& cache, const Sprite& sprite, int cellsW, int cellsH,
+                     std::vector<uint8_t>& out) {
     out.clear();
     if (sprite.file.empty() || cellsW <= 0 || cellsH <= 0) return false;
     // Pictures are decoded once a size; a scene that is played again asks again.
-    static std::map<std::tuple<std::string, int, int>, std::vector<uint8_t>> cache;
     const auto key = std::make_tuple(sprite.file, cellsW, cellsH);
-    if (auto it = cache.find(key); it != cache.end()) {
+    if (auto it = cache.kept.find(key); it != cache.kept.end()) {
         out = it->second;
         return !out.empty();
     }
-    std::vector<uint8_t>& kept = cache[key];
+    std::vector<uint8_t>& kept = cache.kept[key];
 
     std::string why = "missing";
     SDL_Surface* raw = sprite.placeholder ? nullptr : decodePicture(sprite.file, why);
