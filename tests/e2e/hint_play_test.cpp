@@ -14,7 +14,9 @@
 #include "app/AutoPlayer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/PointerRouter.h"
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
+#include "game/helpers/GestureHint.h"
 #include "support/Harness.h"
 
 namespace {
@@ -165,4 +167,33 @@ TEST(HintsAlone, EachActionPlaysItsClip) {
     ASSERT_FALSE(r.played.empty());
     EXPECT_EQ(r.played.front(), "hello_chime");
     EXPECT_LT(r.playedAt.front(), 0.1);
+}
+
+TEST(HintsAlone, AHoldHintIsNotDoneByATap) {
+    // The first time each hold hint shows, a tap at its fingertip comes first:
+    // the station must still want the hold, so the same hint comes back. Two
+    // cakes (caramel, then the pink doll) pass every hold of the game.
+    Harness h("Splash");
+    AutoPlayer player(2, AutoPlayer::Follow::Hints);
+    std::set<std::string> tried, back;
+    while (!player.finished() && !player.stuck() && h.world().time() < 2 * 900) {
+        for (GestureHint* hint : GestureHint::shownIn(h.world())) {
+            const std::string where = h.scene() + " " + hint->gameObject().path();
+            if (hint->kind() != GestureHint::Kind::Hold || !tried.insert(where).second) continue;
+            cb::Vec2 tip;
+            ASSERT_TRUE(hint->fingertip(h.world(), tip));
+            h.world().input().fingerDown(0, tip);
+            h.runFrames(1);
+            h.world().input().fingerUp(0, tip);
+            h.runFrames(1);
+            cb::Ref<GestureHint> same(hint);
+            if (h.runUntil([&] { return same && same->shown(); }, 3)) back.insert(where);
+            break;
+        }
+        player.beforeFrame(h.world());
+        h.runFrames(1);
+    }
+    ASSERT_TRUE(player.finished()) << player.stuckReason();
+    EXPECT_GE(tried.size(), 5u) << ::testing::PrintToString(tried);
+    EXPECT_EQ(back, tried) << "a tap finished a station whose hint shows a hold";
 }
