@@ -192,6 +192,93 @@ TEST(PrefsStore, MovesADamagedFileAsideAndStartsFresh) {
     }
 }
 
+// A -wal or hot -journal beside a store is replayed into it by sqlite; one
+// that is not the store's own is set aside instead.
+TEST(PrefsStore, SetsAsideAWalOrJournalThatIsNotItsOwn) {
+    auto threeCakes = [](const std::string& p) {
+        auto s = PrefsStore::openFile(p);
+        s->SetInt("VisibleLevels", 4);
+        s->SetInt("Levels", 3);
+    };
+    auto killedIn = [](const std::string& p, const std::string& sql) {
+        runInChild(false, [&](Report&) {
+            RawDb db(p);
+            db.exec(sql);
+            ::raise(SIGKILL);
+        });
+    };
+    // Another store, 41 cakes in: its -wal, or the hot journal of a write to it.
+    auto foreignWal = [&](TempDir& d, const char* pageSize) {
+        const std::string other = d.file("other.db");
+        RawDb(other).exec(std::string("PRAGMA page_size=") + pageSize +
+                          "; PRAGMA journal_mode=WAL;"
+                          "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                          "CREATE TABLE analytics(id INTEGER PRIMARY KEY, at REAL, fields TEXT);");
+        killedIn(other, "INSERT INTO prefs VALUES('VisibleLevels', 42), ('Levels', 5)");
+        return readBytes(other + "-wal");
+    };
+    struct Case {
+        const char* name;
+        const char* companion;
+        std::function<void(TempDir&, const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"another store's -wal over the one a killed game left", "-wal",
+         [&](TempDir& d, const std::string& p) {
+             threeCakes(p);
+             killedIn(p, "INSERT INTO prefs VALUES('Sound', 1)");
+             writeBytes(p + "-wal", foreignWal(d, "4096"));
+         }},
+        {"a -wal of another page size", "-wal",
+         [&](TempDir& d, const std::string& p) {
+             threeCakes(p);
+             writeBytes(p + "-wal", foreignWal(d, "8192"));
+         }},
+        {"a -wal beside a store that keeps none", "-wal",
+         [&](TempDir& d, const std::string& p) {
+             threeCakes(p);
+             RawDb(p).exec("PRAGMA journal_mode=DELETE");
+             writeBytes(p + "-wal", foreignWal(d, "4096"));
+         }},
+        {"another database's hot journal", "-journal",
+         [&](TempDir& d, const std::string& p) {
+             threeCakes(p);
+             RawDb(p).exec("PRAGMA journal_mode=DELETE");
+             const std::string other = d.file("other.db");
+             threeCakes(other);
+             RawDb(other).exec("PRAGMA journal_mode=DELETE; UPDATE prefs SET value = 42 WHERE key = 'VisibleLevels'");
+             killedIn(other, "BEGIN; UPDATE prefs SET value = 43 WHERE key = 'VisibleLevels'");
+             // Hot, as a sync would have made it: the magic and one record.
+             std::string j = readBytes(other + "-journal");
+             ASSERT_GT(j.size(), 28u);
+             j.replace(0, 12, std::string("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7\0\0\0\1", 12));
+             writeBytes(p + "-journal", j);
+         }},
+        {"a FIFO as its -wal", "-wal",
+         [&](TempDir&, const std::string& p) {
+             threeCakes(p);
+             ::mkfifo((p + "-wal").c_str(), 0644);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("progress.db");
+        c.make(dir, path);
+        {
+            log::Capture cap;
+            auto s = PrefsStore::openFile(path);
+            EXPECT_EQ(s->GetInt("VisibleLevels"), 4) << "three cakes stay three";
+            EXPECT_EQ(s->GetInt("Levels"), 3);
+            EXPECT_TRUE(s->isPersistent());
+            EXPECT_EQ(warningsWith(cap, {path + c.companion + " is not the store's own", "moved it to"}), 1);
+            EXPECT_EQ(warnings(cap), 1);
+        }
+        EXPECT_TRUE(std::filesystem::exists(path + c.companion + ".foreign-1"));
+        EXPECT_FALSE(std::filesystem::exists(path + ".damaged-1"));
+    }
+}
+
 TEST(PrefsStore, KeepsEarlierDamagedFilesWhenTheStoreIsDamagedAgain) {
     TempDir dir;
     const std::string path = dir.file("progress.db");
@@ -295,7 +382,7 @@ TEST(PrefsStore, GoesOnInMemoryWhereItCannotWrite) {
          0, "cannot write ", "a part of its path is not a folder"},
         {"a name too long for the file system",
          [](TempDir& d) { return d.file(std::string(300, 'n')) + "/progress.db"; }, 0, "cannot write ",
-         "its name is too long"},
+         "path too long"},
         // Opening a FIFO with sqlite would wait for a writer for good.
         {"a FIFO in its place",
          [](TempDir& d) {
@@ -501,7 +588,7 @@ TEST(PrefsStore, KeepsWhatItCanReadAndSavesOnceItCan) {
              disk->fill(0);
          },
          [](SmallDisk* disk, std::unique_ptr<RawDb>&) { disk->free(); }, true, false, "5,4,0,1",
-         "failed (database or disk is full)", "6,5,0,1"},
+         "failed (disk full)", "6,5,0,1"},
         {"no store yet on a full disk, then space freed",
          [](const std::string&, SmallDisk* disk, std::unique_ptr<RawDb>&) { disk->fill(0); },
          [](SmallDisk* disk, std::unique_ptr<RawDb>&) { disk->free(); }, true, false, "0,0,0,0", "cannot write",

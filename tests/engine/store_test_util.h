@@ -25,8 +25,9 @@ namespace fs = std::filesystem;
 
 class TempDir {
 public:
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "cb-store-XXXXXX").string();
+    /// In `base` when given (a memory file system keeps fsync-heavy tests fast).
+    explicit TempDir(const std::string& base = {}) {
+        std::string tmpl = ((base.empty() ? fs::temp_directory_path() : fs::path(base)) / "cb-store-XXXXXX").string();
         if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
         path_ = tmpl;
         ::chmod(path_.c_str(), 0755);  // a child that dropped root must get in

@@ -19,6 +19,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/RegularFile.h"
+#include "engine/services/StoreRecovery.h"
 
 namespace cb {
 
@@ -51,6 +52,8 @@ constexpr double kMaxRetrySeconds = 5;
 // rollback journal needs only the pages a change touches.
 constexpr unsigned long long kRoomForWal = 512 * 1024;
 constexpr int kMaxBadRowLines = 5;
+// More than any child finishes cakes; a damaged outbox must not flood memory.
+constexpr size_t kMaxSalvagedEvents = 100000;
 
 bool pathExists(const std::string& p) {
     struct stat st;
@@ -77,16 +80,18 @@ double nowSeconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// The reason an open() of the file fails, in the words a player's parent
-// would use; sqlite only says "unable to open database file".
+// The reason a file operation fails, in the words a player's parent would
+// use; sqlite only says "unable to open database file" or "disk I/O error".
 std::string openErrorText(int err) {
     switch (err) {
         case ENOTDIR: return "a part of its path is not a folder";
-        case ENAMETOOLONG: return "its name is too long";
+        case ENAMETOOLONG: return "path too long";
         case EACCES:
         case EPERM: return "permission denied";
-        case ENOSPC: return "the disk is full";
+        case ENOSPC:
+        case EDQUOT: return "disk full";
         case EROFS: return "the disk is read-only";
+        case ENOENT: return "its folder is missing or cannot hold files";
         default: return std::strerror(err);
     }
 }
@@ -101,11 +106,13 @@ int probeOpenErrno(const std::string& path) {
 }
 
 std::string describe(sqlite3* db, int rc) {
-    if ((rc & 0xff) == SQLITE_CANTOPEN) {
-        int err = db ? sqlite3_system_errno(db) : 0;
-        if (err == 0 || err == ENOENT) err = 0;
-        if (err) return openErrorText(err);
-    }
+    const int err = db ? sqlite3_system_errno(db) : 0;
+    if ((rc & 0xff) == SQLITE_FULL || err == ENOSPC || err == EDQUOT) return "disk full";
+    const int primary = rc & 0xff;
+    if ((primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_READONLY ||
+         primary == SQLITE_PERM) &&
+        err != 0)
+        return openErrorText(err);
     std::string s = sqlite3_errstr(rc);
     if (db) {
         const char* msg = sqlite3_errmsg(db);
@@ -334,13 +341,20 @@ bool PrefsStore::connect(bool announce) {
     Attempt a = attach(fileValues, rowsRead);
     if (a.outcome == Outcome::Damaged) {
         detach();
-        Values saved = salvage();
-        const std::string kept =
-            saved.empty() ? std::string() : " with the " + std::to_string(saved.size()) + " values it could still read";
+        storefile::Salvage saved = salvage();
+        const std::string kept = saved.values.empty() ? std::string()
+                                                      : " with the " + std::to_string(saved.values.size()) +
+                                                            " values it could still read";
+        // Written whole beside the damaged file, then renamed over it: a kill
+        // at any moment leaves one or the other where the next start looks.
+        const std::string salvaged = path_ + ".salvage";
         std::string dest, err;
-        if (!moveAside(dest, err)) {
-            adopt(std::move(saved));
-            lag(path_ + " is damaged (" + a.reason + ") and could not be moved aside (" + err + ")", announce);
+        if (!storefile::writeStore(salvaged, saved, kSchemaVersion, err) ||
+            !storefile::replaceDamaged(path_, salvaged, dest, err)) {
+            ::unlink(salvaged.c_str());
+            adopt(std::move(saved.values));
+            lag(path_ + " is damaged (" + a.reason + ") and could not be moved aside (" + err + ")",
+                announce);
             return false;
         }
         log::warning("progress store: " + path_ + " is damaged (" + a.reason + "); moved it to " + dest +
@@ -349,11 +363,11 @@ bool PrefsStore::connect(bool announce) {
         if (a.outcome == Outcome::Damaged) {
             // A fresh file that reads as damaged: the storage itself misbehaves.
             detach();
-            adopt(std::move(saved));
+            adopt(std::move(saved.values));
             lag("a fresh " + path_ + " cannot be used (" + a.reason + ")", announce);
             return false;
         }
-        fileValues = std::move(saved);
+        fileValues = std::move(saved.values);
         for (auto& [k, v] : inFile) fileValues[k] = v;
     } else {
         inFile = fileValues;
@@ -522,6 +536,12 @@ PrefsStore::Attempt PrefsStore::attach(Values& fileValues, bool& rowsRead) {
     // for good. A folder is left to the open below, which fails at once.
     std::string what;
     if (probeFile(path_, &what) == FileKind::Other) return {Outcome::Unreadable, "it is " + what + ", not a regular file"};
+    // sqlite replays whatever -wal or hot -journal lies beside the file,
+    // another database's as well as its own.
+    std::string err;
+    for (const std::string& line : storefile::setAsideForeignCompanions(path_, err))
+        log::warning("progress store: " + line);
+    if (!err.empty()) return {Outcome::Unwritable, err};
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return failure(db_, rc, Phase::OpenMain, "opening");
     sqlite3_extended_result_codes(db_, 1);
@@ -554,7 +574,7 @@ PrefsStore::Attempt PrefsStore::attach(Values& fileValues, bool& rowsRead) {
         }
         if (rc != SQLITE_ROW && !useRollbackJournal()) return failure(db_, rc, Phase::Write, "switching to WAL");
     } else if (!useRollbackJournal()) {
-        return {Outcome::Unwritable, "the disk is full"};
+        return {Outcome::Unwritable, "disk full"};
     }
     if ((rc = sqlite3_exec(db_, kSetupSql, nullptr, nullptr, nullptr)) != SQLITE_OK)
         return failure(db_, rc, Phase::Write, "setting up");
@@ -625,13 +645,14 @@ bool PrefsStore::loadReadOnly(Values& into, std::string& reason) {
     return false;
 }
 
-PrefsStore::Values PrefsStore::salvage() const {
+storefile::Salvage PrefsStore::salvage() const {
     // Row by row, as far as the pages hold: first with the -wal (newest),
     // then the main file alone.
-    Values best;
+    storefile::Salvage best;
+    bool bestWhole = false;
     for (const char* query : {"mode=ro", "immutable=1"}) {
         sqlite3* db = nullptr;
-        Values got;
+        storefile::Salvage got;
         int rc = SQLITE_ERROR;
         if (sqlite3_open_v2(uriFor(path_, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
             SQLITE_OK) {
@@ -641,44 +662,27 @@ PrefsStore::Values PrefsStore::salvage() const {
                 while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
                     std::string key;
                     int value = 0;
-                    if (readIntRow(st.s, 0, key, value)) got[key] = value;
+                    if (readIntRow(st.s, 0, key, value)) got.values[key] = value;
                 }
+            }
+            // The outbox too, so the events of the cakes kept stay with them.
+            Stmt ev(db, "SELECT id, at, fields FROM analytics WHERE typeof(id) = 'integer'");
+            if (ev.rc == SQLITE_OK) {
+                while (sqlite3_step(ev.s) == SQLITE_ROW && got.events.size() < kMaxSalvagedEvents)
+                    got.events.push_back({sqlite3_column_int64(ev.s, 0), sqlite3_column_double(ev.s, 1), ev.text(2)});
             }
         }
         sqlite3_close(db);
-        if (got.size() > best.size() || (rc == SQLITE_DONE && !got.empty())) best = std::move(got);
-        if (rc == SQLITE_DONE && !best.empty()) break;
+        const bool whole = rc == SQLITE_DONE;
+        if (got.values.size() > best.values.size() || (whole && !got.values.empty() && !bestWhole)) {
+            best = std::move(got);
+            bestWhole = whole;
+        } else if (best.events.empty()) {
+            best.events = std::move(got.events);
+        }
+        if (whole && !best.values.empty()) break;
     }
     return best;
-}
-
-bool PrefsStore::moveAside(std::string& dest, std::string& err) const {
-    static const char* sidecars[] = {"-wal", "-shm", "-journal"};
-    for (int n = 1;; ++n) {
-        if (n > 100000) {
-            err = "no free name";
-            return false;
-        }
-        dest = path_ + ".damaged-" + std::to_string(n);
-        bool taken = pathExists(dest);
-        for (const char* s : sidecars) taken = taken || pathExists(dest + s);
-        if (!taken) break;
-    }
-    if (std::rename(path_.c_str(), dest.c_str()) != 0) {
-        err = std::strerror(errno);
-        return false;
-    }
-    // The -wal must go with its file: left behind, it would be replayed into
-    // the fresh store.
-    for (const char* s : sidecars) {
-        std::string from = path_ + s;
-        if (!pathExists(from)) continue;
-        if (std::rename(from.c_str(), (dest + s).c_str()) != 0 && std::remove(from.c_str()) != 0) {
-            err = from + ": " + std::strerror(errno);
-            return false;
-        }
-    }
-    return true;
 }
 
 int PrefsStore::GetInt(const std::string& key, int def) const {

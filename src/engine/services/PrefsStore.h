@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "engine/services/FolderLock.h"
+#include "engine/services/StoreRecovery.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -163,8 +164,7 @@ private:
     Attempt readContents(sqlite3* db, Values& into, bool& hasPrefs, bool& hasAnalytics);
     Attempt failure(sqlite3* db, int rc, Phase phase, const std::string& what) const;
     bool loadReadOnly(Values& into, std::string& reason);
-    Values salvage() const;
-    bool moveAside(std::string& dest, std::string& err) const;
+    storefile::Salvage salvage() const;
     void detach();
     bool useRollbackJournal();
     void apply(const Change& c);

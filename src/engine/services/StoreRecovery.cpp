@@ -1,0 +1,315 @@
+#include "engine/services/StoreRecovery.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/core/RegularFile.h"
+
+namespace cb::storefile {
+
+namespace {
+
+const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
+
+bool exists(const std::string& p) {
+    struct stat st;
+    return ::lstat(p.c_str(), &st) == 0;
+}
+
+long long sizeOf(const std::string& p) {
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+}
+
+std::string folderOf(const std::string& path) {
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+// Up to `n` bytes from `offset`; fewer when the file is shorter or no file.
+std::string readAt(const std::string& path, long long offset, size_t n) {
+    std::string err;
+    int fd = openRegularFile(path, O_RDONLY, err);
+    if (fd < 0) return {};
+    std::string out(n, '\0');
+    size_t got = 0;
+    while (got < n) {
+        const ssize_t r = ::pread(fd, out.data() + got, n - got, static_cast<off_t>(offset + got));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        got += static_cast<size_t>(r);
+    }
+    ::close(fd);
+    out.resize(got);
+    return out;
+}
+
+uint32_t be32(const std::string& b, size_t at) {
+    return (uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) |
+           (uint32_t(uint8_t(b[at + 2])) << 8) | uint32_t(uint8_t(b[at + 3]));
+}
+
+bool syncFile(const std::string& path) {
+    std::string err;
+    int fd = openRegularFile(path, O_RDONLY, err);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool copyFile(const std::string& from, const std::string& to, std::string& err) {
+    std::string bytes;
+    // A store is small; its -wal is cut back to 64 KB after each checkpoint.
+    if (!readRegularFile(from, 256u << 20, bytes, err)) return false;
+    int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        err = to + ": " + std::strerror(errno);
+        return false;
+    }
+    size_t off = 0;
+    while (off < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + off, bytes.size() - off);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        off += static_cast<size_t>(n);
+    }
+    const bool ok = off == bytes.size() && ::fsync(fd) == 0;
+    if (!ok) err = to + ": " + std::strerror(errno ? errno : EIO);
+    ::close(fd);
+    if (!ok) ::unlink(to.c_str());
+    return ok;
+}
+
+// A second name for the damaged file, or a copy where there are no links.
+bool keepCopy(const std::string& from, const std::string& to, std::string& err) {
+    if (::link(from.c_str(), to.c_str()) == 0) return true;
+    return copyFile(from, to, err);
+}
+
+struct DbHeader {
+    bool valid = false;
+    uint32_t pageSize = 0;
+    bool walMode = false;
+    uint32_t changeCounter = 0;
+};
+
+DbHeader readDbHeader(const std::string& path) {
+    DbHeader h;
+    const std::string b = readAt(path, 0, 100);
+    if (b.size() < 100 || b.compare(0, 16, std::string("SQLite format 3\0", 16)) != 0) return h;
+    const uint32_t ps = (uint32_t(uint8_t(b[16])) << 8) | uint8_t(b[17]);
+    h.pageSize = ps == 1 ? 65536 : ps;
+    h.walMode = b[18] == 2 && b[19] == 2;
+    h.changeCounter = be32(b, 24);
+    h.valid = h.pageSize >= 512 && (h.pageSize & (h.pageSize - 1)) == 0;
+    return h;
+}
+
+// Why a -wal beside a store is not the store's own, or empty when it may be.
+std::string foreignWal(const std::string& path, const DbHeader& db) {
+    const std::string wal = path + "-wal";
+    const std::string h = readAt(wal, 0, 32);
+    if (h.size() < 32) return {};  // no frames: nothing to replay
+    const uint32_t magic = be32(h, 0);
+    if (magic != 0x377f0682 && magic != 0x377f0683) return {};  // sqlite ignores it
+    const uint32_t pageSize = be32(h, 8);
+    if (sizeOf(wal) < 32 + 24 + static_cast<long long>(pageSize)) return {};
+    if (!db.valid) return "the store beside it is empty";
+    if (pageSize != db.pageSize) return "its page size differs from the store's";
+    // A store makes its -wal only once its header says so.
+    if (!db.walMode) return "the store does not keep a -wal";
+    // The index a killed game leaves names the salts of its -wal. (Without an
+    // index nothing tells: sqlite itself leaves a -wal alone when a full disk
+    // stops the checkpoint of its close.)
+    const std::string shm = readAt(path + "-shm", 0, 96);
+    const bool indexed = shm.size() >= 96 && shm[12] != 0 && shm.compare(0, 48, shm, 48, 48) == 0;
+    if (indexed && shm.compare(32, 8, h, 16, 8) != 0) return "it is not the -wal that the store's index describes";
+    return {};
+}
+
+// Why a hot -journal beside a store is not the store's own, or empty.
+std::string foreignJournal(const std::string& path, const DbHeader& db) {
+    const std::string journal = path + "-journal";
+    const std::string h = readAt(journal, 0, 28);
+    static const char kMagic[] = "\xd9\xd5\x05\xf9\x20\xa1\x63\xd7";
+    if (h.size() < 28 || h.compare(0, 8, kMagic, 8) != 0) return {};  // not hot
+    if (!db.valid) return "the store beside it is empty";
+    const uint32_t pageSize = be32(h, 24), sector = be32(h, 20);
+    if (pageSize != db.pageSize) return "its page size differs from the store's";
+    if (sector < 512 || sector > 65536) return {};
+    // Every write of a rollback-journal store changes page 1's change counter,
+    // and the journal keeps page 1 as it was: one step behind the store, or
+    // level with it when the kill came before page 1 was written. A journal
+    // without page 1 was killed before the commit began, when nothing of it
+    // had reached the store's file: rolling it back could only bring in
+    // someone else's pages.
+    const long long size = sizeOf(journal);
+    const long long record = 8 + static_cast<long long>(pageSize);
+    for (long long at = sector, n = 0; at + record <= size && n < 100000; at += record, ++n) {
+        const std::string r = readAt(journal, at, 4 + 28);
+        if (r.size() < 32) break;
+        if (be32(r, 0) != 1) continue;
+        const uint32_t was = be32(r, 4 + 24);
+        if (was != db.changeCounter && was + 1 != db.changeCounter) return "it was written for another database";
+        return {};
+    }
+    return "it holds no page of the store's own";
+}
+
+std::string freeName(const std::string& base) {
+    for (int n = 1; n <= 100000; ++n) {
+        std::string name = base + std::to_string(n);
+        bool taken = exists(name);
+        for (const char* c : kCompanions) taken = taken || exists(name + c);
+        if (!taken) return name;
+    }
+    return {};
+}
+
+}  // namespace
+
+void syncFolder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool writeStore(const std::string& file, const Salvage& s, int schemaVersion, std::string& err) {
+    for (const char* c : {"", "-journal", "-wal", "-shm"}) ::unlink((file + c).c_str());
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](const char* what) {
+        err = std::string(what) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close(db);
+        for (const char* c : {"", "-journal"}) ::unlink((file + c).c_str());
+        return false;
+    };
+    if (rc != SQLITE_OK) return fail("creating the salvaged store");
+    // A rollback journal: nothing is left beside the file once it commits.
+    std::string sql = "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; BEGIN IMMEDIATE;"
+                      "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                      "CREATE TABLE analytics(id INTEGER PRIMARY KEY, at REAL, fields TEXT);"
+                      "PRAGMA user_version=" +
+                      std::to_string(schemaVersion) + ";";
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return fail("creating tables");
+    sqlite3_stmt* put = nullptr;
+    if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)", -1, &put, nullptr) !=
+        SQLITE_OK)
+        return fail("preparing");
+    for (const auto& [k, v] : s.values) {
+        sqlite3_bind_text(put, 1, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
+        sqlite3_bind_int(put, 2, v);
+        rc = sqlite3_step(put);
+        sqlite3_reset(put);
+        if (rc != SQLITE_DONE) break;
+    }
+    sqlite3_finalize(put);
+    if (rc != SQLITE_DONE && !s.values.empty()) return fail("writing prefs");
+    sqlite3_stmt* ev = nullptr;
+    if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO analytics(id, at, fields) VALUES(?1, ?2, ?3)", -1, &ev,
+                           nullptr) != SQLITE_OK)
+        return fail("preparing");
+    rc = SQLITE_DONE;
+    for (const auto& e : s.events) {
+        sqlite3_bind_int64(ev, 1, e.id);
+        sqlite3_bind_double(ev, 2, e.at);
+        sqlite3_bind_text(ev, 3, e.fields.data(), static_cast<int>(e.fields.size()), SQLITE_STATIC);
+        rc = sqlite3_step(ev);
+        sqlite3_reset(ev);
+        if (rc != SQLITE_DONE) break;
+    }
+    sqlite3_finalize(ev);
+    if (rc != SQLITE_DONE) return fail("writing analytics");
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("committing");
+    if (sqlite3_close(db) != SQLITE_OK) {
+        db = nullptr;
+        return fail("closing");
+    }
+    db = nullptr;
+    if (exists(file + "-journal") || !syncFile(file)) {
+        err = "syncing the salvaged store";
+        ::unlink(file.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool replaceDamaged(const std::string& path, const std::string& salvaged, std::string& dest, std::string& err) {
+    dest = freeName(path + ".damaged-");
+    if (dest.empty()) {
+        err = "no free name to keep it under";
+        return false;
+    }
+    const std::string folder = folderOf(path);
+    if (probeFile(path) == FileKind::Folder) {
+        // Nothing to keep in a folder, and a file cannot be renamed over one.
+        if (std::rename(path.c_str(), dest.c_str()) != 0 || std::rename(salvaged.c_str(), path.c_str()) != 0) {
+            err = std::strerror(errno);
+            return false;
+        }
+        syncFolder(folder);
+        return true;
+    }
+    for (const char* c : {"", "-wal", "-journal"}) {
+        if (!exists(path + c)) continue;
+        if (!keepCopy(path + c, dest + c, err)) {
+            for (const char* d : {"", "-wal", "-journal"}) ::unlink((dest + d).c_str());
+            return false;
+        }
+    }
+    syncFolder(folder);
+    // The moment the salvage takes the store's place. Until here a restart
+    // finds the damaged file and salvages again; after it, the salvage, and
+    // the damaged -wal beside it is set aside at the next start (a store in
+    // rollback-journal mode has no -wal of its own).
+    if (std::rename(salvaged.c_str(), path.c_str()) != 0) {
+        err = std::strerror(errno);
+        return false;
+    }
+    syncFolder(folder);
+    for (const char* c : kCompanions) ::unlink((path + c).c_str());
+    syncFolder(folder);
+    return true;
+}
+
+std::vector<std::string> setAsideForeignCompanions(const std::string& path, std::string& err) {
+    std::vector<std::string> said;
+    err.clear();
+    if (probeFile(path) == FileKind::Other) return said;  // the store itself is refused
+    const DbHeader db = readDbHeader(path);
+    struct {
+        const char* suffix;
+        std::string (*foreign)(const std::string&, const DbHeader&);
+    } checks[] = {{"-wal", foreignWal}, {"-journal", foreignJournal}};
+    for (const auto& c : checks) {
+        const std::string file = path + c.suffix;
+        std::string kind;
+        const FileKind k = probeFile(file, &kind);
+        if (k == FileKind::Missing) continue;
+        std::string why = k == FileKind::Regular ? c.foreign(path, db) : "it is " + kind + ", not a regular file";
+        if (why.empty()) continue;
+        const std::string to = freeName(file + ".foreign-");
+        if (to.empty() || std::rename(file.c_str(), to.c_str()) != 0) {
+            err = file + " is not the store's own (" + why + ") and could not be moved aside (" +
+                  (to.empty() ? "no free name" : std::strerror(errno)) + ")";
+            return said;
+        }
+        // The index of a -wal that went is of no use to anyone.
+        if (std::string(c.suffix) == "-wal") ::unlink((path + "-shm").c_str());
+        said.push_back(file + " is not the store's own (" + why + "); moved it to " + to + " instead of replaying it");
+    }
+    if (!said.empty()) syncFolder(folderOf(path));
+    return said;
+}
+
+}  // namespace cb::storefile

@@ -1,0 +1,46 @@
+#pragma once
+// The file side of recovering a damaged progress store, made so that a kill
+// at any moment loses nothing: the salvage is written whole under another
+// name, and one rename puts it in place of the damaged file, which until then
+// stays where the next start looks (and salvages again). Copies of the
+// damaged file and its companions are kept under ".damaged-N" names.
+//
+// Also the check of the companions a start finds beside the store: a -wal or
+// hot -journal that is not the store's own (another database's, a planted
+// one, one left over from a recovery) is set aside instead of replayed.
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace cb::storefile {
+
+struct Salvage {
+    struct Event {
+        long long id;
+        double at;
+        std::string fields;
+    };
+    std::unordered_map<std::string, int> values;
+    std::vector<Event> events;
+};
+
+/// Writes `s` as a whole store at `file` (tables prefs and analytics, a
+/// rollback journal, synced to the disk). Anything at `file` before is
+/// replaced. False with `err` on failure; nothing is left at `file` then.
+bool writeStore(const std::string& file, const Salvage& s, int schemaVersion, std::string& err);
+
+/// Keeps a copy of the damaged `path` and its companions at `dest`
+/// (path.damaged-N, hard links where the file system has them), renames
+/// `salvaged` over `path`, syncs the folder, then removes the damaged
+/// companions. A folder in the store's place is moved to `dest` instead.
+bool replaceDamaged(const std::string& path, const std::string& salvaged, std::string& dest, std::string& err);
+
+/// Sets aside a -wal or -journal beside `path` that does not belong to it;
+/// returns one line per file set aside (what it was and where it went) and,
+/// in `err`, why one that should go could not.
+std::vector<std::string> setAsideForeignCompanions(const std::string& path, std::string& err);
+
+/// Syncs a folder's entries to the disk (best effort).
+void syncFolder(const std::string& folder);
+
+}  // namespace cb::storefile
