@@ -129,6 +129,7 @@ struct DamageCase {
     std::function<void(const std::string& path)> make;
     bool isFile = true;  // compare the moved file's bytes with what was there
     std::vector<std::string> salvaged = {};  // keys the fresh store starts with
+    size_t fromPages = 0;  // or at least this many of writeBigStore's, each with its own value
 };
 
 TEST(PrefsStore, MovesADamagedFileAsideAndStartsFresh) {
@@ -143,14 +144,16 @@ TEST(PrefsStore, MovesADamagedFileAsideAndStartsFresh) {
          [](const std::string& p) {
              writeBigStore(p);
              std::filesystem::resize_file(p, std::filesystem::file_size(p) / 2);
-         }},
+         },
+         true, {}, 150},
         {"corrupted page",
          [](const std::string& p) {
              writeBigStore(p);
              std::string b = readBytes(p);
              for (size_t i = 4096 + 8; i < 4096 + 2048; ++i) b[i] = '\xA5';
              writeBytes(p, b);
-         }},
+         },
+         true, {}, 350},
         {"prefs with other columns",
          [](const std::string& p) { RawDb(p).exec("CREATE TABLE prefs(name TEXT, data BLOB); INSERT INTO prefs VALUES('x', 1)"); }},
         {"prefs without a primary key",
@@ -174,7 +177,13 @@ TEST(PrefsStore, MovesADamagedFileAsideAndStartsFresh) {
             auto s = PrefsStore::openFile(path);
             EXPECT_EQ(warningsWith(cap, {path + " is damaged", "moved it to " + aside}), 1);
             EXPECT_TRUE(s->isPersistent());
-            EXPECT_EQ(s->keys(), c.salvaged);
+            if (c.fromPages == 0) {
+                EXPECT_EQ(s->keys(), c.salvaged);
+            } else {
+                EXPECT_GE(s->keys().size(), c.fromPages) << "rows the pages still hold are salvaged";
+                for (const std::string& k : s->keys())
+                    EXPECT_EQ(std::to_string(s->GetInt(k)), k.substr(k.rfind(' ') + 1)) << k;
+            }
             s->SetInt("Levels", 2);
         }
         ASSERT_TRUE(std::filesystem::exists(aside));

@@ -649,11 +649,11 @@ storefile::Salvage PrefsStore::salvage() const {
     // Row by row, as far as the pages hold: first with the -wal (newest),
     // then the main file alone.
     storefile::Salvage best;
-    bool bestWhole = false;
+    bool bestWhole = false, outboxWhole = false;
     for (const char* query : {"mode=ro", "immutable=1"}) {
         sqlite3* db = nullptr;
         storefile::Salvage got;
-        int rc = SQLITE_ERROR;
+        int rc = SQLITE_ERROR, evRc = SQLITE_ERROR;
         if (sqlite3_open_v2(uriFor(path_, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
             SQLITE_OK) {
             sqlite3_busy_timeout(db, kBusyTimeoutMs);
@@ -668,12 +668,13 @@ storefile::Salvage PrefsStore::salvage() const {
             // The outbox too, so the events of the cakes kept stay with them.
             Stmt ev(db, "SELECT id, at, fields FROM analytics WHERE typeof(id) = 'integer'");
             if (ev.rc == SQLITE_OK) {
-                while (sqlite3_step(ev.s) == SQLITE_ROW && got.events.size() < kMaxSalvagedEvents)
+                while ((evRc = sqlite3_step(ev.s)) == SQLITE_ROW && got.events.size() < kMaxSalvagedEvents)
                     got.events.push_back({sqlite3_column_int64(ev.s, 0), sqlite3_column_double(ev.s, 1), ev.text(2)});
             }
         }
         sqlite3_close(db);
         const bool whole = rc == SQLITE_DONE;
+        outboxWhole = outboxWhole || evRc == SQLITE_DONE;
         if (got.values.size() > best.values.size() || (whole && !got.values.empty() && !bestWhole)) {
             best = std::move(got);
             bestWhole = whole;
@@ -682,6 +683,8 @@ storefile::Salvage PrefsStore::salvage() const {
         }
         if (whole && !best.values.empty()) break;
     }
+    // What the tables no longer lead to may still lie in their pages.
+    if (!bestWhole || !outboxWhole) storefile::recoverFromPages(path_, best, kMaxSalvagedEvents);
     return best;
 }
 

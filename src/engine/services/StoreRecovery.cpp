@@ -5,13 +5,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "engine/core/RegularFile.h"
+
+#if defined(CB_HAVE_SQLITE_RECOVER)
+#include <sqlite3recover.h>
+#endif
 
 namespace cb::storefile {
 
@@ -175,7 +182,97 @@ std::string freeName(const std::string& base) {
     return {};
 }
 
+std::string uriEscaped(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string uri;
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri;
+}
+
 }  // namespace
+
+bool recoverFromPages(const std::string& path, Salvage& into, size_t maxEvents) {
+#if defined(CB_HAVE_SQLITE_RECOVER)
+    // The rows go to a database in memory, kept alive by this connection
+    // while the recovery writes into it through its own: nothing is written
+    // beside a store that may sit on a full disk.
+    const std::string memory = "file:cb-recovered-" + std::to_string(reinterpret_cast<uintptr_t>(&into)) +
+                               "?mode=memory&cache=shared";
+    sqlite3* out = nullptr;
+    if (sqlite3_open_v2(memory.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
+                        nullptr) != SQLITE_OK) {
+        sqlite3_close(out);
+        return false;
+    }
+    bool ran = false;
+    for (const char* query : {"?mode=ro", "?immutable=1"}) {
+        sqlite3* src = nullptr;
+        const std::string uri = "file:" + uriEscaped(path) + query;
+        if (sqlite3_open_v2(uri.c_str(), &src, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+            sqlite3_recover* r = sqlite3_recover_init(src, "main", memory.c_str());
+            if (r) {
+                sqlite3_recover_config(r, SQLITE_RECOVER_LOST_AND_FOUND, const_cast<char*>("lost_and_found"));
+                sqlite3_recover_run(r);
+                ran = sqlite3_recover_finish(r) == SQLITE_OK;
+            }
+        }
+        sqlite3_close(src);
+        if (ran) break;
+    }
+    auto each = [&](const char* sql, auto&& row) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(out, sql, -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW) row(st);
+        sqlite3_finalize(st);
+    };
+    auto text = [](sqlite3_stmt* st, int col) {
+        const unsigned char* t = sqlite3_column_text(st, col);
+        return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st, col)) : std::string();
+    };
+    auto value = [&](sqlite3_stmt* st) {
+        const sqlite3_int64 v = sqlite3_column_int64(st, 1);
+        if (v < INT32_MIN || v > INT32_MAX) return;
+        into.values.try_emplace(text(st, 0), static_cast<int>(v));
+    };
+    each("SELECT key, value FROM prefs WHERE typeof(key) = 'text' AND typeof(value) = 'integer'", value);
+    // Rows of table pages that no table leads to any more (index entries have
+    // no row id): a text and an integer is a prefs row; a row id, a number
+    // and a text, an outbox row.
+    each("SELECT c0, c1 FROM lost_and_found WHERE id IS NOT NULL AND nfield = 2 AND typeof(c0) = 'text' AND "
+         "typeof(c1) = 'integer'",
+         value);
+    std::vector<long long> have;
+    for (const auto& e : into.events) have.push_back(e.id);
+    std::sort(have.begin(), have.end());
+    auto event = [&](sqlite3_stmt* st) {
+        const long long id = sqlite3_column_int64(st, 0);
+        if (into.events.size() >= maxEvents || std::binary_search(have.begin(), have.end(), id)) return;
+        into.events.push_back({id, sqlite3_column_double(st, 1), text(st, 2)});
+    };
+    each("SELECT id, at, fields FROM analytics WHERE typeof(id) = 'integer' AND typeof(fields) = 'text'", event);
+    each("SELECT id, c1, c2 FROM lost_and_found WHERE id IS NOT NULL AND nfield = 3 AND c0 IS NULL AND "
+         "typeof(c2) = 'text'",
+         event);
+    std::sort(into.events.begin(), into.events.end(), [](const Salvage::Event& a, const Salvage::Event& b) {
+        return a.id < b.id;
+    });
+    sqlite3_close(out);
+    return ran;
+#else
+    (void)path;
+    (void)into;
+    (void)maxEvents;
+    return false;
+#endif
+}
 
 void syncFolder(const std::string& folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

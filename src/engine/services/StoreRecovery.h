@@ -24,6 +24,13 @@ struct Salvage {
     std::vector<Event> events;
 };
 
+/// Adds to `into` the prefs rows and outbox rows found in the pages of the
+/// store at `path` (with its -wal) that `into` does not hold yet: rows of
+/// tables whose schema or b-tree can no longer be read, and rows of pages no
+/// table leads to (a prefs row is a text key and an integer value). Reads
+/// only; false where this build has no page reader.
+bool recoverFromPages(const std::string& path, Salvage& into, size_t maxEvents);
+
 /// Writes `s` as a whole store at `file` (tables prefs and analytics, a
 /// rollback journal, synced to the disk). Anything at `file` before is
 /// replaced. False with `err` on failure; nothing is left at `file` then.
