@@ -22,7 +22,7 @@
 #include "engine/render/internal/SdlRenderer.h"
 #include "engine/scene/World.h"
 #include "game/GameComponents.h"
-#include "game/flow/CrossScene.h"
+#include "game/station/CrossScene.h"
 #include "game/flow/LevelMenager.h"
 
 namespace {

@@ -30,7 +30,7 @@
 #include "engine/services/local/LocalReviewPrompt.h"
 #include "game/GameConfig.h"
 #include "game/corner/PlayTime.h"
-#include "game/flow/CrossScene.h"
+#include "game/station/CrossScene.h"
 #include "game/flow/LevelMenager.h"
 #include "support/Harness.h"
 

@@ -13,7 +13,7 @@
 #include "game/helpers/HintIndicators.h"
 #include "game/helpers/NameValueTween.h"
 #include "game/helpers/OnDown.h"
-#include "game/helpers/StationMotion.h"
+#include "game/station/StationMotion.h"
 #include "support/Harness.h"
 
 using cb::Vec3;

@@ -21,7 +21,7 @@
 #include "engine/scene/World.h"
 #include "game/GameComponents.h"
 #include "game/doll/DollDressShape.h"
-#include "game/flow/CrossScene.h"
+#include "game/station/CrossScene.h"
 
 using namespace cb;
 

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/ImagePreload.h"
 #include "engine/services/PictureAlbum.h"
-#include "game/helpers/GameServices.h"
+#include "game/station/GameServices.h"
 
 using namespace cb;
 using namespace game;

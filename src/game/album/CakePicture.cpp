@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/PictureAlbum.h"
-#include "game/helpers/GameServices.h"
+#include "game/station/GameServices.h"
 
 namespace game {
 

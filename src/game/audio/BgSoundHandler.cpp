@@ -1,8 +1,8 @@
 #include "game/audio/BgSoundHandler.h"
 
 #include "engine/core/Log.h"
-#include "game/flow/CrossScene.h"
-#include "game/helpers/GameServices.h"
+#include "game/station/CrossScene.h"
+#include "game/station/GameServices.h"
 
 using namespace game;
 

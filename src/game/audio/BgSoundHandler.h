@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class BgSoundHandler : public game::GameComponent {
 public:

@@ -1,7 +1,7 @@
 #include "game/audio/Sound_Effect.h"
 
 #include "engine/core/Log.h"
-#include "game/helpers/GameServices.h"
+#include "game/station/GameServices.h"
 
 using namespace cb;
 using namespace game;

@@ -8,7 +8,7 @@
 #include "engine/core/AssetTypes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class Sound_Effect : public game::GameComponent {
 public:

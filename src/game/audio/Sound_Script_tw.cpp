@@ -3,7 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "game/ProgressKeys.h"
 #include "game/audio/Sound_Effect.h"
-#include "game/helpers/GameServices.h"
+#include "game/station/GameServices.h"
 
 using namespace game;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The pair of sound switch buttons: one shown while sound is on (press to
 // mute), one while it is off (press to unmute).
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class Sound_Script_tw : public game::GameComponent {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 // Lets a sound (usually music) come in two seconds after its scene starts.
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class Sound_Volume : public game::GameComponent {
 public:

@@ -6,7 +6,7 @@
 #include "engine/event/Event.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class OnDown;
 

@@ -1,8 +1,8 @@
 #include "game/batter/StainerController.h"
 
 #include "engine/physics/Collider2D.h"
-#include "game/helpers/GameServices.h"
-#include "game/helpers/StationMotion.h"
+#include "game/station/GameServices.h"
+#include "game/station/StationMotion.h"
 
 using namespace cb;
 using namespace game;

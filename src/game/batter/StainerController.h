@@ -7,7 +7,7 @@
 #include "engine/event/Event.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/UI.h"
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class StainerController : public game::GameComponent {
 public:

@@ -6,7 +6,7 @@
 #include "engine/event/Event.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class SugarController : public game::GameComponent {
 public:

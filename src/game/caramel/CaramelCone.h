@@ -4,7 +4,7 @@
 // gives a little pulse and hops off to the batter scene.
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider2D.h"
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class CaramelCone : public game::GameComponent {
 public:

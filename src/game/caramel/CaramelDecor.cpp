@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "game/ProgressKeys.h"
-#include "game/helpers/CakeFinish.h"
-#include "game/helpers/GameServices.h"
-#include "game/helpers/StationMotion.h"
+#include "game/flow/CakeFinish.h"
+#include "game/station/GameServices.h"
+#include "game/station/StationMotion.h"
 
 using namespace cb;
 using namespace game;

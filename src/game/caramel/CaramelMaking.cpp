@@ -1,8 +1,8 @@
 #include "game/caramel/CaramelMaking.h"
 
-#include "game/helpers/ContinuousBuzz.h"
-#include "game/helpers/GameServices.h"
-#include "game/helpers/StationMotion.h"
+#include "game/station/ContinuousBuzz.h"
+#include "game/station/GameServices.h"
+#include "game/station/StationMotion.h"
 
 using namespace cb;
 using namespace game;

@@ -10,7 +10,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class CaramelMaking : public game::GameComponent {
 public:

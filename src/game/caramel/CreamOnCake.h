@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 #include "game/helpers/CreamKnifeTool.h"
 
 class CreamOnCake : public game::GameComponent {

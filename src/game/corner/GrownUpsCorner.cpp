@@ -8,7 +8,7 @@
 #include "game/assist/AssistMode.h"
 #include "game/corner/AlbumExport.h"
 #include "game/corner/PlayTime.h"
-#include "game/helpers/GameServices.h"
+#include "game/station/GameServices.h"
 #include "game/settings/CalmPlay.h"
 #include "game/settings/GrownUpsGate.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/render/UI.h"
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class GrownUpsCorner : public game::GameComponent {
 public:

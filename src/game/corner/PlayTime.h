@@ -5,7 +5,7 @@
 // or trip home opens the sleepy kitchen instead, which closes the game to a
 // rest screen that only the grown-ups' gate opens. Resting is stored, so a
 // restart comes back to the rest screen; the progress is the store's as ever.
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 namespace game {
 

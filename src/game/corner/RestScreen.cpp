@@ -2,7 +2,7 @@
 
 #include "game/ProgressKeys.h"
 #include "game/corner/PlayTime.h"
-#include "game/helpers/GameServices.h"
+#include "game/station/GameServices.h"
 #include "game/settings/GrownUpsGate.h"
 
 void RestScreen::GrownUps() {

@@ -1,7 +1,7 @@
 #pragma once
 // Where the game rests once the play time is over: a quiet picture and
 // nothing to press but the grown-ups' button, whose gate opens play again.
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class RestScreen : public game::GameComponent {
 public:

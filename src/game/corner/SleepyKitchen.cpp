@@ -2,7 +2,7 @@
 
 #include "engine/tween/TweenManager.h"
 #include "game/corner/PlayTime.h"
-#include "game/helpers/GameServices.h"
+#include "game/station/GameServices.h"
 
 using namespace cb;
 

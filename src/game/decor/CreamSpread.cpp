@@ -1,7 +1,7 @@
 #include "game/decor/CreamSpread.h"
 
-#include "game/helpers/GameServices.h"
-#include "game/helpers/StationMotion.h"
+#include "game/station/GameServices.h"
+#include "game/station/StationMotion.h"
 
 using namespace cb;
 using namespace game;

@@ -6,7 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/event/Event.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class CreamSpread : public game::GameComponent {
 public:

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "game/flow/CrossScene.h"
+#include "game/station/CrossScene.h"
 
 namespace doll {
 

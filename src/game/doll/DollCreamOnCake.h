@@ -4,7 +4,7 @@
 // for the child to spread cream with. The paint-to-fill surface over the cake
 // calls OnComplete once the cake is covered: the knife leaves, a second cake
 // drops on top, the plate leaves and the cutting stage is shown.
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 #include "game/helpers/CreamKnifeTool.h"
 
 class DollCreamOnCake : public game::GameComponent {

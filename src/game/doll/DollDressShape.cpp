@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "game/doll/DollColour.h"
-#include "game/helpers/GameServices.h"
-#include "game/helpers/StationMotion.h"
+#include "game/station/GameServices.h"
+#include "game/station/StationMotion.h"
 
 using namespace cb;
 using namespace game;

@@ -11,7 +11,7 @@
 #include "engine/event/Event.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Animator.h"
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class DollDressShape : public game::GameComponent {
 public:

@@ -8,7 +8,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 #include "engine/tween/TweenManager.h"
 
 class PondantMake : public game::GameComponent {

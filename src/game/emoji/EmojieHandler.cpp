@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "game/emoji/PlayGif.h"
-#include "game/helpers/GameServices.h"
+#include "game/station/GameServices.h"
 
 void EmojieHandler::ShowEmojies(EmojiType emojiType, int count) {
     StartRoutine(InstentiateEmojies(emojiType, count));

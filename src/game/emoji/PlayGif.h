@@ -6,7 +6,7 @@
 
 #include "engine/core/AssetTypes.h"
 #include "engine/render/UI.h"
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class PlayGif : public game::GameComponent {
 public:

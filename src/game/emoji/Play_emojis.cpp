@@ -1,7 +1,7 @@
 #include "game/emoji/Play_emojis.h"
 
 #include "engine/core/Log.h"
-#include "game/helpers/GameServices.h"
+#include "game/station/GameServices.h"
 
 void Play_emojis::hideAll() {
     for (cb::GameObject* e : emoji)

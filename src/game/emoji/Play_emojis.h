@@ -3,7 +3,7 @@
 // pick every 2.5 s for as long as the object is active.
 #include <vector>
 
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class Play_emojis : public game::GameComponent {
 public:

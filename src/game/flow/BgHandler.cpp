@@ -1,6 +1,6 @@
 #include "game/flow/BgHandler.h"
 
-#include "game/flow/CrossScene.h"
+#include "game/station/CrossScene.h"
 
 void BgHandler::Start() {
     const std::string& AfterBakeScene = game::crossScene(world()).AfterBakeScene;

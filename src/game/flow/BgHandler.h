@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/render/SpriteRenderer.h"
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class BgHandler : public game::GameComponent {
 public:

@@ -2,8 +2,8 @@
 
 #include "game/ProgressKeys.h"
 #include "game/flow/LevelMenager.h"
-#include "game/flow/CrossScene.h"
-#include "game/helpers/GameServices.h"
+#include "game/station/CrossScene.h"
+#include "game/station/GameServices.h"
 
 using namespace game;
 

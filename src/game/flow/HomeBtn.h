@@ -3,7 +3,7 @@
 // loading screen, telling analytics the level was left.
 #include <string>
 
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class HomeBtn : public game::GameComponent {
 public:

@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "game/ProgressKeys.h"
-#include "game/flow/CrossScene.h"
-#include "game/helpers/GameServices.h"
+#include "game/station/CrossScene.h"
+#include "game/station/GameServices.h"
 
 using namespace cb;
 using namespace game;

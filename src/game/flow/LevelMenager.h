@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/render/UI.h"
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class LevelMenager : public game::GameComponent {
 public:

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "engine/input/Input.h"
-#include "game/helpers/GameServices.h"
+#include "game/station/GameServices.h"
 
 using namespace cb;
 using namespace game;

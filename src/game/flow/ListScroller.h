@@ -6,7 +6,7 @@
 // after the finger lifts. The content never scrolls past its ends, whatever
 // moves it (a tween included).
 #include "engine/render/UI.h"
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class ListScroller : public game::GameComponent {
 public:

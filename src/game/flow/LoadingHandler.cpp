@@ -3,8 +3,8 @@
 #include "engine/tween/Ease.h"
 #include "game/ProgressKeys.h"
 #include "game/flow/SceneFallback.h"
-#include "game/flow/CrossScene.h"
-#include "game/helpers/GameServices.h"
+#include "game/station/CrossScene.h"
+#include "game/station/GameServices.h"
 
 using namespace cb;
 using namespace game;

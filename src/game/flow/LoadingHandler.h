@@ -4,7 +4,7 @@
 // and a station has been played since launch.
 #include <vector>
 
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class LoadingHandler : public game::GameComponent {
 public:

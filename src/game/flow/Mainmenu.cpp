@@ -2,10 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "game/ProgressKeys.h"
-#include "game/flow/CrossScene.h"
+#include "game/station/CrossScene.h"
 #include "game/settings/StoredSwitches.h"
 #include "game/flow/LevelMenager.h"
-#include "game/helpers/GameServices.h"
+#include "game/station/GameServices.h"
 
 using namespace game;
 

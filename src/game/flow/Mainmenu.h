@@ -1,5 +1,5 @@
 #pragma once
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 /// The main menu: first-run settings, the stored sound setting, Play and the
 /// way to the selection screen.

@@ -1,6 +1,6 @@
 #include "game/flow/NextBtnDelay.h"
 
-#include "game/helpers/GameServices.h"
+#include "game/station/GameServices.h"
 
 using namespace cb;
 using namespace game;

@@ -1,7 +1,7 @@
 #pragma once
 // Lets a Next button pop in a moment after it appears, so the child first
 // sees the finished cake.
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class NextBtnDelay : public game::GameComponent {
 public:

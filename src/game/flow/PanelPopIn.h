@@ -5,7 +5,7 @@
 // end, to draw a child's eye (put buttons on a child: a held button sets its
 // own scale).
 #include "engine/event/Event.h"
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class PanelPopIn : public game::GameComponent {
 public:

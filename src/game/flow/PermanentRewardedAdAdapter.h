@@ -3,7 +3,7 @@
 // key: the lock is open once the key holds 1, whether the child watched the
 // ad or a finished cake wrote the key.
 #include "engine/event/Event.h"
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class PermanentRewardedAdAdapter : public game::GameComponent {
 public:

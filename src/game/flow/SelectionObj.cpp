@@ -3,9 +3,9 @@
 #include "engine/core/Log.h"
 #include "game/ProgressKeys.h"
 #include "game/audio/BgSoundHandler.h"
-#include "game/flow/CrossScene.h"
+#include "game/station/CrossScene.h"
 #include "game/flow/LevelMenager.h"
-#include "game/helpers/GameServices.h"
+#include "game/station/GameServices.h"
 
 using namespace cb;
 using namespace game;

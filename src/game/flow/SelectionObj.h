@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/render/UI.h"
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class BgSoundHandler;
 

@@ -1,8 +1,8 @@
 #include "game/flow/SplashObj.h"
 
 #include "game/ProgressKeys.h"
-#include "game/flow/CrossScene.h"
-#include "game/helpers/GameServices.h"
+#include "game/station/CrossScene.h"
+#include "game/station/GameServices.h"
 
 using namespace cb;
 using namespace game;

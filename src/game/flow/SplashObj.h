@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/render/UI.h"
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class SplashObj : public game::GameComponent {
 public:

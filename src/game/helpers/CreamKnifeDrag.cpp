@@ -1,7 +1,7 @@
 #include "game/helpers/CreamKnifeDrag.h"
 
 #include "engine/input/Input.h"
-#include "game/helpers/GameServices.h"
+#include "game/station/GameServices.h"
 
 void CreamKnifeDrag::Start() { startUp(); }
 

@@ -14,7 +14,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 #include "engine/tween/TweenManager.h"
 
 class CreamKnifeDrag : public game::GameComponent {

@@ -2,8 +2,8 @@
 
 #include "engine/scene/GameObject.h"
 #include "game/helpers/CreamKnifeDrag.h"
-#include "game/helpers/GameServices.h"
-#include "game/helpers/StationMotion.h"
+#include "game/station/GameServices.h"
+#include "game/station/StationMotion.h"
 
 namespace game {
 

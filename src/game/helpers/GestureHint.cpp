@@ -11,7 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Ease.h"
-#include "game/helpers/GameServices.h"
+#include "game/station/GameServices.h"
 #include "game/helpers/HintIndicators.h"
 
 using namespace cb;

@@ -25,7 +25,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 namespace cb {
 struct Sprite;

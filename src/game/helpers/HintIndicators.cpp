@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
-#include "game/helpers/GameServices.h"
+#include "game/station/GameServices.h"
 #include "game/helpers/NameValueTween.h"
 
 void LoopingIndicator::OnEnable() {

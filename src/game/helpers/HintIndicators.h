@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 #include "engine/tween/TweenManager.h"
 
 /// Base of the indicators: keeps their looping tweens and pauses them while

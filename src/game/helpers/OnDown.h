@@ -3,7 +3,7 @@
 // raises OnUp (wherever the finger is by then). Whether a press can happen is
 // the collider's business: stations enable it when the touch is due.
 #include "engine/event/Event.h"
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class OnDown : public game::GameComponent {
 public:

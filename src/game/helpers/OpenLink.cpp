@@ -1,7 +1,7 @@
 #include "game/helpers/OpenLink.h"
 
 #include "engine/core/Log.h"
-#include "game/helpers/GameServices.h"
+#include "game/station/GameServices.h"
 
 namespace game {
 

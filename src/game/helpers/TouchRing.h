@@ -3,7 +3,7 @@
 // the child sees at once that the glass heard the touch, also where nothing
 // else answers. It sits on the kept overlay canvas and never takes a press.
 #include "engine/render/UI.h"
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class TouchRing : public game::GameComponent {
 public:

@@ -1,8 +1,8 @@
 #include "game/oven/OvenBake.h"
 
-#include "game/flow/CrossScene.h"
-#include "game/helpers/ContinuousBuzz.h"
-#include "game/helpers/GameServices.h"
+#include "game/station/CrossScene.h"
+#include "game/station/ContinuousBuzz.h"
+#include "game/station/GameServices.h"
 
 using namespace cb;
 using namespace game;

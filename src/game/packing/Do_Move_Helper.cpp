@@ -1,6 +1,6 @@
 #include "game/packing/Do_Move_Helper.h"
 
-#include "game/helpers/GameServices.h"
+#include "game/station/GameServices.h"
 
 using namespace cb;
 

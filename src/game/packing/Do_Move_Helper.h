@@ -1,7 +1,7 @@
 #pragma once
 // Gives its object a delayed move to a local position, or an endless
 // back-and-forth drift between where it starts and that position.
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class Do_Move_Helper : public game::GameComponent {
 public:

@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "game/album/CakePicture.h"
-#include "game/helpers/GameServices.h"
+#include "game/station/GameServices.h"
 
 using namespace cb;
 using namespace game;

@@ -9,7 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/event/Event.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class Packing_Controller : public game::GameComponent {
 public:

@@ -4,7 +4,7 @@
 // the things to hide while packing.
 #include <vector>
 
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class Packing_SizeController : public game::GameComponent {
 public:

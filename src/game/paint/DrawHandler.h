@@ -10,7 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/event/Event.h"
 #include "engine/render/PaintMask.h"
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class DrawHandler : public game::GameComponent {
 public:

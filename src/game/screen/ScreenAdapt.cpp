@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/Services.h"
-#include "game/helpers/GameServices.h"
+#include "game/station/GameServices.h"
 
 namespace game {
 

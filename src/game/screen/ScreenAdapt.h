@@ -14,7 +14,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Camera.h"
 #include "engine/render/UI.h"
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 namespace game {
 /// The rounded aspect ratio of a screen (0 for a screen of no height).

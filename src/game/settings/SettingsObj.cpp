@@ -5,7 +5,7 @@
 #include "game/GameConfig.h"
 #include "game/ProgressKeys.h"
 #include "game/corner/GrownUpsCorner.h"
-#include "game/helpers/GameServices.h"
+#include "game/station/GameServices.h"
 #include "game/helpers/OpenLink.h"
 #include "game/settings/StoredSwitches.h"
 

@@ -2,7 +2,7 @@
 // The settings pop-up: sound and vibration switches, rate-the-game, the
 // privacy policy and the way to the grown-ups' corner. It keeps nothing itself: every showing reads the store.
 #include "engine/render/UI.h"
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class SettingsObj : public game::GameComponent {
 public:

@@ -5,8 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "game/helpers/GameServices.h"
-#include "game/helpers/StationMotion.h"
+#include "game/station/GameServices.h"
+#include "game/station/StationMotion.h"
 
 using namespace cb;
 using namespace game;

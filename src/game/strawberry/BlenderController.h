@@ -15,7 +15,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class BlenderController : public game::GameComponent {
 public:

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "game/helpers/GameServices.h"
-#include "game/helpers/StationMotion.h"
+#include "game/station/GameServices.h"
+#include "game/station/StationMotion.h"
 #include "game/strawberry/KnifeHandler.h"
 
 using namespace cb;

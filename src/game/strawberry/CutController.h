@@ -14,7 +14,7 @@
 #include "engine/core/Math.h"
 #include "engine/event/Event.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class KnifeHandler;
 

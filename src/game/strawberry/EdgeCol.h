@@ -3,7 +3,7 @@
 // named "EdgeCol" and is removed half a second later; anything else it
 // touches (the jar, other strawberries) leaves it be.
 #include "engine/event/Event.h"
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class EdgeCol : public game::GameComponent {
 public:

@@ -12,7 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"
 #include "game/ProgressKeys.h"
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"
 
 class StrawDecor : public game::GameComponent {
 public:

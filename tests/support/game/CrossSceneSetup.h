@@ -7,7 +7,7 @@
 #include <functional>
 #include <utility>
 
-#include "game/flow/CrossScene.h"
+#include "game/station/CrossScene.h"
 #include "support/Harness.h"
 
 using game::crossScene;

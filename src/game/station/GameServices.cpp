@@ -1,9 +1,9 @@
-#include "game/helpers/GameServices.h"
+#include "game/station/GameServices.h"
 
 #include <cassert>
 
 #include "game/ProgressKeys.h"
-#include "game/flow/CrossScene.h"
+#include "game/station/CrossScene.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
-#include "game/helpers/StationMotion.h"
+#include "game/station/StationMotion.h"
 
 #include "engine/core/Log.h"
 #include "engine/scene/Registry.h"
-#include "game/helpers/GameServices.h"
+#include "game/station/GameServices.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
-#include "game/helpers/ContinuousBuzz.h"
+#include "game/station/ContinuousBuzz.h"
 
-#include "game/helpers/GameServices.h"
+#include "game/station/GameServices.h"
 
 namespace game {
 

@@ -7,4 +7,4 @@
 #include "engine/services/PrefsStore.h"
 #include "engine/services/Services.h"
 #include "engine/tween/TweenManager.h"
-#include "game/helpers/GameComponent.h"
+#include "game/station/GameComponent.h"

@@ -1,10 +1,10 @@
-#include "game/helpers/CakeFinish.h"
+#include "game/flow/CakeFinish.h"
 
 #include "engine/core/Log.h"
-#include "game/flow/CrossScene.h"
+#include "game/station/CrossScene.h"
 #include "game/flow/LevelMenager.h"
-#include "game/helpers/GameServices.h"
-#include "game/helpers/StationMotion.h"
+#include "game/station/GameServices.h"
+#include "game/station/StationMotion.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/flow/CrossScene.h"
+#include "game/station/CrossScene.h"
 
 #include "engine/scene/World.h"
 
