@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <memory>
 #include <string>
 
@@ -63,6 +64,8 @@ struct Cake {
     int level;  // its index in the level table
     const char* line;
 };
+
+void PrintTo(const Cake& c, std::ostream* os) { *os << c.line; }
 
 class EveryCake : public NoStandIns, public testing::WithParamInterface<Cake> {};
 
