@@ -88,13 +88,16 @@ ProbeRun probe(const std::string& dir, const std::string& path, long killAt) {
         ::dup2(fds[1], 1);
         ::close(fds[0]);
         ::close(fds[1]);
+        // Under the sanitizers: the runtime need not come first when a shim is
+        // preloaded, and a leak check at each of some hundreds of exits only
+        // costs time (the store's own tests check its leaks).
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":verify_asan_link_order=0:detect_leaks=0").c_str(),
+                 1);
         if (killAt > 0) {
             ::setenv("LD_PRELOAD", CB_KILL_SHIM, 1);
             ::setenv("CB_KILL_DIR", dir.c_str(), 1);
             ::setenv("CB_KILL_AT", std::to_string(killAt).c_str(), 1);
-            // The sanitizer runtime need not come first when a shim is preloaded.
-            const char* asan = std::getenv("ASAN_OPTIONS");
-            ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":verify_asan_link_order=0").c_str(), 1);
         }
         if (int null = ::open("/dev/null", O_WRONLY); null >= 0) ::dup2(null, 2);
         ::execl(CB_STORE_PROBE, CB_STORE_PROBE, path.c_str(), static_cast<char*>(nullptr));
