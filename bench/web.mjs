@@ -99,12 +99,13 @@ async function watched(browser, address, { network = false, cpu = 1 } = {}) {
       // Tasks under 50 ms are not reported: then the longest is under 50.
       return tasks.filter(([start]) => start < t).reduce((m, [, d]) => Math.max(m, d), 50);
     },
-    // The worst of the frame that loads a scene and those of the half second after it.
+    // The worst frame from a second before a scene loads (its pictures may
+    // decode while the scene before plays on) to half a second after.
     worstSceneChange() {
       let worst = { ms: 0, scene: '' };
       for (const [at, scene] of w.scenes) {
         for (const [end, ms] of w.frames) {
-          if (end >= at && end - ms <= at + 500 && ms > worst.ms) worst = { ms, scene };
+          if (end >= at - 1000 && end - ms <= at + 500 && ms > worst.ms) worst = { ms, scene };
         }
       }
       return worst;

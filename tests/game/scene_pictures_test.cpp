@@ -112,6 +112,41 @@ TEST(ScenePictures, TheAnnouncedScenesPicturesAreReadyWhenItOpens) {
     log::setLevel(LogLevel::Info);
 }
 
+// Every scene change the game asks for (not only those a loading screen
+// announces) waits for the next scene's pictures, so the frame that opens it
+// and those after it decode none themselves.
+TEST(ScenePictures, AnAskedForSceneOpensWithItsPicturesDecoded) {
+    const Registry types = makeComponentRegistry();
+    log::setLevel(LogLevel::Error);
+    auto backend = headless(1280, 800);
+    ASSERT_TRUE(backend);
+    SdlRenderer& r = backend->renderer();
+    World::Options o;
+    o.registry = &types;
+    o.screenWidth = 1280;
+    o.screenHeight = 800;
+    World w(o);
+    w.setRenderer(&r);
+    ASSERT_TRUE(w.loadSceneNow("Splash"));
+    frames(w, 2);
+    for (const char* next : {"Mainmenu", "Selection", "OvenBake", "BatterMake"}) {
+        SCOPED_TRACE(next);
+        w.LoadScene(next);
+        int waited = 0;
+        while (w.activeSceneName() != next && waited < 200) {
+            frames(w, 1);
+            ++waited;
+        }
+        ASSERT_EQ(w.activeSceneName(), next);
+        for (int i = 0; i < 3; ++i) {
+            frames(w, 1);
+            EXPECT_EQ(r.stats().decodes, 0) << "frame " << i << " of the scene";
+        }
+        EXPECT_GT(r.stats().textures, 3);
+    }
+    log::setLevel(LogLevel::Info);
+}
+
 TEST(ScenePictures, TheLoadingScreenAnnouncesTheSceneItOpens) {
     const Registry types = makeComponentRegistry();
     World::Options o;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/MainLoop.h"
+#include "engine/render/ImagePreload.h"
 
 namespace cb {
 
@@ -17,6 +18,9 @@ void frame(void* arg) {
     const double start = emscripten_get_now();
     const bool more = loop->step();
     // The benchmark's frame times: kept only when the page asks for them.
+    // Pictures asked for ahead decode here, one a frame, there being no
+    // worker thread: the next scene opens with its pictures in.
+    ImagePreload::shared().decodeNext();
     EM_ASM({ if (Module.frameTimes) Module.frameTimes.push($0); }, emscripten_get_now() - start);
     if (more) return;
     emscripten_cancel_main_loop();

@@ -124,16 +124,14 @@ void ImagePreload::start(const std::vector<std::string>& files) {
 }
 
 void ImagePreload::start(const std::vector<PictureRequest>& pictures) {
-#if defined(CB_NO_THREADS)
-    // No worker to decode ahead: the renderer decodes each picture at its first draw.
-    (void)pictures;
-    return;
-#endif
     std::lock_guard lock(m_);
     for (const PictureRequest& p : pictures) {
         if (p.file.empty() || done_.count(p.file) || queued(p.file)) continue;
         queue_.push_back(p);
     }
+#if defined(CB_NO_THREADS)
+    return;  // decoded between frames (decodeNext), or at the first draw
+#endif
     if (queue_.empty()) return;
     if (!running_) {
         if (worker_.joinable()) worker_.join();  // a worker that ran dry earlier
@@ -166,7 +164,30 @@ void ImagePreload::work() {
     SDL_TLSCleanup();  // SDL keeps this thread's error text; a thread SDL did not start must free it
 }
 
+bool ImagePreload::decodeNext() {
+#if defined(CB_NO_THREADS)
+    if (queue_.empty()) return false;
+    const PictureRequest p = queue_.front();
+    queue_.pop_front();
+    std::string why;  // the renderer asks again and reports it
+    const MadePicture s = decode(p, withAlpha_, opaque_, why);
+    if (auto old = done_.find(p.file); old != done_.end()) freeSurface(old->second.surface);
+    done_[p.file] = s;
+    return true;
+#else
+    return false;
+#endif
+}
+
 MadePicture ImagePreload::take(const std::string& file) {
+#if defined(CB_NO_THREADS)
+    // Still queued: decoded now, as the worker would have been waited for.
+    while (queued(file)) {
+        auto it = std::find_if(queue_.begin(), queue_.end(), [&](const PictureRequest& q) { return q.file == file; });
+        std::rotate(queue_.begin(), it, it + 1);
+        decodeNext();
+    }
+#endif
     std::unique_lock lock(m_);
     cv_.wait(lock, [&] { return !queued(file) || stop_; });
     auto it = done_.find(file);
@@ -188,6 +209,10 @@ MadePicture ImagePreload::takeIfReady(const std::string& file, bool& waiting) {
 }
 
 void ImagePreload::waitIdle() {
+#if defined(CB_NO_THREADS)
+    while (decodeNext()) {
+    }
+#endif
     std::unique_lock lock(m_);
     cv_.wait(lock, [&] { return (queue_.empty() && busy_.empty()) || stop_; });
 }

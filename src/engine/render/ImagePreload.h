@@ -88,8 +88,18 @@ public:
             }
         }
     }
+    /// True while `file` is queued or decoding.
+    bool pending(const std::string& file) {
+        std::lock_guard lock(m_);
+        return queued(file);
+    }
     /// Waits until everything queued so far is decoded.
     void waitIdle();
+    /// Where there is no worker thread (the browser): decodes the next queued
+    /// picture here and now, for the main loop to call between frames, so a
+    /// scene's pictures decode a few per frame ahead of it instead of all on
+    /// its first frame. False when nothing was queued; always false with a worker.
+    bool decodeNext();
     /// Drops what was decoded and not taken; waits for the worker to stop.
     void clear();
 

@@ -49,6 +49,11 @@ public:
         (void)root;
         return nullptr;
     }
+    /// False while pictures of `scene`, asked for ahead, are still decoding.
+    virtual bool picturesReady(const std::string& scene) const {
+        (void)scene;
+        return true;
+    }
 };
 
 class World {
@@ -265,6 +270,7 @@ private:
     std::vector<Camera*> cameras_;  // enabled, in the order they were enabled
     int paintMasks_ = 0;
     bool reducedMotion_ = false;
+    int loadWaits_ = 0;  // frames a requested load has waited for its pictures
     std::vector<Component*> frameList_;  // reused each phase, no per-frame allocation
     uint64_t treeVersion_ = 0;
     uint64_t frameListVersion_ = ~uint64_t(0);  // the tree the list was gathered from

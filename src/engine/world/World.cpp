@@ -64,8 +64,12 @@ const Registry& World::registry() const { return assets_->types(); }
 
 void World::LoadScene(std::string name) {
     if (redirectLoad) name = redirectLoad(name);
+    // Its pictures decode ahead while this scene plays on; it opens once they
+    // are in, so its first frame decodes none (a loading screen said so earlier).
+    if (name != preparedScene_) prepareScene(name);
     pendingLoad_ = std::move(name);
     loadRequested_ = true;
+    loadWaits_ = 0;
 }
 
 bool World::loadSceneNow(const std::string& name) {
@@ -391,7 +395,9 @@ void World::frame(double rawDt) {
     audio_->update(clock_.unscaledDt());
     if (renderer_) renderer_->render(*this);  // 9
     flushDestroys();                          // 10
-    if (loadRequested_ && (!sceneReady || sceneReady(pendingLoad_))) {  // 11
+    // A load waits for its pictures 60 frames at most; past that they decode on its first frame.
+    const auto picturesIn = [&] { return !renderer_ || renderer_->picturesReady(pendingLoad_) || ++loadWaits_ > 60; };
+    if (loadRequested_ && (!sceneReady || sceneReady(pendingLoad_)) && picturesIn()) {  // 11
         loadRequested_ = false;
         applySceneLoad(pendingLoad_);
     }

@@ -461,6 +461,8 @@ void SdlRenderer::sceneChanged(World& world) {
 // Decodes the coming scene's pictures on the worker, at the size each was last
 // wanted on this screen, or the camera's estimate.
 void SdlRenderer::prepare(World& world, const std::string& scene) {
+    preparing_ = scene;
+    preparingFiles_.clear();
     std::vector<PictureRequest> ahead;
     const Estimate guess = fullSize_ ? Estimate{} : estimatedScales(world);
     for (const std::string& f : world.assets().spriteFilesOf(scene)) {
@@ -471,9 +473,17 @@ void SdlRenderer::prepare(World& world, const std::string& scene) {
             r.h = it->second.h;
             r.window = it->second.window;
         }
+        preparingFiles_.push_back(r.file);
         ahead.push_back(std::move(r));
     }
     ImagePreload::shared().start(ahead);
+}
+
+bool SdlRenderer::picturesReady(const std::string& scene) const {
+    if (scene != preparing_) return true;
+    for (const std::string& f : preparingFiles_)
+        if (ImagePreload::shared().pending(f)) return false;
+    return true;
 }
 
 // The draw of a picture that keeps only a part of itself, in that part's own

@@ -59,6 +59,7 @@ public:
     /// Draws into a target texture the size of the screen, then reads back
     /// just the rect the objects covered.
     SDL_Surface* drawObjects(World& world, GameObject& root) override;
+    bool picturesReady(const std::string& scene) const override;
 
     /// The pixels of what was last drawn (before present), as a new RGBA
     /// surface the caller frees with SDL_FreeSurface; null on failure.
@@ -178,6 +179,8 @@ private:
     long long frame_ = 0;
     unsigned long long generation_;
     std::unordered_map<std::string, Picture> pictures_;  // by file
+    std::string preparing_;                  // the scene whose pictures were asked for ahead
+    std::vector<std::string> preparingFiles_;  // and those of its files
     struct Learned {
         int w = 0, h = 0;
         PictureWindow window;
