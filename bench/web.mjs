@@ -103,7 +103,8 @@ async function watched(browser, address, { network = false, cpu = 1 } = {}) {
     // decode while the scene before plays on) to half a second after.
     worstSceneChange() {
       let worst = { ms: 0, scene: '' };
-      for (const [at, scene] of w.scenes) {
+      // The first scene opens at the start, which is no scene change.
+      for (const [at, scene] of w.scenes.slice(1)) {
         for (const [end, ms] of w.frames) {
           if (end >= at - 1000 && end - ms <= at + 500 && ms > worst.ms) worst = { ms, scene };
         }

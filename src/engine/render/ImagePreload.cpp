@@ -36,7 +36,8 @@ SDL_Surface* decodeWindow(SDL_Surface*& raw, uint32_t format, int fullW, int ful
     stretchSourceSpan(raw->w, fullW, win.x, win.w, sx0, sx1);
     stretchSourceSpan(raw->h, fullH, win.y, win.h, sy0, sy1);
     SDL_Surface* part = nullptr;
-    if (raw->format->BytesPerPixel >= 3 && !raw->format->palette) {
+    // Palette pictures (the shipped backdrops) are looked up as they are copied.
+    if (raw->format->BytesPerPixel >= 3 || (raw->format->palette && raw->format->BitsPerPixel == 8)) {
         const SDL_Rect from{sx0, sy0, sx1 - sx0, sy1 - sy0};
         part = SDL_CreateRGBSurfaceWithFormat(0, from.w, from.h, 32, format);
         if (part) {
