@@ -59,3 +59,14 @@ TEST(BatterEgg, KnockCrackBreakAndCompleteOnce) {
     EXPECT_EQ(h.services().vibration.requests, std::vector<int>{20}) << "the break does not buzz";
     EXPECT_TRUE(showing(h, "MakeProcess/SugarStation")) << "the scene brings in the sugar";
 }
+
+TEST(BatterEgg, WithoutItsRequiredBindingsItSaysSoOnceAndStaysPut) {
+    Harness h;
+    auto* egg = h.world().activeScene()->root().createChild("EggStation")->AddComponent<EggController>();
+    h.runFrames(2);
+    for (int i = 0; i < 3; ++i) egg->EggWork();  // a relay bound in a broken scene still calls
+    h.runFrames(2);
+    for (const char* field : {"Egg", "StartPos", "CrackPos", "OpenPos", "EggDown"})
+        EXPECT_EQ(h.log().count("EggController on EggStation: " + std::string(field) + " is not bound"), 1) << field;
+    EXPECT_TRUE(h.services().vibration.requests.empty());
+}

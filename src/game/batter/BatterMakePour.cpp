@@ -14,7 +14,7 @@ bool moves(const BatterMakePour& p) {
 }  // namespace
 
 void BatterMakePour::Start() {
-    if (!bindingsPresent(*this))
+    if (!bound())
         return;
     StartRoutine(Entry());
 }

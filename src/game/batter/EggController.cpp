@@ -8,8 +8,7 @@ using namespace cb;
 using namespace game;
 
 void EggController::Start() {
-    if (!bindingsPresent(*this))
-        return;
+    if (!bound()) return;
     StartRoutine(Entry());
 }
 
@@ -22,7 +21,7 @@ Routine EggController::Entry() {
 }
 
 void EggController::EggWork() {
-    if (!Egg || !CrackPos || !OpenPos || !EggDown) return;
+    if (!bound()) return;
     StartRoutine(EggWorking());
     show(EggIndi, false);
 }

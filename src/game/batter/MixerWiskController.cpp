@@ -18,7 +18,7 @@ void rock(GameObject& tool, float degrees) {
 }  // namespace
 
 void MixerWiskController::Start() {
-    bindingsPresent(*this);
+    checkBindings();
     show(Bar, true);
 }
 

@@ -8,7 +8,7 @@ using namespace cb;
 using namespace game;
 
 void StainerController::Start() {
-    if (!bindingsPresent(*this))
+    if (!bound())
         return;
     StartRoutine(Entry());
 }

@@ -13,7 +13,7 @@ bool moves(const SugarController& s) {
 }  // namespace
 
 void SugarController::Start() {
-    if (!bindingsPresent(*this))
+    if (!bound())
         return;
     StartRoutine(Entry());
 }

@@ -7,11 +7,11 @@ using namespace cb;
 using namespace game;
 
 void CaramelCone::Awake() {
-    bound_ = bindingsPresent(*this);
+    checkBindings();
 }
 
 void CaramelCone::Start() {
-    if (bound_) StartRoutine(Entry());
+    if (bound()) StartRoutine(Entry());
 }
 
 Routine CaramelCone::Entry() {
@@ -24,7 +24,7 @@ Routine CaramelCone::Entry() {
 }
 
 void CaramelCone::bowlClick() {
-    if (!bound_) return;
+    if (!bound()) return;
     show(BowlIndi, false);
     enable(BowlCol, false);
     StartRoutine(BowlWork());
@@ -54,7 +54,7 @@ Routine CaramelCone::BowlWork() {
 }
 
 void CaramelCone::ConeClick() {
-    if (!bound_) return;
+    if (!bound()) return;
     show(ConeIndi, false);
     enable(ConeCol, false);
     StartRoutine(ConeWork());

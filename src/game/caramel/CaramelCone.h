@@ -32,6 +32,4 @@ private:
     cb::Routine Entry();
     cb::Routine BowlWork();
     cb::Routine ConeWork();
-
-    bool bound_ = false;
 };

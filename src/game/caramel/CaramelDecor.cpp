@@ -23,7 +23,7 @@ void dress(SpriteRenderer* dab, const Sprite* pic, float seconds) {
 }  // namespace
 
 void CaramelDecor::Start() {
-    bindingsPresent(*this);
+    checkBindings();
     StartRoutine(Entry());
 }
 

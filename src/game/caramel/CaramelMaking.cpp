@@ -10,11 +10,11 @@ using namespace game;
 // Presses can arrive in the first frame, before Start, so the bindings are
 // checked when the scene wakes the station.
 void CaramelMaking::Awake() {
-    bound_ = bindingsPresent(*this);
+    checkBindings();
 }
 
 void CaramelMaking::OnStoveOn() {
-    if (!bound_) return;
+    if (!bound()) return;
     play(StoveBtnSound);
     enable(BtnCol, false);
     if (StoveBtn) StoveBtn->sprite = StoveOn;
@@ -41,7 +41,7 @@ Routine CaramelMaking::OnNextWork() {
 }
 
 void CaramelMaking::cheesePlate_Click() {
-    if (bound_) StartRoutine(cheesePlate_Work());
+    if (bound()) StartRoutine(cheesePlate_Work());
 }
 
 Routine CaramelMaking::cheesePlate_Work() {
@@ -79,7 +79,7 @@ Routine CaramelMaking::cheesePlate_Work() {
 }
 
 void CaramelMaking::SpectulaEnter() {
-    if (!bound_) return;
+    if (!bound()) return;
     show(Spectula, true);
     hopTo(*Spectula, *SpectulaPos, 0.5f, 1.1f);
     StartRoutine(SpectulaWork());
@@ -93,7 +93,7 @@ Routine CaramelMaking::SpectulaWork() {
 }
 
 void CaramelMaking::SpectulaDown() {
-    if (!bound_) return;
+    if (!bound()) return;
     // One buzz chain at a time, even when a press follows a release within a frame.
     StopRoutine(buzz_);
     StopVibrate = false;
@@ -116,7 +116,7 @@ void CaramelMaking::SpectulaDown() {
 }
 
 void CaramelMaking::SpectulaUp() {
-    if (!bound_) return;
+    if (!bound()) return;
     StopVibrate = true;
     Tw().pause(*CaramelSp);
     if (CaramelBar) Tw().pause(*CaramelBar);
@@ -165,7 +165,7 @@ Routine CaramelMaking::CaramelWork() {
 }
 
 void CaramelMaking::Pan2Click() {
-    if (!bound_) return;
+    if (!bound()) return;
     enable(frypan2, false);
     show(PanIndi, false);
     tipTo(*FryPan2, 60, 0.5f, Ease::InBounce);

@@ -74,7 +74,5 @@ private:
     cb::Routine SpectulaWork();
     cb::Routine CaramelWork();
     cb::Routine Pan2Work();
-
-    bool bound_ = false;
     cb::RoutineId buzz_{};
 };

@@ -8,11 +8,11 @@ using namespace cb;
 using namespace game;
 
 void CreamOnCake::Awake() {
-    bound_ = bindingsPresent(*this);
+    checkBindings();
 }
 
 void CreamOnCake::Start() {
-    if (bound_) StartRoutine(Entry());
+    if (bound()) StartRoutine(Entry());
 }
 
 Routine CreamOnCake::Entry() {
@@ -23,7 +23,7 @@ Routine CreamOnCake::Entry() {
 }
 
 void CreamOnCake::OnComplete() {
-    if (bound_ && tool_.covered(*Knife)) StartRoutine(OnNextScene());
+    if (bound() && tool_.covered(*Knife)) StartRoutine(OnNextScene());
 }
 
 Routine CreamOnCake::OnNextScene() {

@@ -27,7 +27,5 @@ public:
 private:
     cb::Routine Entry();
     cb::Routine OnNextScene();
-
-    bool bound_ = false;
     game::CreamKnifeTool tool_;
 };

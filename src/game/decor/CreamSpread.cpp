@@ -7,7 +7,7 @@ using namespace cb;
 using namespace game;
 
 void CreamSpread::Start() {
-    if (bindingsPresent(*this))
+    if (bound())
         StartRoutine(Spread());
 }
 

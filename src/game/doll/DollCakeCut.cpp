@@ -7,11 +7,11 @@ using namespace cb;
 using namespace game;
 
 void DollCakeCut::Awake() {
-    bound_ = bindingsPresent(*this);
+    checkBindings();
 }
 
 void DollCakeCut::Start() {
-    if (bound_) StartRoutine(Entry());
+    if (bound()) StartRoutine(Entry());
 }
 
 Routine DollCakeCut::Entry() {
@@ -28,7 +28,7 @@ Routine DollCakeCut::Entry() {
 }
 
 void DollCakeCut::KnifeOnDown() {
-    if (!bound_ || pressed_) return;
+    if (!bound() || pressed_) return;
     pressed_ = true;
     enable(KnifeCol, false);
     show(KnifeIndi, false);

@@ -29,7 +29,5 @@ public:
 private:
     cb::Routine Entry();
     cb::Routine KnifeWork();
-
-    bool bound_ = false;
     bool pressed_ = false;
 };

@@ -8,11 +8,11 @@ using namespace cb;
 using namespace game;
 
 void DollCreamOnCake::Awake() {
-    bound_ = bindingsPresent(*this);
+    checkBindings();
 }
 
 void DollCreamOnCake::Start() {
-    if (bound_) StartRoutine(Entry());
+    if (bound()) StartRoutine(Entry());
 }
 
 Routine DollCreamOnCake::Entry() {
@@ -23,7 +23,7 @@ Routine DollCreamOnCake::Entry() {
 }
 
 void DollCreamOnCake::OnComplete() {
-    if (bound_ && tool_.covered(*Knife)) StartRoutine(OnNextScene());
+    if (bound() && tool_.covered(*Knife)) StartRoutine(OnNextScene());
 }
 
 Routine DollCreamOnCake::OnNextScene() {

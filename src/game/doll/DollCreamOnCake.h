@@ -25,7 +25,5 @@ public:
 private:
     cb::Routine Entry();
     cb::Routine OnNextScene();
-
-    bool bound_ = false;
     game::CreamKnifeTool tool_;
 };

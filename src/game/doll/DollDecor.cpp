@@ -23,7 +23,7 @@ void DollDecor::Start() {
     const cb::Scene* here = gameObject().scene();
     if (!here || here->name() != run.dollSwitchingTo) run.dollEarned.reset();
     run.dollSwitchingTo.clear();
-    bindingsPresent(*this);
+    checkBindings();
     // A second star press may come while a star is still growing; its size is
     // taken from the scene once, so no star is left half grown.
     for (GameObject* star : AllStars) starSize_.push_back(star ? star->transform().localScale() : Vec3{});

@@ -9,11 +9,11 @@ using namespace cb;
 using namespace game;
 
 void DollDressShape::Awake() {
-    bound_ = bindingsPresent(*this);
+    checkBindings();
 }
 
 void DollDressShape::Start() {
-    if (bound_) StartRoutine(Entry());
+    if (bound()) StartRoutine(Entry());
 }
 
 Routine DollDressShape::Entry() {
@@ -46,14 +46,14 @@ Routine DollDressShape::Entry() {
 }
 
 void DollDressShape::PinDown() {
-    if (!bound_ || shaped_) return;
+    if (!bound() || shaped_) return;
     show(PinIndi, false);
     play(RollingSound);
     enable(DollShapeAnim, true);
 }
 
 void DollDressShape::PinUp() {
-    if (!bound_ || shaped_) return;
+    if (!bound() || shaped_) return;
     stop(RollingSound);
     enable(DollShapeAnim, false);
     // Judged only on release, so a child may keep pressing past the mark. A

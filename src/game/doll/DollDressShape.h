@@ -52,8 +52,6 @@ public:
 private:
     cb::Routine Entry();
     cb::Routine Completing();
-
-    bool bound_ = false;
     bool shaped_ = false;
     int colour_ = 0;
 };

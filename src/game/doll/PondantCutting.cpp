@@ -7,11 +7,11 @@ using namespace cb;
 using namespace game;
 
 void PondantCutting::Awake() {
-    bound_ = bindingsPresent(*this);
+    checkBindings();
 }
 
 void PondantCutting::Start() {
-    if (bound_) StartRoutine(Entry());
+    if (bound()) StartRoutine(Entry());
 }
 
 Routine PondantCutting::Entry() {
@@ -30,7 +30,7 @@ Routine PondantCutting::Entry() {
 void PondantCutting::KnifeClick() {
     // One cut: the collider goes off, and a call that reaches here another
     // way still starts no second cut (and no second hand-over).
-    if (!bound_ || pressed_) return;
+    if (!bound() || pressed_) return;
     pressed_ = true;
     enable(KnifeCol, false);
     show(KnifeIndi, false);

@@ -8,11 +8,11 @@ using namespace cb;
 using namespace game;
 
 void PondantMake::Awake() {
-    bound_ = bindingsPresent(*this);
+    checkBindings();
 }
 
 void PondantMake::Start() {
-    if (bound_) StartRoutine(Entry());
+    if (bound()) StartRoutine(Entry());
 }
 
 Routine PondantMake::Entry() {
@@ -30,7 +30,7 @@ Routine PondantMake::Entry() {
 }
 
 void PondantMake::RollpinClick() {
-    if (!bound_ || rolled_) return;
+    if (!bound() || rolled_) return;
     show(RollingIndi, false);
     enable(RollingAnim, true);
     // A new press carries on from the stretch reached, over what is left.
@@ -41,7 +41,7 @@ void PondantMake::RollpinClick() {
 }
 
 void PondantMake::RollpinUp() {
-    if (!bound_ || rolled_) return;
+    if (!bound() || rolled_) return;
     enable(RollingAnim, false);
     stop(RollingPinSound);
     Tw().kill(Pondant->transform());

@@ -48,8 +48,6 @@ public:
 private:
     cb::Routine Entry();
     cb::Routine PondantComp();
-
-    bool bound_ = false;
     bool rolled_ = false;
     int colour_ = 0;
 };

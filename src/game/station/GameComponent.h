@@ -30,6 +30,15 @@ public:
     /// The hand-over every station and Retry button makes: name the next scene,
     /// mark that a station has been played, and pass through the loading screen.
     void HandOverTo(const std::string& scene) const;
+    /// Whether every binding its type registers as required is set. Checked
+    /// once, at the first ask, with an error line for each one the scene left
+    /// unset; a station without them does nothing rather than crash.
+    bool bound() const;
+    /// Asks now, as the station wakes, so those lines come at its start.
+    void checkBindings() const { (void)bound(); }
+
+private:
+    mutable signed char bound_ = -1;  // not asked yet; then 0 or 1
 };
 
 /// The tweens of the World `obj` runs in, for helpers handed an object

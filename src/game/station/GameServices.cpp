@@ -4,6 +4,7 @@
 
 #include "game/ProgressKeys.h"
 #include "game/station/CrossScene.h"
+#include "game/station/StationMotion.h"
 
 namespace game {
 
@@ -17,6 +18,11 @@ cb::TweenManager& tweensOf(const cb::GameObject& obj) {
     cb::World* w = obj.world();
     assert(w && "tweens reach a World only from an object of one of its scenes");
     return w->tweens();
+}
+
+bool GameComponent::bound() const {
+    if (bound_ < 0) bound_ = bindingsPresent(*this) ? 1 : 0;
+    return bound_ == 1;
 }
 
 void GameComponent::HandOverTo(const std::string& scene) const {

@@ -12,7 +12,7 @@ using namespace cb;
 using namespace game;
 
 void BlenderController::Start() {
-    bindingsPresent(*this);
+    checkBindings();
     StartRoutine(Entry());
 }
 

@@ -15,7 +15,7 @@ constexpr int kCutFaceChild = 2;
 }
 
 void CutController::Start() {
-    bindingsPresent(*this);
+    checkBindings();
     StartRoutine(Strawberry_Work());
 }
 

@@ -21,7 +21,7 @@ T* entry(const std::vector<T*>& list, int i, const char* what) {
 }  // namespace
 
 void StrawDecor::Start() {
-    bindingsPresent(*this);
+    checkBindings();
     StartRoutine(Entry());
 }
 
