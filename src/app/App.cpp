@@ -237,7 +237,13 @@ int runApp(const std::vector<std::string>& args) {
     services.url = &url;
     services.device = &device;
     // The child's cakes stay beside the progress, on this device only.
-    CB_KEPT_FOR_THE_PAGE PictureAlbum album(dataDir.empty() ? std::string() : (std::filesystem::path(dataDir) / "MyCakes").string());
+    PictureAlbum::Options albumOptions;
+    albumOptions.recordKey = game::keys::kAlbumNext;
+    // A second game on this folder writes no pictures; the store keeps its reserve.
+    albumOptions.mayWrite = [&] { return store->writable(); };
+    albumOptions.leavesRoom = [&](uint64_t bytes) { return store->leavesReserve(bytes); };
+    CB_KEPT_FOR_THE_PAGE PictureAlbum album(
+        dataDir.empty() ? std::string() : (std::filesystem::path(dataDir) / "MyCakes").string(), store.get(), albumOptions);
     services.album = &album;
     services.vibrationOffKey = game::keys::kVibrationPref;
 

@@ -35,5 +35,8 @@ inline constexpr const char* kReducedMotion = "ReducedMotion";
 inline constexpr const char* kPlayTimeLimit = "PlayTimeLimit";
 /// 1 from the moment the play time ran out until a grown-up opens the rest screen.
 inline constexpr const char* kResting = "Resting";
+/// The cake album's next picture number: the album's own record of the
+/// names it wrote (pictures in its folder under other names are not its own).
+inline constexpr const char* kAlbumNext = "AlbumNext";
 
 }  // namespace game::keys

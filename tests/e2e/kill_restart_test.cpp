@@ -318,6 +318,8 @@ TEST_P(KillRestart, ProgressSurvivesEveryKillAndTheGamePlaysOn) {
                 EXPECT_TRUE(v == 0 || v == 1) << k << " = " << v;
             } else if (k == "Sound") {
                 EXPECT_TRUE(v >= 0 && v <= 2) << k << " = " << v;
+            } else if (k == "AlbumNext") {
+                EXPECT_GE(v, 1) << k;  // written with the first picture kept
             } else {
                 EXPECT_TRUE(k == "VisibleLevels" || k == "Levels") << "a key the game never writes: " << k;
             }

@@ -99,7 +99,7 @@ TEST(SixCakes, EveryCakeInTurnThroughNextThenTheFirstAgain) {
     h.services().services.ads = &family;
     cb::storetest::TempDir data;
     const std::string albumDir = data.path() + "/MyCakes";
-    cb::PictureAlbum album(albumDir);
+    cb::PictureAlbum album(albumDir, &h.services().store);
     h.services().services.album = &album;
     std::string why;
     std::unique_ptr<cb::Backend> screen = cb::makeHeadlessBackend(1920, 1080, "", why);
@@ -136,6 +136,7 @@ TEST(SixCakes, EveryCakeInTurnThroughNextThenTheFirstAgain) {
         expected["VisibleLevels"] = static_cast<int>(k) + 2;
         expected["Levels"] = static_cast<int>(k + 1) % 6;
         expected[cakes()[k].lock] = 1;
+        expected["AlbumNext"] = static_cast<int>(k) + 1;  // the album's record: one picture a cake
         EXPECT_EQ(after[k], expected);
         // Below level 6 the cakes up to "Levels" open; from 6 on every cake.
         std::vector<bool> open(6);
@@ -186,6 +187,6 @@ TEST(SixCakes, EveryCakeInTurnThroughNextThenTheFirstAgain) {
                 << kept[a] << " and " << kept[b] << " are the same picture";
         }
     for (SDL_Surface* p : pics) SDL_FreeSurface(p);
-    EXPECT_EQ(cb::PictureAlbum(albumDir).pictures(), kept);
+    EXPECT_EQ(cb::PictureAlbum(albumDir, &h.services().store).pictures(), kept);
     h.world().setSnapshotRenderer(nullptr);
 }

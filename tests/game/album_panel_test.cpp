@@ -19,6 +19,7 @@
 #include "engine/render/internal/SdlRenderer.h"
 #include "engine/render/UI.h"
 #include "engine/services/PictureAlbum.h"
+#include "engine/services/PrefsStore.h"
 #include "engine/services/local/LocalAds.h"
 #include "engine/scene/GameObject.h"
 #include "engine/store_test_util.h"
@@ -34,7 +35,8 @@ constexpr const char* kPanel = "UI/CakeAlbum";
 // The menu with an album of its own, drawn by a headless screen of its size.
 struct Menu {
     cb::storetest::TempDir dir;
-    cb::PictureAlbum album{dir.path()};
+    cb::PrefsStore record;
+    cb::PictureAlbum album{dir.path(), &record};
     Harness h;
     std::unique_ptr<cb::Backend> screen;
 

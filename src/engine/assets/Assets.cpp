@@ -11,6 +11,8 @@
 
 #include "engine/assets/internal/JsonLimits.h"
 #include "engine/assets/PictureFile.h"
+#include "engine/assets/internal/SceneLoader.h"
+#include "engine/core/RegularFile.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Registry.h"
 
@@ -34,6 +36,7 @@ const char* loadCodeName(LoadCode c) {
         case LoadCode::NoFile: return "no file";
         case LoadCode::BadJson: return "bad JSON";
         case LoadCode::TooDeep: return "too deep";
+        case LoadCode::TooLarge: return "too large";
         case LoadCode::BadStructure: return "bad structure";
         case LoadCode::UnknownKey: return "unknown key";
         case LoadCode::UnknownType: return "unknown type";
@@ -94,6 +97,16 @@ const Sprite* Assets::sprite(const std::string& id) {
     return sprites_.emplace(id, std::move(s)).first->second.get();
 }
 
+const Sprite* Assets::overBudgetStandIn(const Sprite& real, const std::string& why) {
+    if (!standIns_) return nullptr;
+    if (auto it = overBudget_.find(real.id); it != overBudget_.end()) return it->second.get();
+    log::error(why + "; a placeholder is drawn instead");
+    auto s = std::make_unique<Sprite>(real);
+    s->backend.reset();
+    s->placeholder = true;
+    return overBudget_.emplace(real.id, std::move(s)).first->second.get();
+}
+
 std::string Assets::pictureTrouble(const std::string& id) const {
     auto it = pictureTrouble_.find(id);
     return it == pictureTrouble_.end() ? std::string("missing") : it->second;
@@ -102,14 +115,15 @@ std::string Assets::pictureTrouble(const std::string& id) const {
 namespace {
 // Null when the file is missing, not JSON or nests deeper than any walk goes.
 nlohmann::json readBoundedJson(const std::string& file, std::string* why = nullptr) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string s, trouble;
+    if (probeFile(file) == FileKind::Missing) {
         if (why) *why = "cannot be read";
         return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string s = text.str();
+    if (!readRegularFile(file, kMaxSceneFileBytes, s, trouble)) {
+        if (why) *why = "cannot be read: " + trouble;
+        return nullptr;
+    }
     if (jsonTooDeepAt(s) != std::string::npos) {
         if (why) *why = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
         return nullptr;
@@ -126,6 +140,7 @@ nlohmann::json readBoundedJson(const std::string& file, std::string* why = nullp
 std::vector<std::string> Assets::spriteFilesOf(const std::string& scene) {
     std::vector<std::string> files;
     std::set<std::string> seenFiles, seenPrefabs;
+    long long pixels = 0;
     std::function<void(const nlohmann::json&, int)> walk = [&](const nlohmann::json& j, int depth) {
         if (depth > kMaxJsonDepth) return;
         if (j.is_string()) {
@@ -135,8 +150,14 @@ std::vector<std::string> Assets::spriteFilesOf(const std::string& scene) {
             // picture that is there is listed, so a guess never logs or leaves a placeholder.
             std::error_code ec;
             if (!sprites_.count(v) && !fs::is_regular_file(dir_ + "/sprites/" + v + ".png", ec)) return;
-            if (const Sprite* s = sprite(v); s && !s->placeholder && seenFiles.insert(s->file).second)
-                files.push_back(s->file);
+            const Sprite* s = sprite(v);
+            if (!s || s->placeholder || seenFiles.count(s->file)) return;
+            // No more than the load will take: the rest become placeholders there.
+            const long long px = static_cast<long long>(s->width) * s->height;
+            if (pixels + px > kMaxScenePixels) return;
+            pixels += px;
+            seenFiles.insert(s->file);
+            files.push_back(s->file);
             return;
         }
         if (j.is_object()) {

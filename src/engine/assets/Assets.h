@@ -35,6 +35,9 @@ public:
     /// "family/name" -> the sprite made from assets/art/family/name.svg; null
     /// when missing or unusable (pictureTrouble says which).
     const Sprite* sprite(const std::string& id);
+    /// With stand-ins on: a placeholder of `real`'s size, logged once with
+    /// `why`, for a picture a load may not decode; null with them off.
+    const Sprite* overBudgetStandIn(const Sprite& real, const std::string& why);
     /// Why sprite(id) gave null: "missing", "cannot be decoded: ...".
     std::string pictureTrouble(const std::string& id) const;
     /// A clip of sounds/sounds.json by name; null when missing.
@@ -69,6 +72,7 @@ private:
     const Registry* types_;
     std::unique_ptr<Registry> ownTypes_;
     std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites_;
+    std::map<std::string, std::unique_ptr<Sprite>, std::less<>> overBudget_;
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
     std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts_;
     std::map<std::string, std::string, std::less<>> pictureTrouble_;

@@ -1,17 +1,29 @@
 #include "engine/assets/PictureFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
+
+#include "engine/core/RegularFile.h"
 
 namespace cb {
 
 PictureTrouble readPictureSize(const std::string& file, int& w, int& h) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return PictureTrouble::Missing;
-    std::ifstream in(file, std::ios::binary);
+    const FileKind kind = probeFile(file);
+    if (kind == FileKind::Missing) return PictureTrouble::Missing;
+    std::string why;
+    const int fd = kind == FileKind::Regular ? openRegularFile(file, O_RDONLY, why) : -1;
+    if (fd < 0) return PictureTrouble::NotRegular;
     unsigned char b[24];
-    if (!in.read(reinterpret_cast<char*>(b), 24)) return PictureTrouble::NotPng;
+    size_t got = 0;
+    while (got < sizeof b) {
+        const ssize_t n = ::read(fd, b + got, sizeof b - got);
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (got < sizeof b) return PictureTrouble::NotPng;
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     for (int i = 0; i < 8; ++i)
         if (b[i] != kSignature[i]) return PictureTrouble::NotPng;
@@ -20,7 +32,7 @@ PictureTrouble readPictureSize(const std::string& file, int& w, int& h) {
     const unsigned long uw = (unsigned long)b[16] << 24 | b[17] << 16 | b[18] << 8 | b[19];
     const unsigned long uh = (unsigned long)b[20] << 24 | b[21] << 16 | b[22] << 8 | b[23];
     if (uw == 0 || uh == 0) return PictureTrouble::NotPng;
-    if (uw > kMaxPictureSide || uh > kMaxPictureSide) {
+    if (uw > kMaxPictureSide || uh > kMaxPictureSide || static_cast<long long>(uw * uh) > kMaxPicturePixels) {
         w = static_cast<int>(std::min<unsigned long>(uw, 1ul << 30));
         h = static_cast<int>(std::min<unsigned long>(uh, 1ul << 30));
         return PictureTrouble::TooLarge;
@@ -35,9 +47,11 @@ std::string describe(PictureTrouble t, int w, int h) {
         case PictureTrouble::None: return "fine";
         case PictureTrouble::Missing: return "missing";
         case PictureTrouble::NotPng: return "cannot be decoded: not a PNG";
+        case PictureTrouble::NotRegular: return "cannot be decoded: not a regular file";
         case PictureTrouble::TooLarge:
-            return "cannot be decoded: " + std::to_string(w) + "x" + std::to_string(h) + " is larger than " +
-                   std::to_string(kMaxPictureSide) + "x" + std::to_string(kMaxPictureSide);
+            return "cannot be decoded: " + std::to_string(w) + "x" + std::to_string(h) +
+                   " is larger than a picture may be (" + std::to_string(kMaxPictureSide) + " pixels a side, " +
+                   std::to_string(kMaxPicturePixels) + " in all)";
     }
     return "?";
 }

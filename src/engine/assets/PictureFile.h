@@ -5,11 +5,13 @@
 
 namespace cb {
 
-/// Pictures wider or taller than this are refused before decoding (a header
-/// can claim any size; the decoder would allocate it).
+/// Pictures wider or taller than this, or with more pixels in all than
+/// kMaxPicturePixels, are refused before decoding (a header can claim any
+/// size; the decoder would allocate it, and its copies after it).
 constexpr int kMaxPictureSide = 8192;
+constexpr long long kMaxPicturePixels = 4096LL * 4096;
 
-enum class PictureTrouble { None, Missing, NotPng, TooLarge };
+enum class PictureTrouble { None, Missing, NotPng, TooLarge, NotRegular };
 
 /// Width and height from the PNG header of `file`, or the reason there are none.
 PictureTrouble readPictureSize(const std::string& file, int& w, int& h);

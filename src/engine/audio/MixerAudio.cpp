@@ -7,7 +7,9 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/audio/internal/SoundDecode.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 namespace cb {
 
@@ -16,10 +18,8 @@ constexpr int kStartChannels = 32;
 constexpr int kMaxChannels = 128;
 constexpr double kLookForMusicEvery = 0.25;  // seconds
 
-bool fileThere(const std::string& file) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(file, ec);
-}
+// Whatever is there under the name (a FIFO too) is not retried.
+bool fileThere(const std::string& file) { return probeFile(file) != FileKind::Missing; }
 }  // namespace
 
 std::unique_ptr<MixerAudio> MixerAudio::open(std::string& whyNot) {
@@ -61,9 +61,10 @@ Mix_Chunk* MixerAudio::chunk(const AudioClip& clip) {
         return it->second.chunk;
     }
     if (std::find(failed_.begin(), failed_.end(), clip.file) != failed_.end()) return nullptr;
-    Mix_Chunk* c = Mix_LoadWAV(clip.file.c_str());
+    std::string why;
+    Mix_Chunk* c = decodeSound(clip.file, clip.kind, why);
     if (!c) {
-        log::warning("sound \"" + clip.name + "\" cannot play: " + Mix_GetError());
+        log::warning("sound \"" + clip.name + "\" (" + clip.file + ") cannot play: " + why);
         // A file not there yet may come (the browser fetches it); a broken one stays broken.
         if (fileThere(clip.file)) failed_.push_back(clip.file);
         return nullptr;

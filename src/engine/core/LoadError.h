@@ -9,6 +9,7 @@ enum class LoadCode {
     NoFile,               // the file named is not there or cannot be read
     BadJson,              // not JSON, or a key written twice
     TooDeep,              // nesting beyond the limits
+    TooLarge,             // more objects, pixels or sound than a budget allows
     BadStructure,         // the file's or an entry's shape is wrong
     UnknownKey,           // a key the format does not have
     UnknownType,          // a component type nothing registered

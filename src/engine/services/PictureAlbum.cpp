@@ -2,13 +2,19 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
+#include "engine/services/PrefsStore.h"
 
 namespace fs = std::filesystem;
 
@@ -16,34 +22,24 @@ namespace cb {
 
 namespace {
 
-// The number in "cake_000042.png", or -1 for any other name.
-int numberOf(const std::string& name, const char* suffix) {
-    const size_t pre = std::strlen(PictureAlbum::kPrefix), suf = std::strlen(suffix);
-    if (name.size() <= pre + suf || name.compare(0, pre, PictureAlbum::kPrefix) != 0 ||
-        name.compare(name.size() - suf, suf, suffix) != 0)
-        return -1;
-    const std::string digits = name.substr(pre, name.size() - pre - suf);
-    if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return -1;
-    return std::stoi(digits);
-}
-
 std::string nameOf(int number) {
     char name[32];
     std::snprintf(name, sizeof name, "%s%06d.png", PictureAlbum::kPrefix, number);
     return name;
 }
 
-// Pictures in the folder by number, newest first.
-std::vector<std::pair<int, std::string>> numbered(const std::string& folder) {
-    std::vector<std::pair<int, std::string>> out;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (const int n = numberOf(name, ".png"); n >= 0) out.emplace_back(n, name);
+// The number of a name the album wrote before it kept a record: six digits.
+int oldNumberOf(const std::string& name) {
+    const size_t pre = std::strlen(PictureAlbum::kPrefix);
+    if (name.size() != pre + 6 + 4 || name.compare(0, pre, PictureAlbum::kPrefix) != 0 ||
+        name.compare(pre + 6, 4, ".png") != 0)
+        return -1;
+    int n = 0;
+    for (size_t i = pre; i < pre + 6; ++i) {
+        if (name[i] < '0' || name[i] > '9') return -1;
+        n = n * 10 + (name[i] - '0');
     }
-    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    return out;
+    return n;
 }
 
 long long mtimeOf(const fs::path& p) {
@@ -74,35 +70,131 @@ SDL_Surface* fitted(SDL_Surface* src, int maxSide) {
     return small;
 }
 
+// The PNG encoder writes into memory, so the picture's size is known, and
+// checked, before a byte of it goes to the disk.
+struct Growing {
+    std::vector<unsigned char> bytes;
+    size_t at = 0;
+};
+Growing& growing(SDL_RWops* rw) { return *static_cast<Growing*>(rw->hidden.unknown.data1); }
+
+bool encodePng(SDL_Surface* picture, std::vector<unsigned char>& out) {
+    Growing g;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return false;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &g;
+    rw->size = [](SDL_RWops* r) -> Sint64 { return static_cast<Sint64>(growing(r).bytes.size()); };
+    rw->seek = [](SDL_RWops* r, Sint64 offset, int whence) -> Sint64 {
+        Growing& b = growing(r);
+        const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? static_cast<Sint64>(b.at)
+                                                                               : static_cast<Sint64>(b.bytes.size());
+        if (base + offset < 0) return -1;
+        b.at = static_cast<size_t>(base + offset);
+        return static_cast<Sint64>(b.at);
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* r, const void* p, size_t size, size_t n) -> size_t {
+        Growing& b = growing(r);
+        const size_t bytes = size * n;
+        if (bytes == 0) return n;
+        if (b.at + bytes > b.bytes.size()) b.bytes.resize(b.at + bytes);
+        std::memcpy(b.bytes.data() + b.at, p, bytes);
+        b.at += bytes;
+        return n;
+    };
+    rw->close = [](SDL_RWops* r) -> int {
+        SDL_FreeRW(r);
+        return 0;
+    };
+    const bool saved = IMG_SavePNG_RW(picture, rw, 0) == 0;
+    SDL_FreeRW(rw);
+    out = std::move(g.bytes);
+    return saved;
+}
+
+bool writeAll(int fd, const unsigned char* p, size_t n) {
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            if (w == 0) errno = ENOSPC;
+            return false;
+        }
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+bool fileSystemLeaves(const std::string& folder, uint64_t bytes, uint64_t reserve) {
+    struct statvfs v {};
+    if (::statvfs(folder.c_str(), &v) != 0) return true;  // cannot tell: the write itself is checked
+    return static_cast<uint64_t>(v.f_bavail) * v.f_frsize >= bytes + reserve;
+}
+
+// The album marks each picture with its own number in a private chunk right
+// after the header: a file under one of its names without that mark (a copy,
+// a stray) is not its picture.
+constexpr char kOwnChunk[4] = {'a', 'l', 'B', 'm'};
+
+void putBigEndian(unsigned char* b, uint32_t v) {
+    b[0] = static_cast<unsigned char>(v >> 24);
+    b[1] = static_cast<unsigned char>(v >> 16);
+    b[2] = static_cast<unsigned char>(v >> 8);
+    b[3] = static_cast<unsigned char>(v);
+}
+
+bool markAsOwn(std::vector<unsigned char>& png, int number) {
+    constexpr size_t kAfterHeader = 8 + 12 + 13;
+    if (png.size() < kAfterHeader) return false;
+    unsigned char chunk[16];
+    putBigEndian(chunk, 4);
+    std::memcpy(chunk + 4, kOwnChunk, 4);
+    putBigEndian(chunk + 8, static_cast<uint32_t>(number));
+    putBigEndian(chunk + 12, static_cast<uint32_t>(SDL_crc32(0, chunk + 4, 8)));
+    png.insert(png.begin() + kAfterHeader, chunk, chunk + sizeof chunk);
+    return true;
+}
+
 }  // namespace
 
-bool isWholePng(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
+bool isWholePng(const unsigned char* d, size_t size) { return pngMark(d, size) != kNotWhole; }
+
+int pngMark(const unsigned char* d, size_t size) {
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    unsigned char sig[8];
-    if (!in.read(reinterpret_cast<char*>(sig), 8) || std::memcmp(sig, kSignature, 8) != 0) return false;
-    std::vector<unsigned char> data;
-    bool first = true;
-    for (;;) {
-        unsigned char head[8];
-        if (!in.read(reinterpret_cast<char*>(head), 8)) return false;  // cut off before the end marker
-        const uint32_t length = bigEndian(head);
-        if (length > (1u << 30)) return false;
-        const std::string type(reinterpret_cast<const char*>(head + 4), 4);
-        if (first && type != "IHDR") return false;
-        first = false;
-        data.resize(length + 4);
-        std::memcpy(data.data(), head + 4, 4);
-        unsigned char crc[4];
-        if (length > 0 && !in.read(reinterpret_cast<char*>(data.data() + 4), length)) return false;
-        if (!in.read(reinterpret_cast<char*>(crc), 4)) return false;
-        if (SDL_crc32(0, data.data(), data.size()) != bigEndian(crc)) return false;
-        if (type == "IEND") return true;
+    if (size < 8 || std::memcmp(d, kSignature, 8) != 0) return kNotWhole;
+    size_t at = 8;
+    int mark = kUnmarked;
+    for (bool first = true;; first = false) {
+        if (size - at < 12) return kNotWhole;  // cut off before the end marker
+        const uint32_t length = bigEndian(d + at);
+        // A length past the bytes there is a cut or a lie; nothing is sized by it.
+        if (length > size - at - 12) return kNotWhole;
+        const unsigned char* type = d + at + 4;
+        if (first && std::memcmp(type, "IHDR", 4) != 0) return kNotWhole;
+        if (SDL_crc32(0, type, length + 4) != bigEndian(type + 4 + length)) return kNotWhole;
+        if (std::memcmp(type, "IEND", 4) == 0) return mark;
+        if (length == 4 && std::memcmp(type, kOwnChunk, 4) == 0 && bigEndian(type + 4) < 1000000000u)
+            mark = static_cast<int>(bigEndian(type + 4));
+        at += 12 + length;
     }
 }
 
-PictureAlbum::PictureAlbum(std::string folder, size_t keep) : folder_(std::move(folder)), keep_(std::max<size_t>(1, keep)) {}
+int pngFileMark(const std::string& file) {
+    std::string bytes, why;
+    if (!readRegularFile(file, PictureAlbum::kMaxFileBytes, bytes, why)) return kNotWhole;
+    return pngMark(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
+bool isWholePng(const std::string& file) { return pngFileMark(file) != kNotWhole; }
+
+PictureAlbum::PictureAlbum(std::string folder, PrefsStore* record, Options options)
+    : folder_(record ? std::move(folder) : std::string()), record_(record), options_(std::move(options)) {
+    options_.keep = std::max<size_t>(1, options_.keep);
+}
+
+PictureAlbum::PictureAlbum(std::string folder, PrefsStore* record) : PictureAlbum(std::move(folder), record, Options()) {}
 
 PictureAlbum::~PictureAlbum() {
     flush();
@@ -114,33 +206,93 @@ PictureAlbum::~PictureAlbum() {
     if (worker_.joinable()) worker_.join();
 }
 
-int PictureAlbum::nextNumber() {
-    if (next_ < 0) {
+int PictureAlbum::firstOwned(int next) const {
+    return std::max(0, next - static_cast<int>(std::min<size_t>(options_.keep, 1u << 20)));
+}
+
+int PictureAlbum::readRecord() {
+    if (next_ >= 0) return next_;
+    if (record_->HasKey(options_.recordKey)) {
+        next_ = std::max(0, record_->GetInt(options_.recordKey));
+    } else {
+        // An album from before the record named its pictures with six digits
+        // in order: the newest of those are taken as its own, once.
         next_ = 0;
         std::error_code ec;
-        for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
-            const std::string name = it->path().filename().string();
-            if (numberOf(name, ".png.part") >= 0) fs::remove(it->path(), ec);  // a write a kill cut short
-            else next_ = std::max(next_, numberOf(name, ".png") + 1);
+        for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec))
+            next_ = std::max(next_, oldNumberOf(it->path().filename().string()) + 1);
+        if (next_ > 0) {
+            record_->SetInt(options_.recordKey, next_);
+            for (int n = firstOwned(next_); n < next_; ++n) markOldPicture(n);
         }
     }
-    return next_++;
+    // A write a kill cut short leaves its ".part" behind.
+    std::error_code ec;
+    for (int n = firstOwned(next_); n <= next_; ++n) fs::remove(fs::path(folder_) / (nameOf(n) + ".part"), ec);
+    return next_;
+}
+
+// A picture from before the mark gets it, through the same checked write.
+void PictureAlbum::markOldPicture(int n) {
+    const fs::path file = fs::path(folder_) / nameOf(n);
+    std::string bytes, why;
+    if (!readRegularFile(file.string(), kMaxFileBytes, bytes, why)) return;
+    std::vector<unsigned char> png(bytes.begin(), bytes.end());
+    if (pngMark(png.data(), png.size()) != kUnmarked || !markAsOwn(png, n)) return;
+    const std::string part = file.string() + ".part";
+    if (!writeWhole(part, file.string(), png)) {
+        log::warning("picture " + file.string() + " could not be taken on: " + std::strerror(errno));
+        ::unlink(part.c_str());
+    }
+}
+
+bool PictureAlbum::leavesRoom(uint64_t bytes) const {
+    return options_.leavesRoom ? options_.leavesRoom(bytes) : fileSystemLeaves(folder_, bytes, kReserveBytes);
 }
 
 void PictureAlbum::add(SDL_Surface* picture, int maxSide) {
     if (!picture) return;
+    const auto drop = [&](const std::string& why) {
+        log::warning("the picture is not kept: " + why);
+        SDL_FreeSurface(picture);
+    };
     if (folder_.empty()) {
         log::debug("no data folder: the picture is not kept");
         SDL_FreeSurface(picture);
         return;
     }
+    if (options_.mayWrite && !options_.mayWrite()) return drop("another game is using this data folder");
+    // The progress comes first: while its file lags, a picture would only take its room.
+    if (!record_->problem().empty()) return drop("the progress is not saved yet (" + record_->problem() + ")");
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    const int big = std::max(picture->w, picture->h);
+    const double k = maxSide > 0 && big > maxSide ? static_cast<double>(maxSide) / big : 1.0;
+    const uint64_t most = static_cast<uint64_t>(picture->w * k * picture->h * k * 4) + (64u << 10);
+    if (!leavesRoom(most))
+        return drop("too little room in " + folder_ + " for a picture and the " +
+                    std::to_string(kReserveBytes / 1024) + " KB kept for the progress");
+
     std::unique_lock lock(m_);
-    const int number = nextNumber();
+    int number = readRecord();
+    // A number at or past the record was never the album's: a file under its
+    // name is someone else's, and is stepped over rather than replaced.
+    const auto taken = [&](int n) {
+        const fs::file_type t = fs::symlink_status(fs::path(folder_) / nameOf(n), ec).type();
+        return t != fs::file_type::not_found && t != fs::file_type::none;
+    };
+    for (int tries = 0; tries < 100000 && number < 999999999 && taken(number); ++tries) ++number;
+    if (number >= 999999999) return drop("the album's numbers have run out");
+    next_ = number + 1;
+    record_->SetInt(options_.recordKey, next_);
+    // Unrecorded, the number would be handed out again by the next run, over this picture.
+    if (!record_->problem().empty()) return drop("its number could not be saved (" + record_->problem() + ")");
+    const Pending job{picture, number, maxSide};
 #if defined(CB_NO_THREADS)
     lock.unlock();
-    write(picture, number, maxSide);
+    write(job);
 #else
-    queue_.push_back({picture, number, maxSide});
+    queue_.push_back(job);
     if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
     cv_.notify_all();
 #endif
@@ -155,7 +307,7 @@ void PictureAlbum::work() {
         queue_.pop_front();
         busy_ = true;
         lock.unlock();
-        write(next.picture, next.number, next.maxSide);
+        write(next);
         lock.lock();
         busy_ = false;
         cv_.notify_all();
@@ -164,70 +316,114 @@ void PictureAlbum::work() {
     SDL_TLSCleanup();  // SDL keeps this thread's error text; a thread SDL did not start must free it
 }
 
-void PictureAlbum::write(SDL_Surface* original, int number, int maxSide) {
-    SDL_Surface* picture = fitted(original, maxSide);
-    SDL_FreeSurface(original);
-    if (!picture) {
-        log::warning(std::string("picture not kept: ") + SDL_GetError());
+bool PictureAlbum::writeWhole(const std::string& part, const std::string& final, const std::vector<unsigned char>& png) {
+    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, png.data(), png.size()) && ::fsync(fd) == 0;
+    const int saved = errno;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        errno = saved;
+        return false;
+    }
+    if (::rename(part.c_str(), final.c_str()) != 0) return false;
+    // The rename itself is on the disk only once the folder is.
+    if (const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+void PictureAlbum::write(const Pending& p) {
+    SDL_Surface* picture = fitted(p.picture, p.maxSide);
+    SDL_FreeSurface(p.picture);
+    const fs::path final = fs::path(folder_) / nameOf(p.number);
+    const std::string part = final.string() + ".part";
+    std::vector<unsigned char> png;
+    const bool encoded = picture && encodePng(picture, png) && markAsOwn(png, p.number) &&
+                         pngMark(png.data(), png.size()) == p.number;
+    const std::string encodeError = picture ? IMG_GetError() : SDL_GetError();
+    if (picture) SDL_FreeSurface(picture);
+    if (!encoded) {
+        log::warning("picture " + final.string() + " not kept: it did not encode (" + encodeError + ")");
+        prune(p.number);
         return;
     }
-    std::error_code ec;
-    fs::create_directories(folder_, ec);
-    const fs::path final = fs::path(folder_) / nameOf(number);
-    const fs::path part = final.string() + ".part";
-    const bool saved = IMG_SavePNG(picture, part.string().c_str()) == 0;
-    SDL_FreeSurface(picture);
-    if (!saved) {
-        log::warning("picture " + final.string() + " not written: " + IMG_GetError());
-        fs::remove(part, ec);
+    if (!leavesRoom(png.size())) {
+        log::warning("picture " + final.string() + " not kept: " + std::to_string(png.size() / 1024) +
+                     " KB would leave less than the " + std::to_string(kReserveBytes / 1024) +
+                     " KB kept for the progress");
+        prune(p.number);
         return;
     }
-    fs::rename(part, final, ec);
-    if (ec) {
-        log::warning("picture " + final.string() + " not written: " + ec.message());
-        fs::remove(part, ec);
+    if (!writeWhole(part, final.string(), png)) {
+        log::warning("picture " + final.string() + " not written: " + std::strerror(errno));
+        ::unlink(part.c_str());
+        prune(p.number);
         return;
     }
     {
         std::lock_guard lock(m_);
+        std::error_code ec;
         checked_[final.filename().string()] = {fs::file_size(final, ec), mtimeOf(final), true};
     }
-    prune();
+    prune(p.number);
 }
 
-void PictureAlbum::prune() {
-    const auto all = numbered(folder_);
+// Only pictures the album wrote go: those that have just left its window, and
+// the oldest of the window while the pictures are over the count or bytes.
+void PictureAlbum::prune(int newest) {
+    const int first = firstOwned(newest + 1);
     std::error_code ec;
-    for (size_t i = keep_; i < all.size(); ++i) {
-        fs::remove(fs::path(folder_) / all[i].second, ec);
+    const auto remove = [&](int n) {
+        const fs::path file = fs::path(folder_) / nameOf(n);
+        if (pngFileMark(file.string()) != n) return;  // not its own (or not there): left alone
+        fs::remove(file, ec);
         std::lock_guard lock(m_);
-        checked_.erase(all[i].second);
+        checked_.erase(nameOf(n));
+    };
+    // Numbers stepped over leave the window together with the one before them.
+    for (int n = std::max(0, first - static_cast<int>(options_.keep)); n < first; ++n) remove(n);
+    uint64_t bytes = 0;
+    for (int n = newest; n >= first; --n) {
+        const uintmax_t size = fs::file_size(fs::path(folder_) / nameOf(n), ec);
+        if (ec) continue;
+        bytes += size;
+        if (bytes > options_.keepBytes && n != newest) remove(n);
     }
 }
 
 std::vector<std::string> PictureAlbum::pictures() {
     std::vector<std::string> out;
     if (folder_.empty()) return out;
-    const auto all = numbered(folder_);
-    for (size_t i = 0; i < all.size() && i < keep_; ++i) {
-        const fs::path p = fs::path(folder_) / all[i].second;
+    int next;
+    {
+        std::lock_guard lock(m_);
+        next = readRecord();
+    }
+    // Names come from the record, never from the folder: a stray file is not looked at.
+    for (int n = next - 1; n >= firstOwned(next); --n) {
+        const std::string name = nameOf(n);
+        const fs::path p = fs::path(folder_) / name;
         std::error_code ec;
         const uintmax_t size = fs::file_size(p, ec);
-        if (ec) continue;  // gone since the folder was read
+        if (ec) continue;  // not written, pruned, or gone
         const long long mtime = mtimeOf(p);
-        bool whole;
         {
             std::lock_guard lock(m_);
-            auto it = checked_.find(all[i].second);
+            auto it = checked_.find(name);
             if (it != checked_.end() && it->second.size == size && it->second.mtime == mtime) {
                 if (it->second.whole) out.push_back(p.string());
                 continue;
             }
         }
-        whole = isWholePng(p.string());
-        if (!whole) log::warning("picture " + p.string() + " is damaged: left out");
+        const int mark = pngFileMark(p.string());
+        const bool whole = mark == n;
+        if (mark == kNotWhole) log::warning("picture " + p.string() + " is damaged: left out");
+        else if (!whole) log::debug("picture " + p.string() + " is not the album's own: left out");
         std::lock_guard lock(m_);
-        checked_[all[i].second] = {size, mtime, whole};
+        checked_[name] = {size, mtime, whole};
         if (whole) out.push_back(p.string());
     }
     return out;

@@ -19,7 +19,11 @@ namespace fs = std::filesystem;
 namespace cb {
 
 namespace {
-LoadCode codeFor(const std::string& why) { return why == "missing" ? LoadCode::MissingAsset : LoadCode::BrokenAsset; }
+LoadCode codeFor(const std::string& why) {
+    if (why == "missing") return LoadCode::MissingAsset;
+    const bool over = why.find(" more than ") != std::string::npos || why.find(" larger than ") != std::string::npos;
+    return over ? LoadCode::TooLarge : LoadCode::BrokenAsset;
+}
 }  // namespace
 
 std::vector<LoadError> checkAssetFiles(Assets& assets) {
@@ -27,7 +31,7 @@ std::vector<LoadError> checkAssetFiles(Assets& assets) {
     SoundDecodeCheck sound;
     for (const AudioClip* c : assets.clips()) {
         std::string why;
-        if (!sound.decodes(c->file, why))
+        if (!sound.decodes(c->file, c->kind, why))
             out.push_back({assets.clipManifestPath(), c->name, "file",
                            "sound file " + fs::path(c->file).filename().string() + " " + why, codeFor(why)});
     }

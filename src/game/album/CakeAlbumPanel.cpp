@@ -17,9 +17,12 @@ void CakeAlbumPanel::OnEnable() {
     if (PictureAlbum* album = world().services().album) files = album->pictures();
     files_.clear();
     std::vector<std::string> fresh;
+    long long pixels = 0;
     for (const std::string& f : files) {
-        if (!sprites_.count(f)) fresh.push_back(f);
-        if (spriteFor(f)) files_.push_back(f);  // else its header says it is not a picture: left out
+        const bool known = sprites_.count(f) > 0;
+        if (!spriteFor(f, pixels)) continue;  // its header says it is not a picture, or too large: left out
+        if (!known) fresh.push_back(f);
+        files_.push_back(f);
     }
     // New pictures decode on the worker while the cells come in; what nobody
     // takes goes with the scene.
@@ -50,11 +53,26 @@ void CakeAlbumPanel::Update() {
     while (revealed_ < std::min({due, files_.size(), cells_.size()})) cells_[revealed_++]->SetActive(true);
 }
 
-const Sprite* CakeAlbumPanel::spriteFor(const std::string& file) {
-    if (auto it = sprites_.find(file); it != sprites_.end()) return it->second.get();
+const Sprite* CakeAlbumPanel::spriteFor(const std::string& file, long long& pixels) {
+    const auto withinBudget = [&](const Sprite& s) {
+        const long long px = static_cast<long long>(s.width) * s.height;
+        if (pixels + px > kMaxAlbumPixels) {
+            log::warning("picture " + file + ": the album's pictures would take more than " +
+                         std::to_string(kMaxAlbumPixels) + " pixels: left out");
+            return false;
+        }
+        pixels += px;
+        return true;
+    };
+    if (auto it = sprites_.find(file); it != sprites_.end()) return withinBudget(*it->second) ? it->second.get() : nullptr;
     int w = 0, h = 0;
     if (const PictureTrouble t = readPictureSize(file, w, h); t != PictureTrouble::None) {
         log::warning("picture " + file + " " + describe(t, w, h) + ": left out");
+        return nullptr;
+    }
+    if (static_cast<long long>(w) * h > kMaxPicturePixels) {
+        log::warning("picture " + file + " is " + std::to_string(w) + "x" + std::to_string(h) +
+                     ", larger than an album picture may be: left out");
         return nullptr;
     }
     auto s = std::make_unique<Sprite>();
@@ -62,6 +80,7 @@ const Sprite* CakeAlbumPanel::spriteFor(const std::string& file) {
     s->id = s->name = std::filesystem::path(file).stem().string();
     s->width = w;
     s->height = h;
+    if (!withinBudget(*s)) return nullptr;
     return (sprites_[file] = std::move(s)).get();
 }
 

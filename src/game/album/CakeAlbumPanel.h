@@ -19,6 +19,12 @@
 
 class CakeAlbumPanel : public cb::Component {
 public:
+    /// Decoded pixels a picture, and the open album, may take: the album
+    /// writes pictures of at most 512 a side, so a larger file is not its own
+    /// (it is left out, logged), and the whole album stays near 32 MB.
+    static constexpr long long kMaxPicturePixels = 1024 * 1024;
+    static constexpr long long kMaxAlbumPixels = 8LL << 20;
+
     cb::GameObject* Grid = nullptr;
     cb::GameObject* CellTemplate = nullptr;
     cb::GameObject* Empty = nullptr;
@@ -45,7 +51,7 @@ public:
     const std::vector<std::string>& shown() const { return files_; }
 
 private:
-    const cb::Sprite* spriteFor(const std::string& file);
+    const cb::Sprite* spriteFor(const std::string& file, long long& pixels);
     cb::GameObject* cell(size_t i);
 
     std::vector<std::string> files_;

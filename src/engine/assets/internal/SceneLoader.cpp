@@ -15,6 +15,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/internal/JsonLimits.h"
+#include "engine/core/RegularFile.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Scene.h"
@@ -241,13 +242,13 @@ std::pair<size_t, size_t> lineAndColumn(const std::string& text, size_t byte) {
     return {line, col};
 }
 
-bool readText(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+// False with `why`: "missing", or the path and what is wrong with it.
+bool readText(const std::string& path, std::string& out, std::string& why) {
+    if (probeFile(path) == FileKind::Missing) {
+        why = "missing";
+        return false;
+    }
+    return readRegularFile(path, kMaxSceneFileBytes, out, why);
 }
 
 bool validAssetName(const std::string& n) {
@@ -364,7 +365,7 @@ public:
     }
 
     const Sprite* sprite(const std::string& id) override {
-        if (const Sprite* s = assets_.sprite(id)) return s;
+        if (const Sprite* s = assets_.sprite(id)) return withinPixelBudget(*s);
         const std::string why = assets_.pictureTrouble(id);
         if (why == "missing") fail(LoadCode::MissingAsset, "missing sprite " + quote(id));
         else fail(LoadCode::BrokenAsset, "sprite " + quote(id) + " " + why);
@@ -551,15 +552,51 @@ private:
         return ok;
     }
 
-    PrefabDoc* loadPrefab(const std::string& name) {
+    /// Null when there is no such prefab; `why` says so when it is there and cannot be read.
+    PrefabDoc* loadPrefab(const std::string& name, std::string& why) {
         if (auto it = prefabs_.find(name); it != prefabs_.end()) return &it->second;
         std::string text;
-        if (!validAssetName(name) || !readText(assets_.prefabPath(name), text)) return nullptr;
+        if (!validAssetName(name)) return nullptr;
+        if (!readText(assets_.prefabPath(name), text, why)) {
+            if (why == "missing") why.clear();
+            return nullptr;
+        }
         PrefabDoc& d = prefabs_[name];
         d.label = fileLabel(assets_, "prefabs", name);
         File& f = newFile(d.label, nullptr, true);
         d.ok = parse(f, text, d.doc) && checkTop(f, d.doc, true);
         return &d;
+    }
+
+    // Each picture a scene names is decoded once for it: past the budget a
+    // picture is refused (play draws a placeholder of its size instead).
+    const Sprite* withinPixelBudget(const Sprite& s) {
+        if (s.placeholder || !pictured_.insert(&s).second) return &s;
+        const long long pixels = static_cast<long long>(s.width) * s.height;
+        if (pixels_ + pixels <= kMaxScenePixels) {
+            pixels_ += pixels;
+            return &s;
+        }
+        const std::string why = "picture " + quote(s.id) + " (" + std::to_string(s.width) + "x" +
+                                std::to_string(s.height) + ") takes this load's pictures past " +
+                                std::to_string(kMaxScenePixels) + " pixels";
+        if (const Sprite* standIn = assets_.overBudgetStandIn(s, why)) return standIn;
+        fail(LoadCode::TooLarge, why);
+        return nullptr;
+    }
+
+    // Prefabs placing prefabs multiply: ten of them, each placing the next
+    // ten times, would make ten billion objects from a few hundred bytes. The
+    // count goes up as they are made, and the load stops at the first past it.
+    bool withinBudget(const File& file, GameObject& parent, const char* list, size_t index) {
+        if (++made_ <= kMaxLoadObjects) return true;
+        std::string where;
+        for (const std::string& p : prefabStack_) where += (where.empty() ? "" : " -> ") + quote(p);
+        error(Where{&file, nullptr, entryLabel(file, parent, list, index)}, LoadCode::TooLarge,
+              "more than " + std::to_string(kMaxLoadObjects) + " objects and components in one load" +
+                  (where.empty() ? std::string() : "; the prefab placing them: " + where));
+        stopped_ = true;
+        return false;
     }
 
     // Pass one: objects and components ---------------------------------------
@@ -599,6 +636,7 @@ private:
             name = j["name"].get<std::string>();
             named = true;
         }
+        if (!withinBudget(file, parent, list, index)) return nullptr;
         // Built even when unnamed, so the problems further in are found too.
         GameObject* obj = parent.createChild(named ? name : std::string(list) + "[" + std::to_string(index) + "]");
         if (file.prefab && !file.base) {
@@ -689,6 +727,7 @@ private:
 
     void addComponent(const json& c, GameObject& obj, const File& file, size_t index) {
         Where at{&file, &obj, {}, "components[" + std::to_string(index) + "]"};
+        if (!withinBudget(file, obj, "components", index)) return;
         if (!c.is_object()) {
             error(at, LoadCode::BadStructure, "a component entry must be a JSON object");
             return;
@@ -745,7 +784,12 @@ private:
             error(at, LoadCode::TooDeep, "prefabs nested deeper than " + std::to_string(kMaxPrefabDepth) + " levels");
             return nullptr;
         }
-        PrefabDoc* doc = loadPrefab(name);
+        std::string unreadable;
+        PrefabDoc* doc = loadPrefab(name, unreadable);
+        if (!doc && !unreadable.empty()) {
+            error(at, LoadCode::NoFile, "prefab " + quote(name) + " cannot be read: " + unreadable);
+            return nullptr;
+        }
         if (!doc) {
             error(at, LoadCode::MissingAsset, "unknown prefab " + quote(name) + suggest(name, assets_.prefabNames()));
             return nullptr;
@@ -902,6 +946,9 @@ private:
     std::unordered_set<std::string> seen_;
     const Where* current_ = nullptr;
     int count_ = 0;
+    long long made_ = 0;  // objects and components made by this load
+    long long pixels_ = 0;  // of the pictures it names
+    std::unordered_set<const Sprite*> pictured_;
     int failures_ = 0;
     bool stopped_ = false;
 };
@@ -910,9 +957,11 @@ private:
 
 bool Assets::buildScene(const std::string& name, Scene& scene, std::vector<LoadError>& errors) {
     const std::string label = fileLabel(*this, "scenes", name);
-    std::string text;
-    if (!hasScene(name) || !readText(scenePath(name), text)) {
-        errors.push_back({label, {}, {}, "no such scene file", LoadCode::NoFile});
+    std::string text, why;
+    if (!validAssetName(name)) why = "missing";
+    else readText(scenePath(name), text, why);
+    if (!why.empty()) {
+        errors.push_back({label, {}, {}, why == "missing" ? "no such scene file" : "the scene file cannot be read: " + why, LoadCode::NoFile});
         return false;
     }
     return buildSceneFromText(label, text, scene, errors);

@@ -8,6 +8,8 @@
 // component, the second sets fields, so a reference may point at an object
 // defined further down the file. Every problem becomes a LoadError; a file
 // with any problem yields nothing.
+#include <cstddef>
+
 namespace cb {
 
 class Scene;
@@ -17,6 +19,14 @@ class Scene;
 constexpr int kMaxObjectDepth = 64;
 /// Prefabs placed inside prefabs, at most this deep.
 constexpr int kMaxPrefabDepth = 16;
+/// Objects and components one load may make, prefabs' copies included (the
+/// largest scene makes a few thousand).
+constexpr long long kMaxLoadObjects = 50000;
+/// Pixels (at their files' sizes) of the pictures one load names, each
+/// counted once: twice what the largest scene needs.
+constexpr long long kMaxScenePixels = 32LL << 20;
+/// Scene and prefab files larger than this are refused unread.
+constexpr size_t kMaxSceneFileBytes = 8u << 20;
 /// A file stops being read after this many problems.
 constexpr int kMaxLoadErrors = 100;
 

@@ -3,7 +3,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <filesystem>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/core/FileRW.h"
+#include "engine/core/RegularFile.h"
 
 namespace cb {
 
@@ -41,23 +47,64 @@ SoundDecodeCheck::~SoundDecodeCheck() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool SoundDecodeCheck::decodes(const std::string& file, std::string& why) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        why = "missing";
-        return false;
-    }
+bool SoundDecodeCheck::decodes(const std::string& file, const std::string& kind, std::string& why) {
     if (!ready_) {
-        why = "cannot be checked: the mixer does not open (" + whyNot_ + ")";
+        std::string what;
+        const FileKind kind = probeFile(file, &what);
+        why = kind == FileKind::Missing   ? std::string("missing")
+              : kind != FileKind::Regular ? file + ": " + what + ", not a regular file"
+                                          : "cannot be checked: the mixer does not open (" + whyNot_ + ")";
         return false;
     }
-    Mix_Chunk* c = Mix_LoadWAV(file.c_str());
-    if (!c) {
-        why = std::string("cannot be decoded: ") + Mix_GetError();
-        return false;
+    Mix_Chunk* c = decodeSound(file, kind, why);
+    if (c) Mix_FreeChunk(c);
+    return c != nullptr;
+}
+
+double maxSoundSeconds(const std::string& kind) { return kind == "music" ? kMaxMusicSeconds : kMaxEffectSeconds; }
+
+namespace {
+std::string seconds(double s) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.0f", s);
+    return b;
+}
+
+// Uncompressed files decode to about their own size; the rest can decode to
+// a thousand times it (two hours of silence fit in a megabyte).
+bool uncompressed(SDL_RWops* in) {
+    char magic[4] = {};
+    const Sint64 at = SDL_RWtell(in);
+    const bool read = SDL_RWread(in, magic, 1, 4) == 4;
+    SDL_RWseek(in, at, RW_SEEK_SET);
+    return read && (std::memcmp(magic, "RIFF", 4) == 0 || std::memcmp(magic, "FORM", 4) == 0);
+}
+}  // namespace
+
+Mix_Chunk* decodeSound(const std::string& file, const std::string& kind, std::string& why) {
+    SDL_RWops* in = openRegularFileRW(file, why);
+    if (!in) return nullptr;
+    const double most = maxSoundSeconds(kind);
+    // The length from the header, before anything is decoded.
+    if (Mix_Music* probe = Mix_LoadMUS_RW(in, 0)) {
+        const double length = Mix_MusicDuration(probe);
+        Mix_FreeMusic(probe);
+        if (length > most) {
+            why = "is " + seconds(length) + " s long, more than the " + seconds(most) + " s a sound of kind \"" +
+                  kind + "\" may be";
+            SDL_RWclose(in);
+            return nullptr;
+        }
+        if (length <= 0 && !uncompressed(in)) {
+            why = "cannot be decoded: its length cannot be told";
+            SDL_RWclose(in);
+            return nullptr;
+        }
     }
-    Mix_FreeChunk(c);
-    return true;
+    SDL_RWseek(in, 0, RW_SEEK_SET);
+    Mix_Chunk* c = Mix_LoadWAV_RW(in, 1);
+    if (!c) why = std::string("cannot be decoded: ") + Mix_GetError();
+    return c;
 }
 
 }  // namespace cb

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include "engine/assets/PictureFile.h"
+#include "engine/core/FileRW.h"
 
 namespace cb {
 
@@ -13,7 +14,12 @@ SDL_Surface* decodePicture(const std::string& file, std::string& why) {
         why = describe(t, w, h);
         return nullptr;
     }
-    SDL_Surface* s = IMG_Load(file.c_str());
+    SDL_RWops* in = openRegularFileRW(file, why);
+    if (!in) {
+        if (why != "missing") why = "cannot be decoded: " + why;
+        return nullptr;
+    }
+    SDL_Surface* s = IMG_Load_RW(in, 1);
     if (!s) why = std::string("cannot be decoded: ") + IMG_GetError();
     return s;
 }
