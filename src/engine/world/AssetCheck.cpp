@@ -41,7 +41,8 @@ std::vector<LoadError> checkAssetFiles(Assets& assets) {
     std::vector<std::string> files;
     for (auto it = fs::recursive_directory_iterator(sprites, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec))
-        if (it->is_regular_file(ec) && it->path().extension() == ".png") files.push_back(it->path().string());
+        // Whatever else sits under a picture's name (a FIFO, say) is reported too, not skipped.
+        if (!it->is_directory(ec) && it->path().extension() == ".png") files.push_back(it->path().string());
     std::sort(files.begin(), files.end());
     for (const std::string& f : files) {
         std::string why;
