@@ -284,7 +284,13 @@ int runApp(const std::vector<std::string>& args) {
         return fail("no scene \"" + opt.scene + "\"" + (known.empty() ? std::string(" (no scenes found)") : " (scenes: " + known + ")"),
                     kExitBadOption);
     }
-    if (!world.loadSceneNow(opt.scene)) return fail("scene \"" + opt.scene + "\" is broken (see the errors above)");
+    // A broken first scene goes where any broken scene goes, as its log line
+    // says; only a start that cannot reach the main menu either stops.
+    const std::string menu = kFallbackScene;
+    if (!world.loadSceneNow(opt.scene) && (opt.scene == menu || !world.loadSceneNow(menu)))
+        return fail("scene \"" + opt.scene + "\" is broken" +
+                    (opt.scene == menu ? std::string() : " and so is \"" + menu + "\"") +
+                    ": the game cannot start (see the errors above)");
 
     LoopOptions lo;
     lo.seconds = opt.seconds;

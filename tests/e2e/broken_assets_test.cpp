@@ -146,6 +146,17 @@ TEST(BrokenAssets, CheckNamesEveryFaultThatWouldBreakPlay) {
     expected.push_back({"hand-over", cb::LoadCode::UnknownScene, scenes + "BatterMake.json", pour,
                         "BatterMakePour.SceneName"});
     ASSERT_TRUE(replaceString(a / "scenes/OvenBake.json", "Mainmenu", "MainMenu"));
+    const std::string afterBake = editComponent(a / "prefabs/LevelManager.json", "LevelMenager",
+                                                [](json& c) { c["AfterBakeScenes"][2] = "3.StrawberyDecor"; });
+    expected.push_back({"after-bake table", cb::LoadCode::UnknownScene, prefabs + "LevelManager.json", afterBake,
+                        "LevelMenager.AfterBakeScenes"});
+    // An autoplay rule whose target is not in its scene (the player would stand stuck).
+    json cone = readJson(a / "scenes/2.CaramelCone.json");
+    ASSERT_FALSE(cone["autoplay"]["rules"].empty());
+    cone["autoplay"]["rules"][0]["when"] = "NoSuchHint";
+    writeJson(a / "scenes/2.CaramelCone.json", cone);
+    expected.push_back({"autoplay when", cb::LoadCode::BadAutoplay, scenes + "2.CaramelCone.json", "",
+                        "autoplay.rules[0].when"});
 
     // Sound files: one gone, one that is not sound.
     ASSERT_TRUE(fs::remove(a / "sounds/pop.ogg"));
@@ -206,4 +217,57 @@ TEST(BrokenAssets, TheSplashStillHandsOverToTheMenu) {
     EXPECT_NE(out.find("flow/logo_cake.png: missing"), std::string::npos) << out;
     EXPECT_NE(out.find("flow/splash_bg.png (sprite \"flow/splash_bg\") cannot be decoded"), std::string::npos) << out;
     EXPECT_NE(out.find("the game plays without sound"), std::string::npos) << out;
+}
+
+// A start that meets a broken first scene, a broken menu too, or a level table
+// naming a scene that is not there: where play goes and what it says.
+TEST(BrokenAssets, TheStartGoesToTheMenuOrSaysWhyItCannot) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> breakIt;
+        int exit;
+        std::vector<std::string> says;
+    };
+    const auto cut = [](const char* file) { return [file](const fs::path& a) { std::ofstream(a / file) << "{\"objects\": ["; }; };
+    const Case cases[] = {
+        {"the splash is broken", cut("scenes/Splash.json"), 0,
+         {"scene \"Splash\" could not be opened; back to \"Mainmenu\"", "scene: Mainmenu"}},
+        {"the splash and the menu are broken",
+         [&](const fs::path& a) {
+             cut("scenes/Splash.json")(a);
+             cut("scenes/Mainmenu.json")(a);
+         },
+         1, {"scene \"Splash\" is broken and so is \"Mainmenu\": the game cannot start"}},
+        {"the level table names a scene that is not there",
+         [](const fs::path& a) {
+             editComponent(a / "prefabs/LevelManager.json", "LevelMenager", [](json& c) { c["SceneNames"][0] = "1.NoSuchCake"; });
+         },
+         4,  // each Play comes back to the menu, and the player says it goes round in a loop
+         {"LevelMenager.SceneNames: no scene \"1.NoSuchCake\"; play goes back to the main menu when it is asked for",
+          "scene: Mainmenu", "scene \"1.NoSuchCake\" has no file", "could not be opened; back to \"Mainmenu\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir tmp;
+        const fs::path a = copyOfTheGame(tmp.path);
+        c.breakIt(a);
+        const fs::path log = tmp.path / "log.txt";
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (!std::freopen(log.c_str(), "w", stderr) || !std::freopen("/dev/null", "w", stdout)) ::_exit(99);
+            // Autoplay presses Play on the first level: a missing first scene sends it back.
+            const int rc = cb::runApp({"--headless", "--assets", a.string(), "--data-dir", (tmp.path / "data").string(),
+                                       "--seconds", "40", "--autoplay"});
+            std::fflush(stderr);
+            ::_exit(rc);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        std::ifstream in(log);
+        const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_TRUE(WIFEXITED(status)) << out;
+        EXPECT_EQ(WEXITSTATUS(status), c.exit) << out;
+        for (const std::string& s : c.says) EXPECT_NE(out.find(s), std::string::npos) << s << "\n" << out;
+    }
 }

@@ -107,6 +107,12 @@ const Sprite* Assets::overBudgetStandIn(const Sprite& real, const std::string& w
     return overBudget_.emplace(real.id, std::move(s)).first->second.get();
 }
 
+void Assets::warnMissingScene(const std::string& name, const std::string& namedIn) {
+    if (name.size() > 200 || !missingScenesWarned_.insert(name).second) return;
+    log::warning((namedIn.empty() ? std::string() : namedIn + ": ") + "no scene \"" + name +
+                 "\"; play goes back to the main menu when it is asked for");
+}
+
 std::string Assets::pictureTrouble(const std::string& id) const {
     auto it = pictureTrouble_.find(id);
     return it == pictureTrouble_.end() ? std::string("missing") : it->second;

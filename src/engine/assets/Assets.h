@@ -2,6 +2,7 @@
 // The game's asset folder: scenes, prefabs, sprites, clips and fonts, looked up
 // by name and cached for the life of the program.
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ public:
     /// one, each logged, instead of failing the scene that names it. Off (the
     /// default), they are load errors, as --check-assets and tests want.
     void setStandIns(bool on) { standIns_ = on; }
+    bool standIns() const { return standIns_; }
+    /// With stand-ins on, a scene name a file hands over to that has no scene
+    /// file is kept, with one warning a name: asking for it goes to the fallback.
+    void warnMissingScene(const std::string& name, const std::string& namedIn);
 
     /// "family/name" -> the sprite made from assets/art/family/name.svg; null
     /// when missing or unusable (pictureTrouble says which).
@@ -77,6 +82,7 @@ private:
     std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts_;
     std::map<std::string, std::string, std::less<>> pictureTrouble_;
     std::vector<LoadError> manifestProblems_;
+    std::set<std::string, std::less<>> missingScenesWarned_;
     bool manifestLoaded_ = false;
     bool standIns_ = false;
 };

@@ -5,12 +5,12 @@
 
 void installSceneFallback(cb::World& world) {
     world.onSceneLoadFailed = [&world](const std::string& failed) {
-        if (failed == "Mainmenu") {
+        if (failed == kFallbackScene) {
             // Nowhere safer to go; the current scene stays.
             cb::log::error("scene \"Mainmenu\" could not be opened; staying in \"" + world.activeSceneName() + "\"");
             return;
         }
         cb::log::error("scene \"" + failed + "\" could not be opened; back to \"Mainmenu\"");
-        world.LoadScene("Mainmenu");
+        world.LoadScene(kFallbackScene);
     };
 }

@@ -274,6 +274,7 @@ public:
                 for (size_t i = 0; i < objects.size() && !stopped_; ++i)
                     buildEntry(objects[i], root, file, 1, "objects", i, true);
                 setFields();
+                checkAutoplayTargets(file, root);
             }
         } catch (const std::exception& e) {
             error(Where{&file}, LoadCode::BadValue, std::string("could not be read: ") + e.what());
@@ -383,6 +384,11 @@ public:
     }
     bool scene(const std::string& name) override {
         if (assets_.hasScene(name)) return true;
+        // Play goes on: a passage to a missing scene goes back to the main menu, saying so.
+        if (assets_.standIns()) {
+            assets_.warnMissingScene(name, current_->file ? current_->file->label : std::string());
+            return true;
+        }
         fail(LoadCode::UnknownScene, "no scene " + quote(name) + suggest(name, assets_.sceneNames()));
         return false;
     }
@@ -550,6 +556,31 @@ private:
             }
         }
         return ok;
+    }
+
+    // The player presses what the table names: a name that is not in the scene
+    // would only show as a stuck run. Play leaves the table to the player.
+    void checkAutoplayTargets(const File& file, GameObject& root) {
+        if (assets_.standIns()) return;
+        for (size_t i = 0; i < autoplayRules_.size(); ++i) {
+            const AutoplayRule& r = autoplayRules_[i];
+            const std::pair<const char*, const std::string*> paths[] = {{"when", &r.when}, {"target", &r.target}, {"over", &r.over}};
+            for (const auto& [key, path] : paths) {
+                std::string why;
+                if (path->empty() || resolve(&root, *path, why)) continue;
+                // A station may move its tool to the top while it works: the
+                // name somewhere in the scene is taken as the same object.
+                if (hasObjectNamed(root, std::string_view(*path).substr(path->rfind('/') + 1))) continue;
+                error(Where{&file, nullptr, {}, "autoplay.rules[" + std::to_string(i) + "]." + key}, LoadCode::BadAutoplay,
+                      why + " in this scene");
+            }
+        }
+    }
+
+    static bool hasObjectNamed(const GameObject& o, std::string_view name) {
+        for (const auto& c : o.children_)
+            if (c->name() == name || hasObjectNamed(*c, name)) return true;
+        return false;
     }
 
     /// Null when there is no such prefab; `why` says so when it is there and cannot be read.
@@ -910,9 +941,14 @@ private:
                     if (!f.scenes) continue;
                     std::vector<std::string> names;
                     f.scenes(c, names);
-                    for (const std::string& n : names)
-                        if (!assets_.hasScene(n))
+                    for (const std::string& n : names) {
+                        if (assets_.hasScene(n)) continue;
+                        // Play goes on: a passage to a missing scene goes back to the main menu, saying so.
+                        if (assets_.standIns())
+                            assets_.warnMissingScene(n, at.file ? at.file->label + ": " + display(at) + ": " + *at.type + "." + std::string(at.key) : std::string());
+                        else
                             error(at, LoadCode::UnknownScene, "no scene " + quote(n) + suggest(n, assets_.sceneNames()));
+                    }
                 }
         }
         built_.clear();
