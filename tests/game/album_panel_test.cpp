@@ -175,6 +175,37 @@ TEST(CakeAlbum, EmptyShowsThePlateAndDamagedOrMissingPicturesAreLeftOut) {
     EXPECT_TRUE(m.h.log().texts(cb::LogLevel::Error).empty());
 }
 
+// The pixels an open album may decode: one picture larger than the album
+// makes, or more pictures than its budget, are left out, logged.
+TEST(CakeAlbum, PicturesPastThePixelBudgetsAreLeftOut) {
+    struct Case {
+        const char* what;
+        int side, count;  // pictures added, oldest first
+        size_t shown;
+    };
+    const Case cases[] = {
+        {"one picture of 1500x1500", 1500, 1, 0},
+        {"nine of 1000x1000: eight fit the album's budget", 1000, 9, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Menu m;
+        for (int i = 0; i < c.count; ++i) {
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, c.side, c.side, 32, SDL_PIXELFORMAT_ABGR8888);
+            SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, static_cast<Uint8>(20 * i), 90, 160, 255));
+            m.album.add(s, 2048);
+        }
+        m.album.flush();
+        ASSERT_EQ(m.album.pictures().size(), static_cast<size_t>(c.count));
+        m.open();
+        const std::vector<std::string> all = m.album.pictures();
+        EXPECT_EQ(m.panel().shown(), std::vector<std::string>(all.begin(), all.begin() + static_cast<long>(c.shown)));
+        bool said = false;
+        for (const std::string& t : m.h.log().texts(cb::LogLevel::Warning)) said = said || t.find("left out") != std::string::npos;
+        EXPECT_TRUE(said);
+    }
+}
+
 TEST(CakeAlbum, TheButtonKeepsClearOfTheOtherButtonsAndTheBannerOnEveryShape) {
     struct Shape { int w, h; };
     for (const Shape s : {Shape{1024, 768}, Shape{1920, 1080}, Shape{2400, 1000}}) {

@@ -387,8 +387,9 @@ void PictureAlbum::prune(int newest) {
     for (int n = std::max(0, first - static_cast<int>(options_.keep)); n < first; ++n) remove(n);
     uint64_t bytes = 0;
     for (int n = newest; n >= first; --n) {
-        const uintmax_t size = fs::file_size(fs::path(folder_) / nameOf(n), ec);
-        if (ec) continue;
+        const fs::path file = fs::path(folder_) / nameOf(n);
+        const uintmax_t size = fs::file_size(file, ec);
+        if (ec || pngFileMark(file.string()) != n) continue;  // a stray's bytes are not the album's
         bytes += size;
         if (bytes > options_.keepBytes && n != newest) remove(n);
     }
