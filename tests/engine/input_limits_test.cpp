@@ -13,10 +13,10 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/PictureFile.h"
-#include "engine/assets/SceneLoader.h"
-#include "engine/audio/SoundDecode.h"
+#include "engine/assets/internal/SceneLoader.h"
+#include "engine/audio/internal/SoundDecode.h"
 #include "engine/core/Log.h"
-#include "engine/render/PictureDecode.h"
+#include "engine/render/internal/PictureDecode.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/world/AssetCheck.h"
