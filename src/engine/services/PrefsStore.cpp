@@ -125,21 +125,6 @@ bool diskFull(int rc) { return (rc & 0xff) == SQLITE_FULL || rc == SQLITE_IOERR_
 
 int saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
-std::string uriFor(const std::string& path, const char* query) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string uri = "file:";
-    for (unsigned char c : path) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-            uri += static_cast<char>(c);
-        } else {
-            uri += '%';
-            uri += hex[c >> 4];
-            uri += hex[c & 15];
-        }
-    }
-    return uri + "?" + query;
-}
-
 std::string eventJson(const std::vector<std::string>& fields) {
     nlohmann::json arr = nlohmann::json::array();
     for (const auto& f : fields) arr.push_back(f);
@@ -624,7 +609,7 @@ bool PrefsStore::loadReadOnly(Values& into, std::string& reason) {
     for (const char* query : {"mode=ro", "immutable=1"}) {
         if (sidecars && std::string(query) == "immutable=1") break;
         sqlite3* db = nullptr;
-        int rc = sqlite3_open_v2(uriFor(path_, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        int rc = sqlite3_open_v2(storefile::fileUri(path_, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         bool hasPrefs = false, hasAnalytics = false;
         Attempt a;
         if (rc == SQLITE_OK) {
@@ -654,7 +639,7 @@ storefile::Salvage PrefsStore::salvage() const {
         sqlite3* db = nullptr;
         storefile::Salvage got;
         int rc = SQLITE_ERROR, evRc = SQLITE_ERROR;
-        if (sqlite3_open_v2(uriFor(path_, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+        if (sqlite3_open_v2(storefile::fileUri(path_, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
             SQLITE_OK) {
             sqlite3_busy_timeout(db, kBusyTimeoutMs);
             Stmt st(db, "SELECT key, value FROM prefs");

@@ -182,9 +182,11 @@ std::string freeName(const std::string& base) {
     return {};
 }
 
-std::string uriEscaped(const std::string& path) {
+}  // namespace
+
+std::string fileUri(const std::string& path, const char* query) {
     static const char* hex = "0123456789ABCDEF";
-    std::string uri;
+    std::string uri = "file:";
     for (unsigned char c : path) {
         if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
             uri += static_cast<char>(c);
@@ -194,10 +196,8 @@ std::string uriEscaped(const std::string& path) {
             uri += hex[c & 15];
         }
     }
-    return uri;
+    return uri + "?" + query;
 }
-
-}  // namespace
 
 bool recoverFromPages(const std::string& path, Salvage& into, size_t maxEvents) {
 #if defined(CB_HAVE_SQLITE_RECOVER)
@@ -213,9 +213,9 @@ bool recoverFromPages(const std::string& path, Salvage& into, size_t maxEvents) 
         return false;
     }
     bool ran = false;
-    for (const char* query : {"?mode=ro", "?immutable=1"}) {
+    for (const char* query : {"mode=ro", "immutable=1"}) {
         sqlite3* src = nullptr;
-        const std::string uri = "file:" + uriEscaped(path) + query;
+        const std::string uri = fileUri(path, query);
         if (sqlite3_open_v2(uri.c_str(), &src, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
             sqlite3_recover* r = sqlite3_recover_init(src, "main", memory.c_str());
             if (r) {

@@ -24,6 +24,9 @@ struct Salvage {
     std::vector<Event> events;
 };
 
+/// The sqlite URI of the file at `path` with `query` ("mode=ro").
+std::string fileUri(const std::string& path, const char* query);
+
 /// Adds to `into` the prefs rows and outbox rows found in the pages of the
 /// store at `path` (with its -wal) that `into` does not hold yet: rows of
 /// tables whose schema or b-tree can no longer be read, and rows of pages no
