@@ -53,12 +53,3 @@ void LoadingHandler::LoadLevel() {
 }
 
 void LoadingHandler::LoadScene() { world().LoadScene(crossScene(world()).LoadScene); }
-
-void AnimCom::LoadAd() {
-    AdService().showInterstitial("SceneComplete");
-    Invoke("SetActiveFalse", 0.1f);
-}
-
-void AnimCom::SetActiveFalse() {
-    if (LoadingHandler* loading = crossScene(world()).loadingInstance) loading->LoadLevel();
-}

@@ -24,10 +24,3 @@ public:
 private:
     cb::Routine AdStart();
 };
-
-/// Relay on the ad panel: fires the interstitial once the panel shows.
-class AnimCom : public game::GameComponent {
-public:
-    void LoadAd();
-    void SetActiveFalse();
-};

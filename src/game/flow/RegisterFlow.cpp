@@ -1,6 +1,7 @@
 #include "engine/scene/Registry.h"
 #include "game/audio/BgSoundHandler.h"
 #include "game/flow/LevelMenager.h"
+#include "game/flow/AnimCom.h"
 #include "game/flow/LoadingHandler.h"
 #include "game/flow/Mainmenu.h"
 #include "game/flow/SplashObj.h"
