@@ -409,6 +409,23 @@ void SdlRenderer::resizePictures() {
         learned_[p.file] = {tw, th, want};
         PictureRequest req{p.file, tw, th};
         req.window = want;
+#if defined(CB_NO_THREADS)
+        // No worker to make it meanwhile: a backdrop whose kept part no
+        // longer covers what shows (the screen turned or grew) is made again
+        // here, at once; a better size alone waits for the next scene.
+        if (!outgrown) continue;
+        ++p.remakes;
+        std::string why;
+        if (const MadePicture made = ImagePreload::decode(req, alphaFormat_, opaqueFormat_, why)) {
+            ++stats_.decodes;
+            if (makeTexture(p, made, {})) {
+                p.drawnFrames = 0;
+                p.maxW = p.maxH = 0;
+            }
+            SDL_FreeSurface(made.surface);
+        }
+        continue;
+#endif
         ImagePreload::shared().start(std::vector<PictureRequest>{req});
         p.remaking = true;
         ++p.remakes;
