@@ -5,7 +5,17 @@
 'use strict';
 (function () {
   const params = new URLSearchParams(location.search);
-  const log = (text) => console.log('page: ' + text);
+  // Every line the page and the program write is also kept here (the last
+  // few thousand), for tests that drive the browser without reading its console.
+  const lines = [];
+  function keepLine(text) {
+    lines.push(text);
+    if (lines.length > 4000) lines.splice(0, 1000);
+  }
+  const log = (text) => { keepLine('page: ' + text); console.log('page: ' + text); };
+  const warn = (text) => { keepLine('page: ' + text); console.warn('page: ' + text); };
+  addEventListener('error', (e) => keepLine('PAGE ERROR ' + (e.message || e)));
+  addEventListener('unhandledrejection', (e) => keepLine('PAGE ERROR ' + ((e.reason && e.reason.message) || e.reason)));
 
   // Canvas pixels: the device's ratio, capped so a big tablet's frame stays cheap.
   const MAX_PIXELS = 2560 * 1600;
@@ -89,7 +99,7 @@
         unpack(pack, data);
         pause = 1000;
       } catch (e) {
-        console.warn('page: pack ' + pack.name + ' not fetched (' + e.message + '), trying again');
+        warn('pack ' + pack.name + ' not fetched (' + e.message + '), trying again');
         await new Promise((r) => setTimeout(r, pause));
         pause = Math.min(pause * 2, 30000);
       }
@@ -123,6 +133,7 @@
       showProgress();
       fetchTheRest();
     }).catch((e) => {
+      keepLine('page: the game cannot start: ' + e.message);
       console.error('page: the game cannot start: ' + e.message);
       Module.abort && Module.abort(e.message);
     });
@@ -152,13 +163,45 @@
       return false;
     },
     packs,
+    lines,
   };
 
   // ---- progress in the browser's storage ---------------------------------
-  const store = { persistent: false, syncing: false, again: false, signature: '' };
+  // One tab of the game keeps the progress (it holds the lock); another tab
+  // plays from the same progress without writing, so nothing is counted twice.
+  const store = { persistent: false, syncing: false, again: false, signature: '', frozen: false,
+                  reader: false, release: null, pictures: false };
+  const LOCK = 'cakebake-progress';
 
-  function playFromMemory(why) {
-    console.warn('page: storage refused (' + why + '): playing from memory, progress lasts until the page closes');
+  function playFromMemory(why, detail) {
+    warn('storage refused (' + why + '): playing from memory, progress lasts until the page closes');
+    if (detail) log('storage detail: ' + detail);
+  }
+
+  // What went wrong, in words a parent can act on.
+  function storageTrouble(e) {
+    const name = (e && e.name) || '';
+    if (name === 'SecurityError' || name === 'InvalidStateError' || /no IndexedDB/.test(String(e && e.message)))
+      return 'this browser keeps nothing for this page: a private window, or site data turned off';
+    if (name === 'QuotaExceededError') return 'the browser\'s storage for this page is full';
+    if (name === 'Timeout') return 'the browser\'s storage did not answer';
+    return 'the browser\'s storage could not be opened';
+  }
+
+  // The lock is held for the page's life, but let go while the page sits in
+  // the back/forward cache, so a new visit is not locked out by a frozen one.
+  function takeLock() {
+    if (!navigator.locks) return Promise.resolve(true);
+    return new Promise((resolve) => {
+      navigator.locks.request(LOCK, { ifAvailable: true }, (lock) => {
+        if (!lock) { resolve(false); return undefined; }
+        resolve(true);
+        return new Promise((r) => { store.release = r; });
+      }).catch(() => resolve(true));
+    });
+  }
+  function dropLock() {
+    if (store.release) { store.release(); store.release = null; }
   }
 
   function mountData() {
@@ -169,7 +212,7 @@
       if (!window.indexedDB) throw new Error('no IndexedDB');
       FS.mount(Module.IDBFS, {}, '/data');
     } catch (e) {
-      playFromMemory(e.message || e);
+      playFromMemory(storageTrouble(e), e.message || String(e));
       return;
     }
     Module.addRunDependency('storage');
@@ -178,22 +221,30 @@
       if (settled) return;
       settled = true;
       if (err) {
-        playFromMemory(err.message || err);
+        playFromMemory(storageTrouble(err), err.message || String(err));
         try { FS.unmount('/data'); } catch (e) { /* already plain memory */ }
+      } else if (store.reader) {
+        warn('the game is open in another tab or window: this one plays without saving; progress is kept by the other');
       } else {
         store.persistent = true;
         store.signature = dataSignature();
-        log('progress is kept in this browser');
+        log('progress is kept in this browser' + (navigator.storage && navigator.storage.persist ? '' : ' (for as long as it keeps site data)'));
       }
       Module.removeRunDependency('storage');
     };
     // A storage that never answers must not keep the game from starting.
-    setTimeout(() => settle(new Error('IndexedDB did not answer')), 4000);
-    try {
-      FS.syncfs(true, settle);
-    } catch (e) {
-      settle(e);
-    }
+    setTimeout(() => settle({ name: 'Timeout', message: 'IndexedDB did not answer within 4 s' }), 4000);
+    takeLock().then((owner) => {
+      store.reader = !owner;
+      // IDBFS reports a failed open as whatever it tripped over next; ask
+      // the browser first, so the reason is the browser's own.
+      const probe = indexedDB.open('/data');
+      probe.onerror = (e) => { e.preventDefault(); settle(probe.error || new Error('IndexedDB refused')); };
+      probe.onsuccess = () => {
+        probe.result.close();
+        try { FS.syncfs(true, settle); } catch (e) { settle(e); }
+      };
+    }).catch(settle);
   }
 
   function dataSignature() {
@@ -212,25 +263,71 @@
     return parts.join('|');
   }
 
-  // Every change reaches the browser's storage within a second; a hidden or
-  // closing page saves at once.
+  // Once the album keeps its first picture (the first finished cake), the
+  // browser is asked once to keep the site's data (Safari otherwise clears it
+  // after a week without a visit).
+  function askToKeep(signature) {
+    if (store.pictures || !/\.png:/.test(signature)) return;
+    store.pictures = true;
+    if (!navigator.storage || !navigator.storage.persist) return;
+    try {
+      if (localStorage.getItem('cakebake-persist-asked')) return;
+      localStorage.setItem('cakebake-persist-asked', '1');
+    } catch (e) { /* no local storage: asked once per visit */ }
+    navigator.storage.persisted().then((kept) => kept || navigator.storage.persist())
+      .then((kept) => log(kept ? 'the browser keeps this game\'s progress for good' : 'the browser may clear this game\'s progress when it runs short of room'))
+      .catch(() => {});
+  }
+
+  // Every change reaches the browser's storage within a quarter second; a
+  // hidden page saves at once. No save starts while the page is frozen in the
+  // back/forward cache: a transaction left open there blocks every later one.
   function save(force) {
-    if (!store.persistent) return;
+    if (!store.persistent || store.frozen) return;
     const signature = dataSignature();
     if (!force && signature === store.signature) return;
     if (store.syncing) { store.again = true; return; }
     store.syncing = true;
     store.signature = signature;
+    askToKeep(signature);
     Module.FS.syncfs(false, (err) => {
       store.syncing = false;
-      if (err) console.warn('page: progress not saved in the browser (' + (err.message || err) + ')');
+      if (err) warn('progress not saved in the browser (' + (err.message || err) + ')');
       else log('progress saved');
       if (store.again) { store.again = false; save(true); }
     });
   }
   setInterval(() => save(false), 250);
-  addEventListener('pagehide', () => save(true));
+  // For tests and the curious: every change so far is in the browser's storage.
+  cakeBake.allSaved = () => store.persistent && !store.syncing && !store.again && store.signature === dataSignature();
   document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') save(true); });
+  addEventListener('pagehide', (e) => {
+    if (!e.persisted) { save(true); return; }
+    // Kept for later: what changed was saved when it changed or when the page
+    // was hidden; the database connection and the lock go until it is back.
+    store.frozen = true;
+    closeDatabases();
+    dropLock();
+  });
+  addEventListener('pageshow', (e) => {
+    if (!e.persisted || !store.frozen) return;
+    store.frozen = false;
+    if (!store.persistent) return;
+    takeLock().then((owner) => {
+      if (owner) { log('back from the back/forward cache'); save(true); return; }
+      // Another visit took over while this page slept: it keeps the progress now.
+      store.persistent = false;
+      warn('the game is open in another tab or window: this one plays without saving; progress is kept by the other');
+    });
+  });
+  function closeDatabases() {
+    const dbs = Module.IDBFS && Module.IDBFS.dbs;
+    if (!dbs) return;
+    for (const name of Object.keys(dbs)) {
+      try { dbs[name].close(); } catch (e) { /* already closed */ }
+      delete dbs[name];  // opened again by the next save
+    }
+  }
 
   // ---- fingers, sound, full screen ---------------------------------------
   const keep = (e) => { if (e.cancelable) e.preventDefault(); };
@@ -239,6 +336,16 @@
   }
   for (const type of ['contextmenu', 'selectstart', 'dblclick', 'gesturestart', 'gesturechange', 'wheel']) {
     document.addEventListener(type, keep, { passive: false });
+  }
+  // The program's touch handlers cancel every touch; one the browser already
+  // committed to (cancelable false) cannot be, and saying so only fills the
+  // console.
+  if (window.TouchEvent) {
+    const cancel = Event.prototype.preventDefault;
+    Object.defineProperty(TouchEvent.prototype, 'preventDefault', {
+      configurable: true,
+      value() { if (this.cancelable) cancel.call(this); },
+    });
   }
 
   let wentFullScreen = false;
@@ -263,14 +370,107 @@
   document.addEventListener('pointerup', firstTouch);
   document.addEventListener('keydown', firstTouch);
 
-  if ('serviceWorker' in navigator && location.protocol.startsWith('http') && params.get('sw') !== '0') {
-    addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch((e) => log('no offline copy: ' + e.message)));
+  // The program's sound goes out through an audio worklet where the browser
+  // has one: the program mixes a block whenever the worklet asks for more.
+  // Elsewhere (an address that is not secure, older browsers) it keeps the
+  // script processor it asked for.
+  const sound = { blocks: 0, loud: 0, via: '' };
+  if (window.AudioContext && window.AudioWorkletNode && window.isSecureContext) {
+    const make = AudioContext.prototype.createScriptProcessor;
+    AudioContext.prototype.createScriptProcessor = function (frames, inputs, channels) {
+      if (inputs) return make.call(this, frames, inputs, channels);
+      return workletOutput(this, frames, channels);
+    };
+  }
+  function workletOutput(ctx, frames, channels) {
+    const out = { onaudioprocess: null, node: null, connect() { start(); }, disconnect() { stop(); } };
+    let stopped = false;
+    function mix() {
+      const data = [];
+      for (let c = 0; c < channels; ++c) data.push(new Float32Array(frames));
+      if (out.onaudioprocess) {
+        out.onaudioprocess({ outputBuffer: { numberOfChannels: channels, length: frames, getChannelData: (c) => data[c] } });
+      }
+      return data;
+    }
+    function start() {
+      ctx.audioWorklet.addModule('audio-worklet.js').then(() => {
+        if (stopped) return;
+        out.node = new AudioWorkletNode(ctx, 'cakebake-output', { numberOfInputs: 0, outputChannelCount: [channels] });
+        out.node.port.onmessage = (e) => {
+          sound.blocks = e.data.blocks;
+          sound.loud = e.data.loud;
+          const data = mix();
+          out.node.port.postMessage(data, data.map((d) => d.buffer));
+        };
+        out.node.connect(ctx.destination);
+        sound.via = 'audio worklet';
+        log('sound through an audio worklet');
+      }).catch((e) => {
+        warn('no audio worklet (' + e.message + '): sound through a script processor');
+        if (stopped) return;
+        const node = make.call(ctx, frames, 0, channels);
+        node.onaudioprocess = (ev) => out.onaudioprocess && out.onaudioprocess(ev);
+        node.connect(ctx.destination);
+        out.node = node;
+        sound.via = 'script processor';
+      });
+    }
+    function stop() {
+      stopped = true;
+      if (out.node) out.node.disconnect();
+    }
+    return out;
+  }
+  cakeBake.sound = sound;
+
+  // The canvas follows the part of the page that shows (Safari's toolbars
+  // come and go); the program lays itself out again on every change.
+  function fit() {
+    const canvas = document.getElementById('canvas');
+    const vv = window.visualViewport;
+    if (!vv || (window.CSS && CSS.supports('height', '100dvh'))) return;
+    canvas.style.height = Math.round(vv.height) + 'px';
+    canvas.style.width = Math.round(vv.width) + 'px';
+  }
+  if (window.visualViewport) visualViewport.addEventListener('resize', fit);
+  addEventListener('orientationchange', () => setTimeout(() => dispatchEvent(new Event('resize')), 300));
+  fit();
+
+  // Offline play: the worker caches the whole build at the first visit. A
+  // build installed during an earlier visit takes over when the page opens
+  // (the page starts again once, on the splash); one installed during this
+  // visit waits for the next, so no page ever mixes two builds.
+  if ('serviceWorker' in navigator && params.get('sw') !== '0') {
+    if (!window.isSecureContext) {
+      log('no offline copy: the browser keeps one only for a secure address (https, or this machine\'s own)');
+    } else {
+      addEventListener('load', () => navigator.serviceWorker.register('sw.js').then((reg) => {
+        const newer = reg.waiting;
+        if (newer && navigator.serviceWorker.controller) {
+          navigator.serviceWorker.addEventListener('message', (e) => {
+            if (e.data && e.data.type === 'take-over' && e.data.done) { log('a new version of the game: starting it'); location.reload(); }
+          });
+          newer.postMessage({ type: 'take-over' });
+        }
+        reg.addEventListener('updatefound', () => {
+          const worker = reg.installing;
+          if (!worker) return;
+          worker.addEventListener('statechange', () => {
+            if (worker.state === 'activated') log('the game is kept for offline play');
+            if (worker.state === 'installed' && navigator.serviceWorker.controller) log('a new version is kept for the next visit');
+            if (worker.state === 'redundant') warn('no offline copy: the files of the game could not all be kept');
+          });
+        });
+      }).catch((e) => warn('no offline copy: ' + e.message)));
+    }
   }
 
   // The program's log, in the console. The benchmark reads when the first
   // frame was drawn (with ?log-level=debug).
   function programLine(text) {
     if (!Module.firstFrameMs && text.includes('first frame presented')) Module.firstFrameMs = performance.now();
+    keepLine(text);
     console.log(text);
   }
 

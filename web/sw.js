@@ -1,52 +1,50 @@
-// Offline play after the first visit. The program and the pack index are
-// asked from the network first (a new build replaces the old at once) and
-// served from the cache when there is no network; the packs carry their
-// version in the address, so a cached pack is always the right one.
+// Offline play from the first visit: on install the worker caches every file
+// of this build (filled in by the build below), under a cache named after the
+// build. The page is served from the cache of the build it started with; a
+// new build waits until no page of the old one is open (or the page hands
+// over at its start), then replaces the old cache whole.
 'use strict';
-const CACHE = 'cakebake-v1';
-const PROGRAM = ['./', 'index.html', 'page.js', 'cakebake.js', 'cakebake.wasm', 'packs/packs.json',
-                 'manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png'];
+const BUILD = '';
+const FILES = [];
+const CACHE = 'cakebake-' + BUILD;
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((c) => c.addAll(PROGRAM)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE).then((cache) =>
+    cache.addAll(FILES.map((url) => new Request(url, { cache: 'reload' })))));
 });
 
 self.addEventListener('activate', (event) => {
-  event.waitUntil(self.clients.claim());
+  event.waitUntil((async () => {
+    for (const name of await caches.keys()) {
+      if (name.startsWith('cakebake-') && name !== CACHE) await caches.delete(name);
+    }
+    await self.clients.claim();
+  })());
 });
 
-async function networkFirst(request) {
-  const cache = await caches.open(CACHE);
-  try {
-    const response = await fetch(request);
-    if (response.ok) await cache.put(request, response.clone());
-    return response;
-  } catch (e) {
-    const cached = await cache.match(request, { ignoreSearch: true });
-    if (cached) return cached;
-    throw e;
-  }
-}
+// A page that has not started the game yet asks a waiting build to take over
+// (it reloads then); with another page of the game open, the old build stays.
+self.addEventListener('message', (event) => {
+  if (!event.data || event.data.type !== 'take-over') return;
+  event.waitUntil((async () => {
+    const pages = await self.clients.matchAll({ type: 'window' });
+    const alone = pages.length <= 1;
+    if (alone) await self.skipWaiting();
+    event.source.postMessage({ type: 'take-over', done: alone });
+  })());
+});
 
-async function cacheFirst(request) {
+async function fromCache(request) {
   const cache = await caches.open(CACHE);
-  const cached = await cache.match(request);
-  if (cached) return cached;
-  const response = await fetch(request);
-  if (response.ok) {
-    // Older versions of the same pack only take space.
-    const base = request.url.split('?')[0];
-    for (const old of await cache.keys()) {
-      if (old.url.split('?')[0] === base && old.url !== request.url) await cache.delete(old);
-    }
-    await cache.put(request, response.clone());
-  }
-  return response;
+  const url = new URL(request.url);
+  // The page's own address, with whatever options it carries, is the page.
+  const key = request.mode === 'navigate' || url.pathname.endsWith('/') ? './' : request;
+  const cached = await cache.match(key, { ignoreSearch: request.mode === 'navigate' });
+  return cached || fetch(request);
 }
 
 self.addEventListener('fetch', (event) => {
   const url = new URL(event.request.url);
   if (event.request.method !== 'GET' || url.origin !== self.location.origin) return;
-  const pack = url.pathname.includes('/packs/') && url.pathname.endsWith('.pack') && url.searchParams.has('v');
-  event.respondWith(pack ? cacheFirst(event.request) : networkFirst(event.request));
+  event.respondWith(fromCache(event.request));
 });

@@ -38,23 +38,39 @@ add_custom_command(OUTPUT ${CB_WEB_OUT}/packs/packs.json
   VERBATIM)
 
 file(GLOB CB_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+list(REMOVE_ITEM CB_PAGE_FILES ${CMAKE_SOURCE_DIR}/web/sw.js)  # stamped with the build's files below
 set(CB_PAGE_OUT)
+set(CB_PAGE_NAMES)
 foreach(f ${CB_PAGE_FILES})
   get_filename_component(n ${f} NAME)
   add_custom_command(OUTPUT ${CB_WEB_OUT}/${n}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${f} ${CB_WEB_OUT}/${n}
     DEPENDS ${f} VERBATIM)
   list(APPEND CB_PAGE_OUT ${CB_WEB_OUT}/${n})
+  list(APPEND CB_PAGE_NAMES ${n})
 endforeach()
 add_custom_target(cb_web_page ALL DEPENDS ${CB_WEB_OUT}/packs/packs.json ${CB_PAGE_OUT})
 add_dependencies(cakebake cb_web_page)
 
-# The home-screen icons, drawn from the page's SVG icon.
-foreach(px 192 512)
+# The home-screen icons, drawn from the page's SVG icon: 180 px for the
+# tablet's home screen (it takes no SVG), the manifest's sizes for the rest.
+set(CB_ICONS)
+foreach(px 180 192 512)
   add_custom_command(OUTPUT ${CB_WEB_OUT}/icon-${px}.png
     COMMAND ${RSVG_CONVERT} -w ${px} -h ${px} -o ${CB_WEB_OUT}/icon-${px}.png ${CMAKE_SOURCE_DIR}/web/icon.svg
     DEPENDS ${CMAKE_SOURCE_DIR}/web/icon.svg VERBATIM)
-  list(APPEND CB_PAGE_OUT ${CB_WEB_OUT}/icon-${px}.png)
+  list(APPEND CB_ICONS ${CB_WEB_OUT}/icon-${px}.png)
+  list(APPEND CB_PAGE_NAMES icon-${px}.png)
 endforeach()
-add_custom_target(cb_web_icons ALL DEPENDS ${CB_WEB_OUT}/icon-192.png ${CB_WEB_OUT}/icon-512.png)
+add_custom_target(cb_web_icons ALL DEPENDS ${CB_ICONS})
 add_dependencies(cb_web_page cb_web_icons)
+
+# The list of the game's files (all that serve-web serves) and the service
+# worker that caches them, made again after every build of the program or
+# page: the worker's build id follows the files' contents.
+add_custom_target(cb_web_offline ALL
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/web/offline-list.py ${CB_WEB_OUT}
+          ${CMAKE_SOURCE_DIR}/web/sw.js ${CB_PAGE_NAMES}
+  DEPENDS ${CMAKE_SOURCE_DIR}/cmake/web/offline-list.py ${CMAKE_SOURCE_DIR}/web/sw.js
+  VERBATIM)
+add_dependencies(cb_web_offline cakebake cb_web_page)
