@@ -209,9 +209,11 @@ test('progress is kept across a reload, and across leaving the page and coming b
   await soundShows(game, SOUND_OFF);
   await allSaved(game, 'sound off');
   // A reload.
+  const reloaded = expectLine(game, /progress is kept in this browser/, 60000, 'storage after the reload');
+  const menuAgain = expectLine(game, /scene: Mainmenu/, 60000, 'main menu after the reload');
   await game.goto(url + '?scene=Mainmenu&sw=0');
-  await expectLine(game, /progress is kept in this browser/, 60000, 'storage after the reload');
-  await waitLine(game, /scene: Mainmenu/, 60000, 'main menu after the reload');
+  await reloaded;
+  await menuAgain;
   await soundShows(game, SOUND_OFF);
   // Away to another address, and back to the game by its address: the page
   // left behind may sit in the back/forward cache, and must not hold the
@@ -221,10 +223,12 @@ test('progress is kept across a reload, and across leaving the page and coming b
   await allSaved(game, 'sound on');
   await game.goto(url + 'privacy.html');
   await sleep(1000);
+  const storage = expectLine(game, /progress is kept in this browser|storage refused|plays without saving/, 60000, 'storage after coming back');
+  const menuBack = expectLine(game, /scene: Mainmenu/, 60000, 'main menu after coming back');
   await game.goto(url + '?scene=Mainmenu&sw=0');
-  const kept = await expectLine(game, /progress is kept in this browser|storage refused|plays without saving/, 60000, 'storage after coming back');
+  const kept = await storage;
   assert(/progress is kept/.test(kept), 'coming back: ' + kept);
-  await waitLine(game, /scene: Mainmenu/, 60000, 'main menu after coming back');
+  await menuBack;
   await soundShows(game, SOUND_ON);
   // Back in history to a page kept in the cache: it carries on where it
   // was (or, where the browser kept none, opens again with the choice kept).
