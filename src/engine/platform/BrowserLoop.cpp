@@ -18,9 +18,12 @@ void frame(void* arg) {
     const double start = emscripten_get_now();
     const bool more = loop->step();
     // The benchmark's frame times: kept only when the page asks for them.
-    // Pictures asked for ahead decode here, one a frame, there being no
-    // worker thread: the next scene opens with its pictures in.
-    ImagePreload::shared().decodeNext();
+    // Pictures asked for ahead decode here, there being no worker thread:
+    // one a frame, more while the frame's own work is under half a frame.
+    // The next scene opens with its pictures in.
+    constexpr double kDecodeWithinMs = 8;
+    while (ImagePreload::shared().decodeNext() && emscripten_get_now() - start < kDecodeWithinMs) {
+    }
     EM_ASM({ if (Module.frameTimes) Module.frameTimes.push($0); }, emscripten_get_now() - start);
     if (more) return;
     emscripten_cancel_main_loop();
