@@ -31,6 +31,9 @@ public:
 
     void OnEnable() override;
 
+    /// The settings' grown-ups button: the gate, then this corner.
+    void Ask() { open(world()); }
+
     void AssistClick();
     void MusicClick();
     void EffectsClick();

@@ -13,6 +13,7 @@ void registerCornerComponents(cb::Registry& reg) {
         .field("EffectsText", &GrownUpsCorner::EffectsText)
         .field("TimeText", &GrownUpsCorner::TimeText)
         .field("SavedText", &GrownUpsCorner::SavedText)
+        .method("Ask", &GrownUpsCorner::Ask)
         .method("AssistClick", &GrownUpsCorner::AssistClick)
         .method("MusicClick", &GrownUpsCorner::MusicClick)
         .method("EffectsClick", &GrownUpsCorner::EffectsClick)

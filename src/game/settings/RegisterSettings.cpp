@@ -12,7 +12,6 @@ void registerSettingsComponents(cb::Registry& reg) {
         .method("SoundClick", &SettingsObj::SoundClick)
         .method("VibClick", &SettingsObj::VibClick)
         .method("PrivacyPolicy", &SettingsObj::PrivacyPolicy)
-        .method("GrownUps", &SettingsObj::GrownUps)
         .method("RateUs", &SettingsObj::RateUs);
     reg.add<GrownUpsGate>("GrownUpsGate")
         .field("Instructions", &GrownUpsGate::Instructions)

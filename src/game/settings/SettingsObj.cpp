@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 #include "game/GameConfig.h"
 #include "game/ProgressKeys.h"
-#include "game/corner/GrownUpsCorner.h"
 #include "game/station/GameServices.h"
 #include "game/helpers/OpenLink.h"
 #include "game/settings/StoredSwitches.h"
@@ -68,8 +67,6 @@ void SettingsObj::VibClick() {
 }
 
 void SettingsObj::PrivacyPolicy() { AdService().openPrivacyPolicy(); }
-
-void SettingsObj::GrownUps() { GrownUpsCorner::open(world()); }
 
 void SettingsObj::RateUs() {
     cb::World* w = &world();

@@ -1,6 +1,6 @@
 #pragma once
-// The settings pop-up: sound and vibration switches, rate-the-game, the
-// privacy policy and the way to the grown-ups' corner. It keeps nothing itself: every showing reads the store.
+// The settings pop-up: sound and vibration switches, rate-the-game and the
+// privacy policy (the scene wires its grown-ups' button to the corner). It keeps nothing itself: every showing reads the store.
 #include "engine/render/UI.h"
 #include "game/station/GameComponent.h"
 
@@ -18,8 +18,6 @@ public:
     void SoundClick();
     void VibClick();
     void PrivacyPolicy();
-    /// The grown-ups' corner, behind the gate.
-    void GrownUps();
     void RateUs();
 
 private:
