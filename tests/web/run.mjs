@@ -342,6 +342,8 @@ test('autoplay in the browser finishes a cake; the progress survives a reload', 
   await waitLine(game, /autoplay: 1 cakes finished/, 240000, 'one cake of autoplay');
   await waitLine(game, /the game ended with code 0/, 10000, 'a clean end');
   assertClean(game);
+  // The first finished cake's picture: the browser is asked to keep the data.
+  await waitLine(game, /the browser (keeps|may clear) this game's progress/, 10000, 'storage asked to persist');
   // Saved within a second of the change, without waiting for the page to close.
   await sleep(1500);
   const selection = expectLine(game, /scene: Selection/, 60000, 'selection after the reload');
