@@ -167,7 +167,6 @@ protected:
 
     // One look at the scene: objects that stood still since the last look are at rest.
     void sample(Harness& h, const std::string& scene) {
-        const Shape& s = GetParam();
         const cb::Camera* cam = h.world().mainCamera();
         if (!cam) return;
         const float halfH = cam->orthographicSize, halfW = halfH * cam->aspect();

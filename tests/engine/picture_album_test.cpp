@@ -176,7 +176,9 @@ TEST(PictureAlbum, StrayFilesAreLeftAloneAndNeverShown) {
         EXPECT_FALSE(fs::exists(folder / "cake_000000.png")) << "the oldest own picture stays past the count";
         for (const std::string& s : c.strays) {
             ASSERT_TRUE(fs::exists(folder / s)) << s << " was removed";
-            if (fs::is_regular_file(folder / s)) EXPECT_EQ(fs::file_size(folder / s), png.size()) << s << " was written over";
+            if (fs::is_regular_file(folder / s)) {
+                EXPECT_EQ(fs::file_size(folder / s), png.size()) << s << " was written over";
+            }
         }
         EXPECT_LT(store.GetInt("AlbumNext"), 100) << "the numbering was pushed by a stray";
     }

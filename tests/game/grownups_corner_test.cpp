@@ -87,7 +87,9 @@ TEST(GrownUpsCorner, OnlyTheGateLeadsThereAndEachChoiceIsStoredAndShown) {
         SCOPED_TRACE(c.button);
         h.tap("GrownUpsCorner/" + c.button);
         EXPECT_EQ(store.GetInt(c.key), c.stored);
-        if (!c.text.empty()) EXPECT_EQ(textOf(h, "GrownUpsCorner/" + c.button + "/Value"), c.text);
+        if (!c.text.empty()) {
+            EXPECT_EQ(textOf(h, "GrownUpsCorner/" + c.button + "/Value"), c.text);
+        }
     }
     EXPECT_EQ(h.get<cb::Image>("GrownUpsCorner/Card/Assist/Switch")->spriteName(), "toggle_on");
     // Music steps round through off and back to full.
