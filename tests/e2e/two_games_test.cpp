@@ -109,11 +109,9 @@ TEST(TwoGamesOnOneFolder, OnlyTheGameHoldingTheFolderWritesAndTheStoreKeepsItsRu
         std::error_code ec;
         for (const auto& f : std::filesystem::directory_iterator(dir.file("MyCakes"), ec))
             pictures += f.path().extension() == ".png";
-        // At most one picture a kept cake: the left-out game writes none.
-        EXPECT_LE(pictures, c.kept);
-        if (c.when == Second::AfterTheFirst) {
-            EXPECT_EQ(pictures, c.kept);
-        }
+        // One picture a kept cake: the left-out game writes none and leaves
+        // the other's writes alone.
+        EXPECT_EQ(pictures, c.kept);
     }
 }
 

@@ -212,6 +212,7 @@ int PictureAlbum::firstOwned(int next) const {
 
 int PictureAlbum::readRecord() {
     if (next_ >= 0) return next_;
+    const bool owner = !options_.mayWrite || options_.mayWrite();
     if (record_->HasKey(options_.recordKey)) {
         next_ = std::max(0, record_->GetInt(options_.recordKey));
     } else {
@@ -221,12 +222,14 @@ int PictureAlbum::readRecord() {
         std::error_code ec;
         for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec))
             next_ = std::max(next_, oldNumberOf(it->path().filename().string()) + 1);
-        if (next_ > 0) {
+        if (next_ > 0 && owner) {
             record_->SetInt(options_.recordKey, next_);
             for (int n = firstOwned(next_); n < next_; ++n) markOldPicture(n);
         }
     }
-    // A write a kill cut short leaves its ".part" behind.
+    // A write a kill cut short leaves its ".part" behind; a game left out of
+    // the folder leaves it alone, as it may be the other game's write.
+    if (!owner) return next_;
     std::error_code ec;
     for (int n = firstOwned(next_); n <= next_; ++n) fs::remove(fs::path(folder_) / (nameOf(n) + ".part"), ec);
     return next_;
