@@ -1,13 +1,11 @@
 #include "game/corner/GrownUpsCorner.h"
 
-#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
 #include "game/ProgressKeys.h"
 #include "game/assist/AssistMode.h"
 #include "game/corner/AlbumExport.h"
 #include "game/corner/PlayTime.h"
+#include "game/helpers/ScenePanel.h"
 #include "game/station/GameServices.h"
 #include "game/settings/CalmPlay.h"
 #include "game/settings/GrownUpsGate.h"
@@ -20,18 +18,8 @@ void GrownUpsCorner::open(World& world) {
 }
 
 GrownUpsCorner* GrownUpsCorner::show(World& w) {
-    Scene* scene = w.activeScene();
-    if (!scene) return nullptr;
-    auto* corner = scene->root().GetComponentInChildren<GrownUpsCorner>(true);
-    if (!corner) {
-        std::vector<LoadError> errors;
-        GameObject* made = w.assets().instantiatePrefab(kPrefab, scene->root(), errors);
-        corner = made ? made->GetComponent<GrownUpsCorner>() : nullptr;
-        if (!corner) {
-            log::warning(std::string("grown-ups' corner: the prefab \"") + kPrefab + "\" does not load");
-            return nullptr;
-        }
-    }
+    auto* corner = scenePanel<GrownUpsCorner>(w, kPrefab, "grown-ups' corner");
+    if (!corner) return nullptr;
     corner->gameObject().SetActive(true);
     corner->refresh();
     return corner;

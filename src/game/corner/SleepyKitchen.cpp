@@ -32,10 +32,9 @@ Routine SleepyKitchen::Sleep() {
     }
     co_await Wait(std::max(0.0f, Seconds - kFadeOut - 0.8f - 0.9f * static_cast<float>(Zs.size())));
     // The lullaby fades rather than stops with the scene.
-    const float from = Lullaby ? Lullaby->volume : 0;
-    for (float t = 0; t < kFadeOut; t += world().deltaTime()) {
-        if (Lullaby) Lullaby->volume = from * (1 - t / kFadeOut);
-        co_await NextFrame();
-    }
+    if (AudioSource* song = Lullaby)
+        Tw().to(*song, [song] { return song->volume; }, [song](float v) { song->volume = v; }, 0.0f, kFadeOut)
+            .ease(Ease::Linear);
+    co_await Wait(kFadeOut);
     world().LoadScene(game::kRestScene);
 }

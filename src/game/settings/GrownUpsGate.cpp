@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
+#include "game/helpers/ScenePanel.h"
 #include "game/station/GameServices.h"
 
 using namespace cb;
@@ -25,21 +23,8 @@ std::string GrownUpsGate::instructionsFor(const std::vector<int>& sequence) {
 }
 
 GrownUpsGate* GrownUpsGate::ask(World& w, std::function<void()> onPass) {
-    Scene* scene = w.activeScene();
-    if (!scene) {
-        log::warning("grown-ups' gate: no scene to show it in; the link stays closed");
-        return nullptr;
-    }
-    auto* gate = scene->root().GetComponentInChildren<GrownUpsGate>(true);
-    if (!gate) {
-        std::vector<LoadError> errors;
-        GameObject* made = w.assets().instantiatePrefab(kPrefab, scene->root(), errors);
-        gate = made ? made->GetComponent<GrownUpsGate>() : nullptr;
-        if (!gate) {
-            log::warning(std::string("grown-ups' gate: the prefab \"") + kPrefab + "\" does not load; the link stays closed");
-            return nullptr;
-        }
-    }
+    auto* gate = scenePanel<GrownUpsGate>(w, kPrefab, "grown-ups' gate", "; the link stays closed");
+    if (!gate) return nullptr;
     gate->Open(std::move(onPass));
     return gate;
 }
