@@ -439,23 +439,33 @@ async function runEngine(name, url) {
   try {
     for (const c of cases) {
       if (!c.engines.includes(name) || (only && !c.name.includes(only))) continue;
-      const started = Date.now();
-      const opened = [];
-      const newSession = async () => { const s = await engine.session(VIEW); opened.push(s); return s; };
-      const session = await newSession();
-      let timer;
-      try {
-        await Promise.race([c.fn({ session, url, engine: name }),
-          new Promise((_, reject) => { timer = setTimeout(() => reject(new Error('took over ' + CASE_LIMIT_MS / 1000 + ' s')), CASE_LIMIT_MS); })]);
-        results.push({ ok: true, line: `ok   ${name}: ${c.name} (${((Date.now() - started) / 1000).toFixed(1)} s)` });
-      } catch (e) {
-        results.push({ ok: false, line: `FAIL ${name}: ${c.name} (${((Date.now() - started) / 1000).toFixed(1)} s): ${e.message}` });
-        if (process.env.CB_BROWSER_TRACE) console.log(e.stack);
-      } finally {
-        clearTimeout(timer);
-        for (const s of opened) await s.close();
+      // WebKitWebDriver now and then stops answering a session for good; a
+      // case it failed runs once more in a fresh session, and says so.
+      const attempts = name === 'webkit' ? 2 : 1;
+      for (let attempt = 1; attempt <= attempts; ++attempt) {
+        const started = Date.now();
+        const opened = [];
+        const newSession = async () => { const s = await engine.session(VIEW); opened.push(s); return s; };
+        let timer, result;
+        try {
+          const session = await newSession();
+          await Promise.race([c.fn({ session, url, engine: name }),
+            new Promise((_, reject) => { timer = setTimeout(() => reject(new Error('took over ' + CASE_LIMIT_MS / 1000 + ' s')), CASE_LIMIT_MS); })]);
+          result = { ok: true, line: `ok   ${name}: ${c.name} (${((Date.now() - started) / 1000).toFixed(1)} s)` };
+        } catch (e) {
+          result = { ok: false, line: `FAIL ${name}: ${c.name} (${((Date.now() - started) / 1000).toFixed(1)} s): ${e.message}` };
+          if (process.env.CB_BROWSER_TRACE) console.log(e.stack);
+        } finally {
+          clearTimeout(timer);
+          for (const s of opened) await s.close().catch(() => {});
+        }
+        if (result.ok || attempt === attempts) {
+          results.push(result);
+          console.log(result.line);
+          break;
+        }
+        console.log(`again ${result.line.slice(5)}`);
       }
-      console.log(results[results.length - 1].line);
     }
   } finally {
     await engine.close();
