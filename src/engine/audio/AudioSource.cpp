@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 
 namespace cb {
@@ -77,6 +78,18 @@ void AudioSource::AnimationUpdate(float) {
         AudioSystem& a = world().audio();
         std::erase_if(oneShots_, [&](const OneShot& s) { return !a.isPlaying(s.voice); });
     }
+}
+
+void AudioSource::describe(TypeBuilder<AudioSource>& t) {
+    // Audio ------------------------------------------------------------------------
+    t.field("clip", &AudioSource::clip)
+        .field("volume", &AudioSource::volume)
+        .field("loop", &AudioSource::loop)
+        .field("playOnAwake", &AudioSource::playOnAwake)
+        .field("mute", &AudioSource::mute)
+        .method("Play", &AudioSource::Play)
+        .method("Stop", &AudioSource::Stop)
+        .method("setVolume", &AudioSource::setVolume);
 }
 
 }  // namespace cb

@@ -14,6 +14,8 @@ namespace cb {
 
 class AudioSource : public Component {
 public:
+    static void describe(TypeBuilder<AudioSource>& t);
+
     const AudioClip* clip = nullptr;
     float volume = 1;
     bool loop = false;

@@ -6,6 +6,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sorting.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 
 namespace cb {
@@ -94,6 +95,22 @@ bool PolygonCollider2D::containsLocal(Vec2 p) const {
         if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
     }
     return inside;
+}
+
+void Collider2D::describe(TypeBuilder<Collider2D>& t) {
+    t.field("offset", &Collider2D::offset).field("isTrigger", &Collider2D::isTrigger);
+}
+
+void BoxCollider2D::describe(TypeBuilder<BoxCollider2D>& t) {
+    t.field("size", &BoxCollider2D::size);
+}
+
+void CircleCollider2D::describe(TypeBuilder<CircleCollider2D>& t) {
+    t.field("radius", &CircleCollider2D::radius);
+}
+
+void PolygonCollider2D::describe(TypeBuilder<PolygonCollider2D>& t) {
+    t.field("points", &PolygonCollider2D::points);
 }
 
 }  // namespace cb

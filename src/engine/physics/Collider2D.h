@@ -16,6 +16,8 @@ struct PhysicsShape;
 
 class Collider2D : public Component, public PointerTarget {
 public:
+    static void describe(TypeBuilder<Collider2D>& t);
+
     ~Collider2D() override;
 
     Vec2 offset{};
@@ -49,6 +51,8 @@ private:
 
 class BoxCollider2D : public Collider2D {
 public:
+    static void describe(TypeBuilder<BoxCollider2D>& t);
+
     Vec2 size{1, 1};
     std::vector<Vec2> localOutline() const override;
 
@@ -58,6 +62,8 @@ protected:
 
 class CircleCollider2D : public Collider2D {
 public:
+    static void describe(TypeBuilder<CircleCollider2D>& t);
+
     float radius = 0.5f;
     std::vector<Vec2> localOutline() const override;
 
@@ -67,6 +73,8 @@ protected:
 
 class PolygonCollider2D : public Collider2D {
 public:
+    static void describe(TypeBuilder<PolygonCollider2D>& t);
+
     std::vector<Vec2> points;  // one closed path, local space, before the offset
     std::vector<Vec2> localOutline() const override;
 

@@ -5,6 +5,7 @@
 
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/internal/PhysicsInternal.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 
 namespace cb {
@@ -155,6 +156,17 @@ void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
     } else {
         pendingTorque_ += torque;
     }
+}
+
+void Rigidbody2D::describe(TypeBuilder<Rigidbody2D>& t) {
+    t.addEnum("RigidbodyType2D", {{"Dynamic", 0}, {"Kinematic", 1}, {"Static", 2}});
+    t.enumField("bodyType", &Rigidbody2D::bodyType, "RigidbodyType2D")
+        .field("mass", &Rigidbody2D::mass)
+        .field("gravityScale", &Rigidbody2D::gravityScale)
+        .field("linearDrag", &Rigidbody2D::linearDrag)
+        .field("angularDrag", &Rigidbody2D::angularDrag)
+        .field("freezeRotation", &Rigidbody2D::freezeRotation)
+        .field("simulated", &Rigidbody2D::simulated);
 }
 
 }  // namespace cb

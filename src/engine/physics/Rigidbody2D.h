@@ -27,6 +27,8 @@ struct PhysicsBody;
 
 class Rigidbody2D : public Component {
 public:
+    static void describe(TypeBuilder<Rigidbody2D>& t);
+
     ~Rigidbody2D() override;
 
     /// Dynamic bodies move under forces and write their place back to the

@@ -4,6 +4,7 @@
 
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"
+#include "engine/scene/Registry.h"
 
 namespace cb {
 
@@ -156,6 +157,21 @@ bool FieldTraits<KeyframeAnimator::Track>::read(const nlohmann::json& j, FieldRe
     }
     out = std::move(t);
     return true;
+}
+
+void FrameAnimator::describe(TypeBuilder<FrameAnimator>& t) {
+    t.field("frames", &FrameAnimator::frames)
+        .field("frameRate", &FrameAnimator::frameRate)
+        .field("loop", &FrameAnimator::loop)
+        .method("setFrame", &FrameAnimator::setFrame);
+}
+
+void KeyframeAnimator::describe(TypeBuilder<KeyframeAnimator>& t) {
+    t.field("tracks", &KeyframeAnimator::tracks)
+        .field("length", &KeyframeAnimator::length)
+        .field("loop", &KeyframeAnimator::loop)
+        .field("speed", &KeyframeAnimator::speed)
+        .method("setTime", &KeyframeAnimator::setTime);
 }
 
 }  // namespace cb

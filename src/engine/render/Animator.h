@@ -13,6 +13,8 @@ namespace cb {
 
 class FrameAnimator : public Component {
 public:
+    static void describe(TypeBuilder<FrameAnimator>& t);
+
     std::vector<const Sprite*> frames;
     float frameRate = 12;  // frames per second
     bool loop = true;
@@ -42,6 +44,8 @@ private:
 /// ("alpha" values may be plain numbers).
 class KeyframeAnimator : public Component {
 public:
+    static void describe(TypeBuilder<KeyframeAnimator>& t);
+
     struct Track {
         std::string path;      // "" for the object itself, else a descendant path
         std::string property;  // "position", "rotation", "scale", "alpha"

@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 
 namespace cb {
@@ -32,6 +33,13 @@ Vec2 Camera::worldToScreen(Vec3 p) const {
     const Vec3 c = transform().position();
     const Vec2 m = viewCentre();
     return {(p.x - c.x) * ppu + m.x, (p.y - c.y) * ppu + m.y};
+}
+
+void Camera::describe(TypeBuilder<Camera>& t) {
+    t.field("orthographicSize", &Camera::orthographicSize)
+        .field("backgroundColor", &Camera::backgroundColor)
+        .field("isMain", &Camera::isMain)
+        .field("depth", &Camera::depth);
 }
 
 }  // namespace cb

@@ -8,6 +8,8 @@ namespace cb {
 
 class Camera : public Component {
 public:
+    static void describe(TypeBuilder<Camera>& t);
+
     float orthographicSize = 5;
     Color backgroundColor = Color::hex(0xFFF4E0);
     bool isMain = true;  // the scene's main camera ("MainCamera")

@@ -115,10 +115,9 @@ void PaintMask::report() {
     if (progress_.invoke(grid_.erasedFraction())) onProgress.Invoke();
 }
 
-void registerPaintComponents(Registry& reg) {
-    reg.addEnum("BrushMode", {{"Erase", 0}, {"Restore", 1}});
-    reg.add<PaintMask>("PaintMask")
-        .enumField("brushMode", &PaintMask::brushMode, "BrushMode")
+void PaintMask::describe(TypeBuilder<PaintMask>& t) {
+    t.addEnum("BrushMode", {{"Erase", 0}, {"Restore", 1}});
+    t.enumField("brushMode", &PaintMask::brushMode, "BrushMode")
         .field("brushRadius", &PaintMask::brushRadius)
         .field("cellSize", &PaintMask::cellSize)
         .field("startErased", &PaintMask::startErased)

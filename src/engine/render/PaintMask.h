@@ -40,7 +40,6 @@
 
 namespace cb {
 
-class Registry;
 class SpriteRenderer;
 struct Sprite;
 
@@ -48,6 +47,8 @@ enum class BrushMode { Erase = 0, Restore = 1 };
 
 class PaintMask : public Component {
 public:
+    static void describe(TypeBuilder<PaintMask>& t);
+
     // Scene fields -------------------------------------------------------------
     BrushMode brushMode = BrushMode::Erase;
     /// World units.
@@ -119,8 +120,5 @@ private:
     Vec2 last_{};
     Listeners<float> progress_;
 };
-
-/// Registers PaintMask and its enum.
-void registerPaintComponents(Registry& reg);
 
 }  // namespace cb

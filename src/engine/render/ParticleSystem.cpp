@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Random.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 
 namespace cb {
@@ -80,6 +81,35 @@ void ParticleSystem::AnimationUpdate(float dt) {
             playing_ = false;
         }
     }
+}
+
+void ParticleSystem::describe(TypeBuilder<ParticleSystem>& t) {
+    t.field("sprite", &ParticleSystem::sprite)
+        .field("playOnAwake", &ParticleSystem::playOnAwake)
+        .field("loop", &ParticleSystem::loop)
+        .field("duration", &ParticleSystem::duration)
+        .field("rate", &ParticleSystem::rate)
+        .field("burst", &ParticleSystem::burst)
+        .field("lifetime", &ParticleSystem::lifetime)
+        .field("lifetimeRandom", &ParticleSystem::lifetimeRandom)
+        .field("speed", &ParticleSystem::speed)
+        .field("speedRandom", &ParticleSystem::speedRandom)
+        .field("direction", &ParticleSystem::direction)
+        .field("spread", &ParticleSystem::spread)
+        .field("gravity", &ParticleSystem::gravity)
+        .field("emitBox", &ParticleSystem::emitBox)
+        .field("startSize", &ParticleSystem::startSize)
+        .field("endSize", &ParticleSystem::endSize)
+        .field("startColor", &ParticleSystem::startColor)
+        .field("endColor", &ParticleSystem::endColor)
+        .field("sortingOrder", &ParticleSystem::order)
+        .field("maxParticles", &ParticleSystem::maxParticles)
+        .field("worldSpace", &ParticleSystem::worldSpace)
+        .field("rotationRandom", &ParticleSystem::rotationRandom)
+        .field("spinRandom", &ParticleSystem::spinRandom)
+        .method("Play", &ParticleSystem::Play)
+        .method("Stop", &ParticleSystem::Stop)
+        .method("Clear", &ParticleSystem::Clear);
 }
 
 }  // namespace cb

@@ -16,6 +16,8 @@ namespace cb {
 
 class ParticleSystem : public Component, public SortingSource {
 public:
+    static void describe(TypeBuilder<ParticleSystem>& t);
+
     const Sprite* sprite = nullptr;
     bool playOnAwake = false;
     bool loop = true;

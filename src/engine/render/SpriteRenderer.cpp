@@ -1,6 +1,7 @@
 #include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
+#include "engine/scene/Registry.h"
 
 namespace cb {
 
@@ -123,6 +124,21 @@ void SkinnedSprite::deformedVertices(std::vector<Vec2>& out, std::vector<Vec2>& 
         for (size_t k = 0; k < nb; ++k) p += skin[k].apply(local[i]) * weights_[i * nb + k];
         out.push_back(toWorld.apply(p).xy());
     }
+}
+
+void SpriteRenderer::describe(TypeBuilder<SpriteRenderer>& t) {
+    // Rendering ------------------------------------------------------------------
+    t.field("sprite", &SpriteRenderer::sprite)
+        .field("color", &SpriteRenderer::color)
+        .field("sortingOrder", &SpriteRenderer::order)
+        .field("flipX", &SpriteRenderer::flipX)
+        .field("flipY", &SpriteRenderer::flipY);
+}
+
+void SkinnedSprite::describe(TypeBuilder<SkinnedSprite>& t) {
+    t.field("bones", &SkinnedSprite::bones)
+        .field("columns", &SkinnedSprite::columns)
+        .field("rows", &SkinnedSprite::rows);
 }
 
 }  // namespace cb

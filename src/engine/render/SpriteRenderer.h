@@ -13,6 +13,8 @@ namespace cb {
 
 class SpriteRenderer : public Component, public ColorTweenTarget, public SortingSource {
 public:
+    static void describe(TypeBuilder<SpriteRenderer>& t);
+
     const Sprite* sprite = nullptr;
     Color color = Color::white();
     int order = 0;  // scene field "sortingOrder"
@@ -39,6 +41,8 @@ public:
 /// the picture near it. The doll's dress, the cake and the cone bend this way.
 class SkinnedSprite : public SpriteRenderer {
 public:
+    static void describe(TypeBuilder<SkinnedSprite>& t);
+
     std::vector<GameObject*> bones;
     int columns = 6, rows = 10;  // mesh resolution
 

@@ -9,6 +9,7 @@
 #include "engine/render/internal/DrawList.h"
 #include "engine/input/PointerRouter.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 
 namespace cb {
@@ -377,6 +378,62 @@ void Button::OnDisable() { restore(); }
 
 void Button::click() {
     if (interactable) onClick.Invoke();
+}
+
+void Canvas::describe(TypeBuilder<Canvas>& t) {
+    t.addEnum("RenderMode", {{"ScreenSpaceOverlay", 0}, {"ScreenSpaceCamera", 1}, {"WorldSpace", 2}});
+    t.enumField("renderMode", &Canvas::renderMode, "RenderMode")
+        .field("worldCamera", &Canvas::worldCamera)
+        .field("planeDistance", &Canvas::planeDistance)
+        .field("sortingOrder", &Canvas::order);
+}
+
+void CanvasScaler::describe(TypeBuilder<CanvasScaler>& t) {
+    t.addEnum("ScaleMode", {{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}});
+    t.enumField("uiScaleMode", &CanvasScaler::uiScaleMode, "ScaleMode")
+        .field("referenceResolution", &CanvasScaler::referenceResolution)
+        .field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+        .field("scaleFactor", &CanvasScaler::scaleFactor);
+}
+
+void RectTransform::describe(TypeBuilder<RectTransform>& t) {
+    t.field("anchorMin", &RectTransform::anchorMin)
+        .field("anchorMax", &RectTransform::anchorMax)
+        .field("pivot", &RectTransform::pivot)
+        .field("anchoredPosition", &RectTransform::anchoredPosition)
+        .field("sizeDelta", &RectTransform::sizeDelta);
+}
+
+void Graphic::describe(TypeBuilder<Graphic>& t) {
+    t.field("color", &Graphic::color).field("raycastTarget", &Graphic::raycastTarget);
+}
+
+void Image::describe(TypeBuilder<Image>& t) {
+    t.addEnum("FillMethod", {{"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2}});
+    t.field("sprite", &Image::sprite)
+        .field("filled", &Image::filled)
+        .enumField("fillMethod", &Image::fillMethod, "FillMethod")
+        .field("fillOrigin", &Image::fillOrigin)
+        .field("fillClockwise", &Image::fillClockwise)
+        .field("fillAmount", &Image::fillAmount)
+        .field("preserveAspect", &Image::preserveAspect);
+}
+
+void Text::describe(TypeBuilder<Text>& t) {
+    t.addEnum("TextAlign", {{"Left", 0}, {"Center", 1}, {"Right", 2}});
+    t.field("text", &Text::text)
+        .field("font", &Text::font)
+        .field("fontSize", &Text::fontSize)
+        .enumField("alignment", &Text::alignment, "TextAlign")
+        .field("outlineColor", &Text::outlineColor)
+        .field("outline", &Text::outline);
+}
+
+void Button::describe(TypeBuilder<Button>& t) {
+    t.field("interactable", &Button::interactable)
+        .field("onClick", &Button::onClick)
+        .field("pressedScale", &Button::pressedScale)
+        .method("click", &Button::click);
 }
 
 }  // namespace cb

@@ -39,6 +39,8 @@ enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpac
 
 class Canvas : public Component {
 public:
+    static void describe(TypeBuilder<Canvas>& t);
+
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     Camera* worldCamera = nullptr;
     float planeDistance = 100;
@@ -71,6 +73,8 @@ enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
 
 class CanvasScaler : public Component {
 public:
+    static void describe(TypeBuilder<CanvasScaler>& t);
+
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
     Vec2 referenceResolution{1920, 1080};
     float matchWidthOrHeight = 0;  // 0 width, 1 height
@@ -81,6 +85,8 @@ public:
 
 class RectTransform : public Component, public AnchoredTweenTarget {
 public:
+    static void describe(TypeBuilder<RectTransform>& t);
+
     Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{0, 0};
@@ -118,6 +124,8 @@ private:
 /// Base of drawn UI elements; the object needs a RectTransform.
 class Graphic : public Component, public ColorTweenTarget, public PointerTarget {
 public:
+    static void describe(TypeBuilder<Graphic>& t);
+
     Color color = Color::white();
     bool raycastTarget = true;
 
@@ -134,6 +142,8 @@ enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };
 
 class Image : public Graphic, public FillTweenTarget {
 public:
+    static void describe(TypeBuilder<Image>& t);
+
     const Sprite* sprite = nullptr;  // null: a plain rectangle of `color`
     bool filled = false;  // draw only fillAmount of the picture
     FillMethod fillMethod = FillMethod::Horizontal;
@@ -153,6 +163,8 @@ enum class TextAlign { Left = 0, Center = 1, Right = 2 };
 
 class Text : public Graphic {
 public:
+    static void describe(TypeBuilder<Text>& t);
+
     std::string text;
     const Font* font = nullptr;  // null: the bundled font
     float fontSize = 48;         // canvas units
@@ -166,6 +178,8 @@ public:
 /// while interactable. Shrinks a little while held, so a child sees the press.
 class Button : public Component {
 public:
+    static void describe(TypeBuilder<Button>& t);
+
     bool interactable = true;
     Event onClick;
     float pressedScale = 0.92f;

@@ -13,6 +13,8 @@
 namespace cb {
 
 struct TypeInfo;
+template <class T>
+class TypeBuilder;
 class World;
 
 class Component : public Object {

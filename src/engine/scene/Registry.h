@@ -6,12 +6,23 @@
 // never from static objects, and hands it to its World (World::Options), which
 // builds scenes with it.
 //
-//   Registry reg;
-//   registerEngineComponents(reg);
-//   reg.add<EggController>("EggController")
-//       .field("Egg", &EggController::Egg)
-//       .field("OnComplete", &EggController::OnComplete)
-//       .method("EggWork", &EggController::EggWork);
+// Each component type describes itself, beside its class:
+//
+//   class EggController : public game::GameComponent {
+//   public:
+//       static void describe(cb::TypeBuilder<EggController>& t);
+//       ...
+//   };
+//
+//   void EggController::describe(cb::TypeBuilder<EggController>& t) {
+//       t.required("Egg", &EggController::Egg)
+//           .field("OnComplete", &EggController::OnComplete)
+//           .method("EggWork", &EggController::EggWork);
+//   }
+//
+// and the lists name the types: `reg.add<EggController>("EggController");`
+// runs that describe. The order of its entries is the order errors and tools
+// list them in.
 //
 // A field the component cannot work without is registered with `required`:
 // the loader refuses a scene that leaves it unset, and the component's own
@@ -78,6 +89,7 @@ public:
     Registry(const Registry&) = delete;
     Registry& operator=(const Registry&) = delete;
 
+    /// Registers T under `name`, described by T::describe when it has one.
     template <class T>
     TypeBuilder<T> add(std::string name, const TypeInfo* base = nullptr);
     /// Registers T as derived from registered B: B's fields and methods apply to T.
@@ -119,7 +131,13 @@ private:
 template <class T>
 class TypeBuilder {
 public:
-    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+    TypeBuilder(Registry& registry, TypeInfo& info) : registry_(registry), info_(info) {}
+
+    /// An enumeration this type's fields or methods take, by name.
+    TypeBuilder& addEnum(std::string name, std::vector<std::pair<std::string, int>> values) {
+        registry_.addEnum(std::move(name), std::move(values));
+        return *this;
+    }
 
     template <class V>
     TypeBuilder& field(std::string name, V T::*member) {
@@ -215,6 +233,7 @@ public:
     }
 
 private:
+    Registry& registry_;
     TypeInfo& info_;
 };
 
@@ -226,7 +245,9 @@ TypeBuilder<T> Registry::add(std::string name, const TypeInfo* base) {
     info.base = base;
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
         info.make = [] { return std::unique_ptr<Component>(new T()); };
-    return TypeBuilder<T>(insert(std::move(info)));
+    TypeBuilder<T> builder(*this, insert(std::move(info)));
+    if constexpr (requires(TypeBuilder<T>& b) { T::describe(b); }) T::describe(builder);
+    return builder;
 }
 
 /// The names of c's required fields that are unset (its type's and its bases').
