@@ -2,7 +2,8 @@
 
 #include "engine/scene/Registry.h"
 
-// One line per family; each family's registration lives in its own folder.
+// One line per family; each family lists its types in its own folder, and
+// each type describes its fields beside its class.
 void registerFlowComponents(cb::Registry& reg);
 void registerAudioComponents(cb::Registry& reg);
 void registerSettingsComponents(cb::Registry& reg);

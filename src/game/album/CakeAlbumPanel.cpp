@@ -6,6 +6,7 @@
 #include "engine/assets/PictureFile.h"
 #include "engine/core/Log.h"
 #include "engine/render/ImagePreload.h"
+#include "engine/scene/Registry.h"
 #include "engine/services/PictureAlbum.h"
 #include "game/station/GameServices.h"
 
@@ -67,7 +68,7 @@ const Sprite* CakeAlbumPanel::spriteFor(const std::string& file, long long& pixe
     if (auto it = sprites_.find(file); it != sprites_.end()) return withinBudget(*it->second) ? it->second.get() : nullptr;
     int w = 0, h = 0;
     if (const PictureTrouble t = readPictureSize(file, w, h); t != PictureTrouble::None) {
-        log::warning("picture " + file + " " + describe(t, w, h) + ": left out");
+        log::warning("picture " + file + " " + cb::describe(t, w, h) + ": left out");
         return nullptr;
     }
     if (static_cast<long long>(w) * h > kMaxPicturePixels) {
@@ -112,3 +113,18 @@ void CakeAlbumPanel::BackToGrid() {
 }
 
 void CakeAlbumPanel::Close() { gameObject().SetActive(false); }
+
+void CakeAlbumPanel::describe(cb::TypeBuilder<CakeAlbumPanel>& t) {
+    t.field("Grid", &CakeAlbumPanel::Grid)
+        .field("CellTemplate", &CakeAlbumPanel::CellTemplate)
+        .field("Empty", &CakeAlbumPanel::Empty)
+        .field("Large", &CakeAlbumPanel::Large)
+        .field("LargePicture", &CakeAlbumPanel::LargePicture)
+        .field("Columns", &CakeAlbumPanel::Columns)
+        .field("CellSpacing", &CakeAlbumPanel::CellSpacing)
+        .field("FirstCellDelay", &CakeAlbumPanel::FirstCellDelay)
+        .field("CellInterval", &CakeAlbumPanel::CellInterval)
+        .method("ShowLarge", &CakeAlbumPanel::ShowLarge)
+        .method("BackToGrid", &CakeAlbumPanel::BackToGrid)
+        .method("Close", &CakeAlbumPanel::Close);
+}

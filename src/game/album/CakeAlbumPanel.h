@@ -19,6 +19,8 @@
 
 class CakeAlbumPanel : public cb::Component {
 public:
+    static void describe(cb::TypeBuilder<CakeAlbumPanel>& t);
+
     /// Decoded pixels a picture, and the open album, may take: the album
     /// writes pictures of at most 512 a side, so a larger file is not its own
     /// (it is left out, logged), and the whole album stays near 32 MB.

@@ -1,6 +1,7 @@
 #include "game/audio/BgSoundHandler.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Registry.h"
 #include "game/station/CrossScene.h"
 #include "game/station/GameServices.h"
 
@@ -54,4 +55,9 @@ void BgSoundHandler::SoundPlay(int SoundNum) {
         return;
     }
     BgSounds[static_cast<size_t>(SoundNum)]->Play();
+}
+
+void BgSoundHandler::describe(cb::TypeBuilder<BgSoundHandler>& t) {
+    t.field("BgSounds", &BgSoundHandler::BgSounds)
+        .method("SoundPlay", &BgSoundHandler::SoundPlay);
 }

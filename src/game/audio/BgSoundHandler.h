@@ -10,6 +10,8 @@
 
 class BgSoundHandler : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<BgSoundHandler>& t);
+
     std::vector<cb::AudioSource*> BgSounds;
 
     void Awake() override;

@@ -12,6 +12,8 @@
 
 class Sound_Effect : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<Sound_Effect>& t);
+
     std::vector<const cb::AudioClip*> Drag_sound;
     std::vector<const cb::AudioClip*> Click_Sound;
     std::vector<const cb::AudioClip*> Effect_Sound;

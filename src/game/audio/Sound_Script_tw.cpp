@@ -1,6 +1,7 @@
 #include "game/audio/Sound_Script_tw.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/scene/Registry.h"
 #include "game/ProgressKeys.h"
 #include "game/audio/Sound_Effect.h"
 #include "game/station/GameServices.h"
@@ -40,4 +41,11 @@ void Sound_Script_tw::OnclickSoundOff() {
     click();
     Prefs().SetInt(game::keys::kSound, 2);
     show(true);
+}
+
+void Sound_Script_tw::describe(cb::TypeBuilder<Sound_Script_tw>& t) {
+    t.field("soundonbtn", &Sound_Script_tw::soundonbtn)
+        .field("soundoffbtn", &Sound_Script_tw::soundoffbtn)
+        .method("OnclickSoundOn", &Sound_Script_tw::OnclickSoundOn)
+        .method("OnclickSoundOff", &Sound_Script_tw::OnclickSoundOff);
 }

@@ -5,6 +5,8 @@
 
 class Sound_Script_tw : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<Sound_Script_tw>& t);
+
     cb::GameObject* soundonbtn = nullptr;
     cb::GameObject* soundoffbtn = nullptr;
 

@@ -4,6 +4,8 @@
 
 class Sound_Volume : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<Sound_Volume>& t);
+
     /// Silences the source as it wakes, before a single frame of it is heard.
     void Awake() override;
     void Start() override;

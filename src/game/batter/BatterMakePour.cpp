@@ -1,6 +1,7 @@
 #include "game/batter/BatterMakePour.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Registry.h"
 #include "game/station/GameServices.h"
 #include "game/station/StationMotion.h"
 
@@ -59,4 +60,21 @@ Routine BatterMakePour::OnWork() {
     co_await Wait(0.4);
 
     HandOverTo(SceneName);
+}
+
+void BatterMakePour::describe(cb::TypeBuilder<BatterMakePour>& t) {
+    t.field("MakeProcess", &BatterMakePour::MakeProcess)
+        .required("Mold", &BatterMakePour::Mold)
+        .required("Batter_InMold", &BatterMakePour::Batter_InMold)
+        .required("Bowl", &BatterMakePour::Bowl)
+        .field("BowlCol", &BatterMakePour::BowlCol)
+        .required("Batter_InBowl", &BatterMakePour::Batter_InBowl)
+        .required("BowlPos", &BatterMakePour::BowlPos)
+        .required("ExitPos", &BatterMakePour::ExitPos)
+        .field("PourPar", &BatterMakePour::PourPar)
+        .field("PourSound", &BatterMakePour::PourSound)
+        .field("EnterSound", &BatterMakePour::EnterSound)
+        .sceneField("SceneName", &BatterMakePour::SceneName)
+        .field("OnComplete", &BatterMakePour::OnComplete)
+        .method("OnBowlClick", &BatterMakePour::OnBowlClick);
 }

@@ -11,6 +11,8 @@
 
 class BatterMakePour : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<BatterMakePour>& t);
+
     cb::GameObject* MakeProcess = nullptr;
     cb::GameObject* Mold = nullptr;
     cb::GameObject* Batter_InMold = nullptr;

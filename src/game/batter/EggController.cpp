@@ -1,5 +1,6 @@
 #include "game/batter/EggController.h"
 
+#include "engine/scene/Registry.h"
 #include "game/station/GameServices.h"
 #include "game/helpers/OnDown.h"
 #include "game/station/StationMotion.h"
@@ -56,4 +57,22 @@ Routine EggController::Egg_Break() {
     co_await Wait(0.4);
 
     OnComplete.Invoke();
+}
+
+void EggController::describe(cb::TypeBuilder<EggController>& t) {
+    t.required("Egg", &EggController::Egg)
+        .field("EggSp", &EggController::EggSp)
+        .field("CrackeSp", &EggController::CrackeSp)
+        .required("StartPos", &EggController::StartPos)
+        .required("CrackPos", &EggController::CrackPos)
+        .required("OpenPos", &EggController::OpenPos)
+        .field("EggIndi", &EggController::EggIndi)
+        .field("EggAnim", &EggController::EggAnim)
+        .field("EggCol", &EggController::EggCol)
+        .required("EggDown", &EggController::EggDown)
+        .field("EggClick", &EggController::EggClick)
+        .field("EggBreak", &EggController::EggBreak)
+        .field("EnterSound", &EggController::EnterSound)
+        .field("OnComplete", &EggController::OnComplete)
+        .method("EggWork", &EggController::EggWork);
 }

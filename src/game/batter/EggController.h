@@ -12,6 +12,8 @@ class OnDown;
 
 class EggController : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<EggController>& t);
+
     cb::GameObject* Egg = nullptr;
     cb::SpriteRenderer* EggSp = nullptr;
     const cb::Sprite* CrackeSp = nullptr;

@@ -1,5 +1,6 @@
 #include "game/batter/MixerWiskController.h"
 
+#include "engine/scene/Registry.h"
 #include "game/station/ContinuousBuzz.h"
 #include "game/station/GameServices.h"
 #include "game/station/StationMotion.h"
@@ -108,3 +109,33 @@ Routine MixerWiskController::BowlMove() {
 }
 
 void MixerWiskController::Loopibration() { StartRoutine(waitVibra(*this, StopVibrate)); }
+
+void MixerWiskController::describe(cb::TypeBuilder<MixerWiskController>& t) {
+    t.field("ToolName", &MixerWiskController::ToolName)
+        .required("Mixer", &MixerWiskController::Mixer)
+        .required("Wisk", &MixerWiskController::Wisk)
+        .field("Blender_Pos", &MixerWiskController::Blender_Pos)
+        .field("Whisk_Pos", &MixerWiskController::Whisk_Pos)
+        .field("MixerCol", &MixerWiskController::MixerCol)
+        .field("WiskCol", &MixerWiskController::WiskCol)
+        .field("MixerAnim", &MixerWiskController::MixerAnim)
+        .field("MixerOnOfBtn", &MixerWiskController::MixerOnOfBtn)
+        .field("OnBtn", &MixerWiskController::OnBtn)
+        .field("OffBtn", &MixerWiskController::OffBtn)
+        .field("GreenLight", &MixerWiskController::GreenLight)
+        .required("BatterSp", &MixerWiskController::BatterSp)
+        .field("Batter", &MixerWiskController::Batter)
+        .field("Indi", &MixerWiskController::Indi)
+        .required("ExitPos", &MixerWiskController::ExitPos)
+        .field("itemToFalse", &MixerWiskController::itemToFalse)
+        .required("Bowl", &MixerWiskController::Bowl)
+        .field("Bar", &MixerWiskController::Bar)
+        .field("fillbar", &MixerWiskController::fillbar)
+        .field("WiskSound", &MixerWiskController::WiskSound)
+        .field("MixerSound", &MixerWiskController::MixerSound)
+        .field("OnComplete", &MixerWiskController::OnComplete)
+        .method("OnBtnClick", &MixerWiskController::OnBtnClick)
+        .method("OnToolDown", &MixerWiskController::OnToolDown)
+        .method("OnToolUp", &MixerWiskController::OnToolUp)
+        .method("Loopibration", &MixerWiskController::Loopibration);
+}

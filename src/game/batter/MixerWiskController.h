@@ -17,6 +17,8 @@
 
 class MixerWiskController : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<MixerWiskController>& t);
+
     std::string ToolName = "Wisk";
     cb::GameObject* Mixer = nullptr;
     cb::GameObject* Wisk = nullptr;

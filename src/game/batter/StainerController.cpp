@@ -1,6 +1,7 @@
 #include "game/batter/StainerController.h"
 
 #include "engine/physics/Collider2D.h"
+#include "engine/scene/Registry.h"
 #include "game/station/GameServices.h"
 #include "game/station/StationMotion.h"
 
@@ -80,4 +81,19 @@ void StainerController::onFalse() {
     hopTo(*Stainer, *destPos, 0.3f);
     Vibrate(10);
     OnComplete.Invoke();
+}
+
+void StainerController::describe(cb::TypeBuilder<StainerController>& t) {
+    t.required("Stainer", &StainerController::Stainer)
+        .required("StainerFlour", &StainerController::StainerFlour)
+        .required("BowlFlour", &StainerController::BowlFlour)
+        .required("destPos", &StainerController::destPos)
+        .field("FlourPar", &StainerController::FlourPar)
+        .field("StainerSound", &StainerController::StainerSound)
+        .field("bar", &StainerController::bar)
+        .field("fillBar", &StainerController::fillBar)
+        .field("Indi", &StainerController::Indi)
+        .field("OnComplete", &StainerController::OnComplete)
+        .method("OnStainerDown", &StainerController::OnStainerDown)
+        .method("OnStainerUp", &StainerController::OnStainerUp);
 }

@@ -11,6 +11,8 @@
 
 class StainerController : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<StainerController>& t);
+
     cb::GameObject* Stainer = nullptr;
     cb::GameObject* StainerFlour = nullptr;
     cb::GameObject* BowlFlour = nullptr;

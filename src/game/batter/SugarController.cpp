@@ -1,5 +1,6 @@
 #include "game/batter/SugarController.h"
 
+#include "engine/scene/Registry.h"
 #include "game/station/GameServices.h"
 #include "game/station/StationMotion.h"
 
@@ -52,4 +53,18 @@ Routine SugarController::SugarWorking() {
 
     Vibrate(10);
     OnComplete.Invoke();
+}
+
+void SugarController::describe(cb::TypeBuilder<SugarController>& t) {
+    t.required("SugarBox", &SugarController::SugarBox)
+        .field("_SugarBox", &SugarController::_SugarBox)
+        .required("SugarPos", &SugarController::SugarPos)
+        .required("ExiPos", &SugarController::ExiPos)
+        .required("BowlSugar", &SugarController::BowlSugar)
+        .field("SugarPar", &SugarController::SugarPar)
+        .field("Indi", &SugarController::Indi)
+        .field("DropSound", &SugarController::DropSound)
+        .field("EnterSound", &SugarController::EnterSound)
+        .field("OnComplete", &SugarController::OnComplete)
+        .method("OnSugarDown", &SugarController::OnSugarDown);
 }

@@ -10,6 +10,8 @@
 
 class SugarController : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<SugarController>& t);
+
     cb::GameObject* SugarBox = nullptr;
     cb::BoxCollider2D* _SugarBox = nullptr;
     cb::GameObject* SugarPos = nullptr;

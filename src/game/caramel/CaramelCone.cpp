@@ -1,5 +1,6 @@
 #include "game/caramel/CaramelCone.h"
 
+#include "engine/scene/Registry.h"
 #include "game/station/GameServices.h"
 #include "game/station/StationMotion.h"
 
@@ -71,4 +72,23 @@ Routine CaramelCone::ConeWork() {
     co_await Wait(0.5);
 
     HandOverTo("BatterMake");
+}
+
+void CaramelCone::describe(cb::TypeBuilder<CaramelCone>& t) {
+    t.required("Bowl", &CaramelCone::Bowl)
+        .required("BowlCaramel", &CaramelCone::BowlCaramel)
+        .field("Cone", &CaramelCone::Cone)
+        .required("ConeCaramel", &CaramelCone::ConeCaramel)
+        .required("BowlPos", &CaramelCone::BowlPos)
+        .field("BowlIndi", &CaramelCone::BowlIndi)
+        .field("ConeIndi", &CaramelCone::ConeIndi)
+        .field("BowlCol", &CaramelCone::BowlCol)
+        .field("ConeCol", &CaramelCone::ConeCol)
+        .field("PourAnim", &CaramelCone::PourAnim)
+        .required("ReadyCone", &CaramelCone::ReadyCone)
+        .field("EnterSound", &CaramelCone::EnterSound)
+        .field("ConeClick_sound", &CaramelCone::ConeClick_sound)
+        .field("PourSound", &CaramelCone::PourSound)
+        .method("bowlClick", &CaramelCone::bowlClick)
+        .method("ConeClick", &CaramelCone::ConeClick);
 }

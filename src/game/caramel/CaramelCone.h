@@ -8,6 +8,8 @@
 
 class CaramelCone : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<CaramelCone>& t);
+
     cb::GameObject* Bowl = nullptr;
     cb::GameObject* BowlCaramel = nullptr;
     cb::GameObject* Cone = nullptr;

@@ -1,6 +1,7 @@
 #include "game/caramel/CaramelDecor.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Registry.h"
 #include "game/ProgressKeys.h"
 #include "game/flow/CakeFinish.h"
 #include "game/station/GameServices.h"
@@ -117,4 +118,39 @@ void CaramelDecor::Retry_Click() {
     if (leaving_) return;
     leaving_ = true;
     FinishWithRetry(*this, "1.CaramelMaking");
+}
+
+void CaramelDecor::describe(cb::TypeBuilder<CaramelDecor>& t) {
+    t.required("Plate", &CaramelDecor::Plate)
+        .field("SpreadinsCreams", &CaramelDecor::SpreadinsCreams)
+        .field("CreamBar", &CaramelDecor::CreamBar)
+        .field("TopCreamBar", &CaramelDecor::TopCreamBar)
+        .field("LeftSide", &CaramelDecor::LeftSide)
+        .field("RightSide", &CaramelDecor::RightSide)
+        .field("cream3", &CaramelDecor::cream3)
+        .field("cream1", &CaramelDecor::cream1)
+        .field("cream2", &CaramelDecor::cream2)
+        .field("TopCreamPanel", &CaramelDecor::TopCreamPanel)
+        .field("MiddleIngreBar", &CaramelDecor::MiddleIngreBar)
+        .field("MiddleIngrePanel", &CaramelDecor::MiddleIngrePanel)
+        .required("MiddleIngre_Sp", &CaramelDecor::MiddleIngre_Sp)
+        .field("IngreSp", &CaramelDecor::IngreSp)
+        .field("ConfettiPar", &CaramelDecor::ConfettiPar)
+        .field("HomeBtn", &CaramelDecor::HomeBtn)
+        .field("RetryBtn", &CaramelDecor::RetryBtn)
+        .field("NextBtn", &CaramelDecor::NextBtn)
+        .field("EnterSound", &CaramelDecor::EnterSound)
+        .field("BtnClickSound", &CaramelDecor::BtnClickSound)
+        .field("CreamSound", &CaramelDecor::CreamSound)
+        .field("MiddleIngreSound", &CaramelDecor::MiddleIngreSound)
+        .field("FinalSound", &CaramelDecor::FinalSound)
+        .required("PackingScene", &CaramelDecor::PackingScene)
+        .method("CreamClick", &CaramelDecor::CreamClick)
+        .method("CreamNext", &CaramelDecor::CreamNext)
+        .method("TopCream_Click", &CaramelDecor::TopCream_Click)
+        .method("TopCreamNext", &CaramelDecor::TopCreamNext)
+        .method("MiddleIngre_Click", &CaramelDecor::MiddleIngre_Click)
+        .method("CompleteScene", &CaramelDecor::CompleteScene)
+        .method("Next_Click", &CaramelDecor::Next_Click)
+        .method("Retry_Click", &CaramelDecor::Retry_Click);
 }

@@ -15,6 +15,8 @@
 
 class CaramelDecor : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<CaramelDecor>& t);
+
     static constexpr float kBarUp = 190;
     static constexpr float kButtonUp = 200;
     /// Where the selection screen's list opens after this cake.

@@ -1,5 +1,6 @@
 #include "game/caramel/CaramelMaking.h"
 
+#include "engine/scene/Registry.h"
 #include "game/station/ContinuousBuzz.h"
 #include "game/station/GameServices.h"
 #include "game/station/StationMotion.h"
@@ -195,3 +196,53 @@ Routine CaramelMaking::Pan2Work() {
 }
 
 void CaramelMaking::Loopibration() { StartRoutine(waitVibra(*this, StopVibrate)); }
+
+void CaramelMaking::describe(cb::TypeBuilder<CaramelMaking>& t) {
+    t.field("StoveBtn", &CaramelMaking::StoveBtn)
+        .required("CaramelSp", &CaramelMaking::CaramelSp)
+        .field("StoveOn", &CaramelMaking::StoveOn)
+        .field("StoveOff", &CaramelMaking::StoveOff)
+        .field("StoveIndii", &CaramelMaking::StoveIndii)
+        .field("SmokePar", &CaramelMaking::SmokePar)
+        .field("CheeseIndi", &CaramelMaking::CheeseIndi)
+        .field("SugarController", &CaramelMaking::SugarController)
+        .field("SpectulaIndi", &CaramelMaking::SpectulaIndi)
+        .required("FryPan2", &CaramelMaking::FryPan2)
+        .field("PanIndi", &CaramelMaking::PanIndi)
+        .field("Caramel2Anim", &CaramelMaking::Caramel2Anim)
+        .field("CaramelCanvas", &CaramelMaking::CaramelCanvas)
+        .field("BtnCol", &CaramelMaking::BtnCol)
+        .field("CheesePlateCol", &CaramelMaking::CheesePlateCol)
+        .field("SpectulaCol", &CaramelMaking::SpectulaCol)
+        .field("frypan2", &CaramelMaking::frypan2)
+        .required("FryPan", &CaramelMaking::FryPan)
+        .required("frypanPos", &CaramelMaking::frypanPos)
+        .required("PlatePos", &CaramelMaking::PlatePos)
+        .required("CheesePlate", &CaramelMaking::CheesePlate)
+        .required("Cheese", &CaramelMaking::Cheese)
+        .required("MeltedCheese", &CaramelMaking::MeltedCheese)
+        .required("SpectulaPos", &CaramelMaking::SpectulaPos)
+        .required("Spectula", &CaramelMaking::Spectula)
+        .field("BowlSugar", &CaramelMaking::BowlSugar)
+        .required("Stove", &CaramelMaking::Stove)
+        .required("Bowl", &CaramelMaking::Bowl)
+        .required("Pan2Caramel", &CaramelMaking::Pan2Caramel)
+        .required("InBowlCaramel", &CaramelMaking::InBowlCaramel)
+        .field("SpectulaAnim", &CaramelMaking::SpectulaAnim)
+        .field("CaramelAnim", &CaramelMaking::CaramelAnim)
+        .field("StoveBtnSound", &CaramelMaking::StoveBtnSound)
+        .field("EnterSound", &CaramelMaking::EnterSound)
+        .field("DropButterSound", &CaramelMaking::DropButterSound)
+        .field("FireSound", &CaramelMaking::FireSound)
+        .field("PourCream", &CaramelMaking::PourCream)
+        .field("MixSound", &CaramelMaking::MixSound)
+        .field("FrySound", &CaramelMaking::FrySound)
+        .field("CaramelBar", &CaramelMaking::CaramelBar)
+        .method("OnStoveOn", &CaramelMaking::OnStoveOn)
+        .method("cheesePlate_Click", &CaramelMaking::cheesePlate_Click)
+        .method("SpectulaEnter", &CaramelMaking::SpectulaEnter)
+        .method("SpectulaDown", &CaramelMaking::SpectulaDown)
+        .method("SpectulaUp", &CaramelMaking::SpectulaUp)
+        .method("Pan2Click", &CaramelMaking::Pan2Click)
+        .method("Loopibration", &CaramelMaking::Loopibration);
+}

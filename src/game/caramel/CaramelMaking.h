@@ -14,6 +14,8 @@
 
 class CaramelMaking : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<CaramelMaking>& t);
+
     cb::SpriteRenderer* StoveBtn = nullptr;
     /// Its alpha is the stirring progress: the caramel is ready at 1.
     cb::SpriteRenderer* CaramelSp = nullptr;

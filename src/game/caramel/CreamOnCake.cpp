@@ -1,5 +1,6 @@
 #include "game/caramel/CreamOnCake.h"
 
+#include "engine/scene/Registry.h"
 #include "game/helpers/CreamKnifeTool.h"
 #include "game/station/GameServices.h"
 #include "game/station/StationMotion.h"
@@ -34,4 +35,14 @@ Routine CreamOnCake::OnNextScene() {
     co_await Wait(0.3);
 
     HandOverTo(sceneName);
+}
+
+void CreamOnCake::describe(cb::TypeBuilder<CreamOnCake>& t) {
+    t.required("CreamBowl", &CreamOnCake::CreamBowl)
+        .required("Knife", &CreamOnCake::Knife)
+        .field("CreamKnife", &CreamOnCake::CreamKnife)
+        .required("Plate", &CreamOnCake::Plate)
+        .sceneField("sceneName", &CreamOnCake::sceneName)
+        .field("EnterSound", &CreamOnCake::EnterSound)
+        .method("OnComplete", &CreamOnCake::OnComplete);
 }

@@ -12,6 +12,8 @@
 
 class CreamOnCake : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<CreamOnCake>& t);
+
     cb::GameObject* CreamBowl = nullptr;
     cb::GameObject* Knife = nullptr;
     cb::GameObject* CreamKnife = nullptr;

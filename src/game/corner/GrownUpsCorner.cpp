@@ -1,6 +1,7 @@
 #include "game/corner/GrownUpsCorner.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Registry.h"
 #include "game/ProgressKeys.h"
 #include "game/assist/AssistMode.h"
 #include "game/corner/AlbumExport.h"
@@ -100,3 +101,23 @@ void GrownUpsCorner::SaveClick() {
 }
 
 void GrownUpsCorner::Close() { gameObject().SetActive(false); }
+
+void GrownUpsCorner::describe(cb::TypeBuilder<GrownUpsCorner>& t) {
+    t.field("AssistSwitch", &GrownUpsCorner::AssistSwitch)
+        .field("MotionSwitch", &GrownUpsCorner::MotionSwitch)
+        .field("OnSp", &GrownUpsCorner::OnSp)
+        .field("OffSp", &GrownUpsCorner::OffSp)
+        .field("MusicText", &GrownUpsCorner::MusicText)
+        .field("EffectsText", &GrownUpsCorner::EffectsText)
+        .field("TimeText", &GrownUpsCorner::TimeText)
+        .field("SavedText", &GrownUpsCorner::SavedText)
+        .method("Ask", &GrownUpsCorner::Ask)
+        .method("AssistClick", &GrownUpsCorner::AssistClick)
+        .method("MusicClick", &GrownUpsCorner::MusicClick)
+        .method("EffectsClick", &GrownUpsCorner::EffectsClick)
+        .method("MotionClick", &GrownUpsCorner::MotionClick)
+        .method("TimeClick", &GrownUpsCorner::TimeClick)
+        .method("PrivacyClick", &GrownUpsCorner::PrivacyClick)
+        .method("SaveClick", &GrownUpsCorner::SaveClick)
+        .method("Close", &GrownUpsCorner::Close);
+}

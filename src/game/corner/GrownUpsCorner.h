@@ -13,6 +13,8 @@
 
 class GrownUpsCorner : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<GrownUpsCorner>& t);
+
     static constexpr const char* kPrefab = "GrownUpsCorner";
 
     cb::Image* AssistSwitch = nullptr;

@@ -1,5 +1,6 @@
 #include "game/corner/RestScreen.h"
 
+#include "engine/scene/Registry.h"
 #include "game/ProgressKeys.h"
 #include "game/corner/PlayTime.h"
 #include "game/station/GameServices.h"
@@ -13,4 +14,8 @@ void RestScreen::Wake() {
     Prefs().SetInt(game::keys::kResting, 0);
     game::restartPlayTime(world());
     world().LoadScene("Mainmenu");
+}
+
+void RestScreen::describe(cb::TypeBuilder<RestScreen>& t) {
+    t.method("GrownUps", &RestScreen::GrownUps).method("Wake", &RestScreen::Wake);
 }

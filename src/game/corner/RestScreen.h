@@ -5,6 +5,8 @@
 
 class RestScreen : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<RestScreen>& t);
+
     /// The grown-ups' button: behind the gate, play starts again at the menu.
     void GrownUps();
     /// What the gate's pass does (tests press it directly).

@@ -1,5 +1,6 @@
 #include "game/corner/SleepyKitchen.h"
 
+#include "engine/scene/Registry.h"
 #include "engine/tween/TweenManager.h"
 #include "game/corner/PlayTime.h"
 #include "game/station/GameServices.h"
@@ -37,4 +38,15 @@ Routine SleepyKitchen::Sleep() {
             .ease(Ease::Linear);
     co_await Wait(kFadeOut);
     world().LoadScene(game::kRestScene);
+}
+
+void SleepyKitchen::describe(cb::TypeBuilder<SleepyKitchen>& t) {
+    t.field("Dim", &SleepyKitchen::Dim)
+        .field("Oven", &SleepyKitchen::Oven)
+        .field("Lamp", &SleepyKitchen::Lamp)
+        .field("Zs", &SleepyKitchen::Zs)
+        .field("Lullaby", &SleepyKitchen::Lullaby)
+        .field("Moon", &SleepyKitchen::Moon)
+        .field("DimAlpha", &SleepyKitchen::DimAlpha)
+        .field("Seconds", &SleepyKitchen::Seconds);
 }

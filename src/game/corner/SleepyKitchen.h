@@ -9,6 +9,8 @@
 
 class SleepyKitchen : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<SleepyKitchen>& t);
+
     cb::Image* Dim = nullptr;           // a dark veil over the room, faded in
     cb::GameObject* Oven = nullptr;     // breathes while it sleeps
     cb::SpriteRenderer* Lamp = nullptr; // the oven's lamp, goes out

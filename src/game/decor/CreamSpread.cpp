@@ -1,5 +1,6 @@
 #include "game/decor/CreamSpread.h"
 
+#include "engine/scene/Registry.h"
 #include "game/station/GameServices.h"
 #include "game/station/StationMotion.h"
 
@@ -34,4 +35,16 @@ Routine CreamSpread::Spread() {
     co_await Wait(0.5);
 
     OnComp.Invoke();
+}
+
+void CreamSpread::describe(cb::TypeBuilder<CreamSpread>& t) {
+    t.required("TopCream", &CreamSpread::TopCream)
+        .required("BottomCream", &CreamSpread::BottomCream)
+        .required("Cone", &CreamSpread::Cone)
+        .field("ConeBone1", &CreamSpread::ConeBone1)
+        .field("ConeBone2", &CreamSpread::ConeBone2)
+        .field("ConePos", &CreamSpread::ConePos)
+        .field("ConePar", &CreamSpread::ConePar)
+        .field("OnComp", &CreamSpread::OnComp)
+        .field("SpreadCream", &CreamSpread::SpreadCream);
 }

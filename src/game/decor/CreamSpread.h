@@ -10,6 +10,8 @@
 
 class CreamSpread : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<CreamSpread>& t);
+
     cb::GameObject* TopCream = nullptr;
     cb::GameObject* BottomCream = nullptr;
     cb::GameObject* Cone = nullptr;

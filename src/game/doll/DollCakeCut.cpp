@@ -1,5 +1,6 @@
 #include "game/doll/DollCakeCut.h"
 
+#include "engine/scene/Registry.h"
 #include "game/station/GameServices.h"
 #include "game/station/StationMotion.h"
 
@@ -55,4 +56,18 @@ Routine DollCakeCut::KnifeWork() {
     co_await Wait(0.5);
 
     HandOverTo("3.BlueDollDressShape");
+}
+
+void DollCakeCut::describe(cb::TypeBuilder<DollCakeCut>& t) {
+    t.required("Plate2", &DollCakeCut::Plate2)
+        .required("Knife", &DollCakeCut::Knife)
+        .required("UpperPart", &DollCakeCut::UpperPart)
+        .field("CutIndi", &DollCakeCut::CutIndi)
+        .field("KnifeIndi", &DollCakeCut::KnifeIndi)
+        .field("KnifeCol", &DollCakeCut::KnifeCol)
+        .field("KnifeAnim", &DollCakeCut::KnifeAnim)
+        .field("EnterSound", &DollCakeCut::EnterSound)
+        .field("CutSound", &DollCakeCut::CutSound)
+        .field("OnComplete", &DollCakeCut::OnComplete)
+        .method("KnifeOnDown", &DollCakeCut::KnifeOnDown);
 }

@@ -10,6 +10,8 @@
 
 class DollCakeCut : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<DollCakeCut>& t);
+
     cb::GameObject* Plate2 = nullptr;
     cb::GameObject* Knife = nullptr;
     cb::GameObject* UpperPart = nullptr;

@@ -1,5 +1,6 @@
 #include "game/doll/DollCreamOnCake.h"
 
+#include "engine/scene/Registry.h"
 #include "game/helpers/CreamKnifeTool.h"
 #include "game/station/GameServices.h"
 #include "game/station/StationMotion.h"
@@ -43,4 +44,15 @@ Routine DollCreamOnCake::OnNextScene() {
     // The knife left the group when it became a tool; it goes with the rest
     // rather than resting at the edge of a wide screen.
     Knife->SetActive(false);
+}
+
+void DollCreamOnCake::describe(cb::TypeBuilder<DollCreamOnCake>& t) {
+    t.required("CreamBowl", &DollCreamOnCake::CreamBowl)
+        .required("Knife", &DollCreamOnCake::Knife)
+        .field("CreamKnife", &DollCreamOnCake::CreamKnife)
+        .required("Plate", &DollCreamOnCake::Plate)
+        .field("CakeBake2", &DollCreamOnCake::CakeBake2)
+        .field("CreamingMode", &DollCreamOnCake::CreamingMode)
+        .field("CuttingMode", &DollCreamOnCake::CuttingMode)
+        .method("OnComplete", &DollCreamOnCake::OnComplete);
 }

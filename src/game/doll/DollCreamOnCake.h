@@ -9,6 +9,8 @@
 
 class DollCreamOnCake : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<DollCreamOnCake>& t);
+
     cb::GameObject* CreamBowl = nullptr;
     cb::GameObject* Knife = nullptr;
     cb::GameObject* CreamKnife = nullptr;

@@ -1,6 +1,7 @@
 #include "game/doll/DollDecor.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Registry.h"
 #include "game/station/CrossScene.h"
 #include "game/flow/CakeFinish.h"
 #include "game/station/GameServices.h"
@@ -156,4 +157,42 @@ void DollDecor::Retry_Click() {
     if (leaving_) return;
     leaving_ = true;
     FinishWithRetry(*this, "1.Dollpondant");
+}
+
+void DollDecor::describe(cb::TypeBuilder<DollDecor>& t) {
+    t.required("Plate", &DollDecor::Plate)
+        .field("Doll", &DollDecor::Doll)
+        .field("AllStars", &DollDecor::AllStars)
+        .field("AllBalls", &DollDecor::AllBalls)
+        .field("DollDress", &DollDecor::DollDress)
+        .field("BiggDow", &DollDecor::BiggDow)
+        .field("DollBtn", &DollDecor::DollBtn)
+        .field("DressBtn", &DollDecor::DressBtn)
+        .field("DressStarsBtn", &DollDecor::DressStarsBtn)
+        .field("BottomBallBtn", &DollDecor::BottomBallBtn)
+        .field("DollDressNext", &DollDecor::DollDressNext)
+        .field("BottomBallNext", &DollDecor::BottomBallNext)
+        .field("ConfettiPar", &DollDecor::ConfettiPar)
+        .field("HomeBtn", &DollDecor::HomeBtn)
+        .field("RetryBtn", &DollDecor::RetryBtn)
+        .field("NextBtn", &DollDecor::NextBtn)
+        .field("EnterSound", &DollDecor::EnterSound)
+        .field("BtnClickSound", &DollDecor::BtnClickSound)
+        .field("CreamSound", &DollDecor::CreamSound)
+        .field("MiddleIngreSound", &DollDecor::MiddleIngreSound)
+        .field("FinalSound", &DollDecor::FinalSound)
+        .field("Scene_Unlock", &DollDecor::Scene_Unlock)
+        .field("Cont_Pos", &DollDecor::Cont_Pos)
+        .required("PackingScene", &DollDecor::PackingScene)
+        .method("DollBtn_Click", &DollDecor::DollBtn_Click)
+        .method("DessBtn_Click", &DollDecor::DessBtn_Click)
+        .method("DollDressNext_Click", &DollDecor::DollDressNext_Click)
+        .method("DressStar_Click", &DollDecor::DressStar_Click)
+        .method("BottomBall_Click", &DollDecor::BottomBall_Click)
+        .method("BottomBallNext_Click", &DollDecor::BottomBallNext_Click)
+        .method("dollNext_Click", &DollDecor::dollNext_Click)
+        .sceneMethod("DollBtnsClick", &DollDecor::DollBtnsClick)
+        .method("CompleteScene", &DollDecor::CompleteScene)
+        .method("Next_Click", &DollDecor::Next_Click)
+        .method("Retry_Click", &DollDecor::Retry_Click);
 }

@@ -15,6 +15,8 @@
 
 class DollDecor : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<DollDecor>& t);
+
     static constexpr float kStageButtonUp = 151;
     static constexpr float kEndButtonUp = 200;
 

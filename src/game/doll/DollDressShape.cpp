@@ -1,6 +1,7 @@
 #include "game/doll/DollDressShape.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Registry.h"
 #include "game/doll/DollColour.h"
 #include "game/station/GameServices.h"
 #include "game/station/StationMotion.h"
@@ -79,4 +80,25 @@ Routine DollDressShape::Completing() {
     co_await Wait(0.5);
 
     HandOverTo(kDecorScene[colour_]);
+}
+
+void DollDressShape::describe(cb::TypeBuilder<DollDressShape>& t) {
+    t.required("Pin", &DollDressShape::Pin)
+        .required("Plate", &DollDressShape::Plate)
+        .field("AllBones", &DollDressShape::AllBones)
+        .field("AllYellowBones", &DollDressShape::AllYellowBones)
+        .field("AllBlueBones", &DollDressShape::AllBlueBones)
+        .field("AllYellow2Bones", &DollDressShape::AllYellow2Bones)
+        .field("PinCol", &DollDressShape::PinCol)
+        .field("PinIndi", &DollDressShape::PinIndi)
+        .field("PinkCream", &DollDressShape::PinkCream)
+        .field("BlueCream", &DollDressShape::BlueCream)
+        .field("YellowCream", &DollDressShape::YellowCream)
+        .field("Yellow2Cream", &DollDressShape::Yellow2Cream)
+        .field("DollShapeAnim", &DollDressShape::DollShapeAnim)
+        .field("EnterSound", &DollDressShape::EnterSound)
+        .field("RollingSound", &DollDressShape::RollingSound)
+        .field("OnComplete", &DollDressShape::OnComplete)
+        .method("PinDown", &DollDressShape::PinDown)
+        .method("PinUp", &DollDressShape::PinUp);
 }

@@ -15,6 +15,8 @@
 
 class DollDressShape : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<DollDressShape>& t);
+
     /// Per colour (0 pink, 1 yellow, 2 blue, 3 second yellow): how low the
     /// first bone must be for the dress to count as shaped, and where it goes next.
     static constexpr float kBoneDone[4] = {0.58f, 0.0f, 0.3f, 0.3f};

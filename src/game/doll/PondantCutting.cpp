@@ -1,5 +1,6 @@
 #include "game/doll/PondantCutting.h"
 
+#include "engine/scene/Registry.h"
 #include "game/station/GameServices.h"
 #include "game/station/StationMotion.h"
 
@@ -68,4 +69,21 @@ Routine PondantCutting::KnifeWork() {
     co_await Wait(0.3);
 
     HandOverTo("BatterMake");
+}
+
+void PondantCutting::describe(cb::TypeBuilder<PondantCutting>& t) {
+    t.required("Board", &PondantCutting::Board)
+        .required("Knife", &PondantCutting::Knife)
+        .required("Pondant", &PondantCutting::Pondant)
+        .required("PondantPiece", &PondantCutting::PondantPiece)
+        .field("PondantIndi", &PondantCutting::PondantIndi)
+        .field("KnifeIndi", &PondantCutting::KnifeIndi)
+        .field("KnifeCol", &PondantCutting::KnifeCol)
+        .field("KnifeAnim", &PondantCutting::KnifeAnim)
+        .field("KnifeSp", &PondantCutting::KnifeSp)
+        .field("AllBones", &PondantCutting::AllBones)
+        .field("EnterSound", &PondantCutting::EnterSound)
+        .field("cutSound", &PondantCutting::cutSound)
+        .field("OnComplete", &PondantCutting::OnComplete)
+        .method("KnifeClick", &PondantCutting::KnifeClick);
 }

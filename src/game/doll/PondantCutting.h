@@ -14,6 +14,8 @@
 
 class PondantCutting : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<PondantCutting>& t);
+
     /// How far each bone of the wave rises, and falls back.
     static constexpr float kWave = 0.4f;
 

@@ -1,5 +1,6 @@
 #include "game/doll/PondantMake.h"
 
+#include "engine/scene/Registry.h"
 #include "game/doll/DollColour.h"
 #include "game/station/GameServices.h"
 #include "game/station/StationMotion.h"
@@ -65,4 +66,29 @@ Routine PondantMake::PondantComp() {
     GameObject* stages[] = {CuttingMode, YellowCuttingMode, BlueCuttingMode, Yellow2CuttingMode};
     show(stages[colour_], true);
     show(RollingMode, false);
+}
+
+void PondantMake::describe(cb::TypeBuilder<PondantMake>& t) {
+    t.required("RollingPin", &PondantMake::RollingPin)
+        .required("Board", &PondantMake::Board)
+        .required("Pondant", &PondantMake::Pondant)
+        .required("RollingPinPos", &PondantMake::RollingPinPos)
+        .field("RollingIndi", &PondantMake::RollingIndi)
+        .field("RollingMode", &PondantMake::RollingMode)
+        .field("CuttingMode", &PondantMake::CuttingMode)
+        .field("YellowCuttingMode", &PondantMake::YellowCuttingMode)
+        .field("BlueCuttingMode", &PondantMake::BlueCuttingMode)
+        .field("Yellow2CuttingMode", &PondantMake::Yellow2CuttingMode)
+        .field("RollingAnim", &PondantMake::RollingAnim)
+        .field("RollingPinCol", &PondantMake::RollingPinCol)
+        .field("RollingPinSound", &PondantMake::RollingPinSound)
+        .field("EnterSound", &PondantMake::EnterSound)
+        .field("PinkPondant", &PondantMake::PinkPondant)
+        .field("YellowPondant", &PondantMake::YellowPondant)
+        .field("BluePondant", &PondantMake::BluePondant)
+        .field("Yellow2Pondant", &PondantMake::Yellow2Pondant)
+        .field("PondantSp", &PondantMake::PondantSp)
+        .field("OnComplete", &PondantMake::OnComplete)
+        .method("RollpinClick", &PondantMake::RollpinClick)
+        .method("RollpinUp", &PondantMake::RollpinUp);
 }

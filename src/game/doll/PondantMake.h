@@ -13,6 +13,8 @@
 
 class PondantMake : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<PondantMake>& t);
+
     /// The slab is rolled out at this scale; x decides.
     static constexpr cb::Vec3 kRolled{1.55f, 1.12f, 0};
     /// Scale units per second while the pin is held.

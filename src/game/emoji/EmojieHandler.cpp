@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Registry.h"
 #include "game/emoji/PlayGif.h"
 #include "game/station/GameServices.h"
 
@@ -55,4 +56,25 @@ cb::Routine EmojieHandler::InstentiateEmojies(EmojiType emojiType, int count) {
         }
         co_await cb::Wait(kSpawnGap);
     }
+}
+
+void EmojieHandler::describe(cb::TypeBuilder<EmojieHandler>& t) {
+    t.addEnum("EmojiType", {{"Happy", 0}, {"Sad", 1}, {"Angry", 2}});
+    t.field("sadEmojies", &EmojieHandler::sadEmojies)
+        .field("happyEmojies", &EmojieHandler::happyEmojies)
+        .field("angryEmojies", &EmojieHandler::angryEmojies)
+        .field("centerPoint", &EmojieHandler::centerPoint)
+        .field("boundsFromCenter", &EmojieHandler::boundsFromCenter)
+        .field("canvas", &EmojieHandler::canvas)
+        .field("emojiPlayer", &EmojieHandler::emojiPlayer)
+        .field("playgif", &EmojieHandler::playgif)
+        .field("emojiCount", &EmojieHandler::emojiCount)
+        // A component entry's "type" key names the component, so scene files set
+        // the mood as "emojiType"; prefab overrides may use either name.
+        .enumField("emojiType", &EmojieHandler::type, "EmojiType")
+        .enumField("type", &EmojieHandler::type, "EmojiType")
+        .method("ShowEmojies", static_cast<void (EmojieHandler::*)()>(&EmojieHandler::ShowEmojies))
+        .method("ShowHappy", &EmojieHandler::ShowHappy)
+        .method("ShowSad", &EmojieHandler::ShowSad)
+        .method("ShowAngry", &EmojieHandler::ShowAngry);
 }

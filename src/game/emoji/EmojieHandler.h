@@ -12,6 +12,8 @@ class PlayGif;
 
 class EmojieHandler : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<EmojieHandler>& t);
+
     std::vector<Emoji> sadEmojies;
     std::vector<Emoji> happyEmojies;
     std::vector<Emoji> angryEmojies;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Registry.h"
 
 void PlayGif::OnEnable() { startRun(); }
 
@@ -71,4 +72,20 @@ cb::Routine PlayGif::playGif() {
         // Already at full size, so the new run goes straight to the frames.
         run_ = StartRoutine(playGif());
     }
+}
+
+void PlayGif::describe(cb::TypeBuilder<PlayGif>& t) {
+    t.field("rectTransform", &PlayGif::rectTransform)
+        .field("sprites", &PlayGif::sprites)
+        .field("image", &PlayGif::image)
+        .field("scalingSpeed", &PlayGif::scalingSpeed)
+        .field("animationSpeed", &PlayGif::animationSpeed)
+        .field("maxTargetScale", &PlayGif::maxTargetScale)
+        .field("minTargetScale", &PlayGif::minTargetScale)
+        .field("isDelete", &PlayGif::isDelete)
+        .field("isLoop", &PlayGif::isLoop)
+        .field("i", &PlayGif::i)
+        .field("isPlaying", &PlayGif::isPlaying)
+        .field("canDelete", &PlayGif::canDelete)
+        .method("OnCheckLoadGif", &PlayGif::OnCheckLoadGif);
 }

@@ -10,6 +10,8 @@
 
 class PlayGif : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<PlayGif>& t);
+
     cb::RectTransform* rectTransform = nullptr;  // its scale is animated (own object when unset)
     std::vector<const cb::Sprite*> sprites;
     cb::Image* image = nullptr;

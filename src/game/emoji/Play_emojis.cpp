@@ -1,6 +1,7 @@
 #include "game/emoji/Play_emojis.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Registry.h"
 #include "game/station/GameServices.h"
 
 void Play_emojis::hideAll() {
@@ -37,4 +38,8 @@ cb::Routine Play_emojis::LoadAnimation() {
         }
         co_await cb::Wait(kEvery);
     }
+}
+
+void Play_emojis::describe(cb::TypeBuilder<Play_emojis>& t) {
+    t.field("emoji", &Play_emojis::emoji);
 }

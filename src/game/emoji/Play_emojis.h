@@ -7,6 +7,8 @@
 
 class Play_emojis : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<Play_emojis>& t);
+
     std::vector<cb::GameObject*> emoji;
 
     static constexpr float kBelow = -800;

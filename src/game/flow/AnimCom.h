@@ -5,6 +5,8 @@
 
 class AnimCom : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<AnimCom>& t);
+
     void LoadAd();
     void SetActiveFalse();
 };

@@ -1,5 +1,6 @@
 #include "game/flow/BgHandler.h"
 
+#include "engine/scene/Registry.h"
 #include "game/station/CrossScene.h"
 
 void BgHandler::Start() {
@@ -17,4 +18,13 @@ void BgHandler::dress(const cb::Sprite* table, const cb::Sprite* bg) {
         if (r && table) r->sprite = table;
     for (cb::SpriteRenderer* r : Bgs)
         if (r && bg) r->sprite = bg;
+}
+
+void BgHandler::describe(cb::TypeBuilder<BgHandler>& t) {
+    t.field("Tables", &BgHandler::Tables)
+        .field("Bgs", &BgHandler::Bgs)
+        .field("Caramel_tableSp", &BgHandler::Caramel_tableSp)
+        .field("Caramel_bgSp", &BgHandler::Caramel_bgSp)
+        .field("Doll_tableSp", &BgHandler::Doll_tableSp)
+        .field("Doll_bgSp", &BgHandler::Doll_bgSp);
 }

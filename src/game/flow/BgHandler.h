@@ -8,6 +8,8 @@
 
 class BgHandler : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<BgHandler>& t);
+
     std::vector<cb::SpriteRenderer*> Tables;
     std::vector<cb::SpriteRenderer*> Bgs;
     const cb::Sprite* Caramel_tableSp = nullptr;

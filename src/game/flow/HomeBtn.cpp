@@ -1,5 +1,6 @@
 #include "game/flow/HomeBtn.h"
 
+#include "engine/scene/Registry.h"
 #include "game/ProgressKeys.h"
 #include "game/flow/LevelMenager.h"
 #include "game/station/CrossScene.h"
@@ -19,4 +20,8 @@ void HomeBtn::SetAnalytic() {
     const int level = crossScene(world()).Instance ? crossScene(world()).Instance->EventLevel()
                                              : Prefs().GetInt(game::keys::kVisibleLevels);
     LevelMenager::SendProgression(AnalyticsService(), level, "Home");
+}
+
+void HomeBtn::describe(cb::TypeBuilder<HomeBtn>& t) {
+    t.sceneMethod("SceneGo", &HomeBtn::SceneGo).method("SetAnalytic", &HomeBtn::SetAnalytic);
 }

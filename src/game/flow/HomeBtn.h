@@ -7,6 +7,8 @@
 
 class HomeBtn : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<HomeBtn>& t);
+
     void SceneGo(const std::string& SceneName);
     void SetAnalytic();
 };

@@ -1,6 +1,7 @@
 #include "game/flow/LevelMenager.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Registry.h"
 #include "game/ProgressKeys.h"
 #include "game/station/CrossScene.h"
 #include "game/station/GameServices.h"
@@ -118,4 +119,16 @@ void LevelMenager::ReplayGameAnalytic() { SendProgression(AnalyticsService(), Ev
 
 void LevelMenager::SendProgression(cb::Analytics& analytics, int level, const std::string& action) {
     analytics.customEvent({"Progression", "Level_" + std::to_string(level), action});
+}
+
+void LevelMenager::describe(cb::TypeBuilder<LevelMenager>& t) {
+    t.field("LevelText", &LevelMenager::LevelText)
+        .sceneField("SceneNames", &LevelMenager::SceneNames)
+        .sceneField("AfterBakeScenes", &LevelMenager::AfterBakeScenes)
+        .field("DollCake_Nums", &LevelMenager::DollCake_Nums)
+        .method("LevelUi", &LevelMenager::LevelUi)
+        .method("LevelIncrease", &LevelMenager::LevelIncrease)
+        .method("PlayBtn", &LevelMenager::PlayBtn)
+        .method("EndGameAnalytic", &LevelMenager::EndGameAnalytic)
+        .method("ReplayGameAnalytic", &LevelMenager::ReplayGameAnalytic);
 }

@@ -11,6 +11,8 @@
 
 class LevelMenager : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<LevelMenager>& t);
+
     /// "Levels" runs over 0 .. kLevelCount-1 and wraps after the last cake.
     static constexpr int kLevelCount = 6;
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/input/Input.h"
+#include "engine/scene/Registry.h"
 #include "game/station/GameServices.h"
 
 using namespace cb;
@@ -81,4 +82,9 @@ void ListScroller::AnimationUpdate(float dt) {
     const float clamped = std::clamp(y, 0.0f, maxScroll());
     if (clamped != y) velocity_ = 0;
     Content->anchoredPosition.y = clamped;
+}
+
+void ListScroller::describe(cb::TypeBuilder<ListScroller>& t) {
+    t.field("Content", &ListScroller::Content)
+        .field("TapSlop", &ListScroller::TapSlop);
 }

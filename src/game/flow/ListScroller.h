@@ -10,6 +10,8 @@
 
 class ListScroller : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<ListScroller>& t);
+
     cb::RectTransform* Content = nullptr;
     /// Finger travel (canvas units) below which a press is a tap.
     float TapSlop = 24;

@@ -1,5 +1,6 @@
 #include "game/flow/LoadingHandler.h"
 
+#include "engine/scene/Registry.h"
 #include "engine/tween/Ease.h"
 #include "game/ProgressKeys.h"
 #include "game/flow/SceneFallback.h"
@@ -53,3 +54,15 @@ void LoadingHandler::LoadLevel() {
 }
 
 void LoadingHandler::LoadScene() { world().LoadScene(crossScene(world()).LoadScene); }
+
+void LoadingHandler::describe(cb::TypeBuilder<LoadingHandler>& t) {
+    t.field("UpperCream", &LoadingHandler::UpperCream)
+        .field("LowerCream", &LoadingHandler::LowerCream)
+        .field("Ingre", &LoadingHandler::Ingre)
+        .field("CakeBone1", &LoadingHandler::CakeBone1)
+        .field("Cake", &LoadingHandler::Cake)
+        .field("AllCream", &LoadingHandler::AllCream)
+        .field("LoadingAdPanel", &LoadingHandler::LoadingAdPanel)
+        .method("LoadLevel", &LoadingHandler::LoadLevel)
+        .method("LoadScene", &LoadingHandler::LoadScene);
+}

@@ -8,6 +8,8 @@
 
 class LoadingHandler : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<LoadingHandler>& t);
+
     cb::GameObject* UpperCream = nullptr;
     cb::GameObject* LowerCream = nullptr;
     cb::GameObject* Ingre = nullptr;

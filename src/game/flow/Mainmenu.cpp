@@ -1,6 +1,7 @@
 #include "game/flow/Mainmenu.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Registry.h"
 #include "game/ProgressKeys.h"
 #include "game/station/CrossScene.h"
 #include "game/settings/StoredSwitches.h"
@@ -33,3 +34,7 @@ void Mainmenu::PlayBtn() {
 }
 
 void Mainmenu::Selection() { world().LoadScene("Selection"); }
+
+void Mainmenu::describe(cb::TypeBuilder<Mainmenu>& t) {
+    t.method("PlayBtn", &Mainmenu::PlayBtn).method("Selection", &Mainmenu::Selection);
+}

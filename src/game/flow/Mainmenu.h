@@ -5,6 +5,8 @@
 /// way to the selection screen.
 class Mainmenu : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<Mainmenu>& t);
+
     /// Wakes before the scene's music starts, so a muted game is silent from its first frame.
     void Awake() override;
     void Start() override;

@@ -9,6 +9,8 @@
 
 class PanelPopIn : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<PanelPopIn>& t);
+
     float Duration = 0.3f;
     float StartScale = 0.0f;
     float EndScale = 1.0f;

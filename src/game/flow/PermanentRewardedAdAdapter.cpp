@@ -1,5 +1,6 @@
 #include "game/flow/PermanentRewardedAdAdapter.h"
 
+#include "engine/scene/Registry.h"
 #include "game/station/GameServices.h"
 
 using namespace cb;
@@ -23,4 +24,9 @@ void PermanentRewardedAdAdapter::CallRewardedAd() {
         store->SetInt(key, 1);
         if (self) self->OnRewardComplete.Invoke();
     });
+}
+
+void PermanentRewardedAdAdapter::describe(cb::TypeBuilder<PermanentRewardedAdAdapter>& t) {
+    t.field("OnRewardComplete", &PermanentRewardedAdAdapter::OnRewardComplete)
+        .method("CallRewardedAd", &PermanentRewardedAdAdapter::CallRewardedAd);
 }

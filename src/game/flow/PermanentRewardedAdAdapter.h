@@ -7,6 +7,8 @@
 
 class PermanentRewardedAdAdapter : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<PermanentRewardedAdAdapter>& t);
+
     cb::Event OnRewardComplete;
 
     void Start() override;

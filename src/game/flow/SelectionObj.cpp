@@ -1,6 +1,7 @@
 #include "game/flow/SelectionObj.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Registry.h"
 #include "game/ProgressKeys.h"
 #include "game/audio/BgSoundHandler.h"
 #include "game/station/CrossScene.h"
@@ -54,4 +55,18 @@ void SelectionObj::BakeClick(int i) {
     if (_BgSoundHandler) _BgSoundHandler->SoundPlay(i);
     run.LoadScene = SceneNames[static_cast<size_t>(i)];
     world().LoadScene("LoadingScene");
+}
+
+void SelectionObj::describe(cb::TypeBuilder<SelectionObj>& t) {
+    t.field("CakeParent", &SelectionObj::CakeParent)
+        .sceneField("SceneNames", &SelectionObj::SceneNames)
+        .sceneField("AfterBakeScenes", &SelectionObj::AfterBakeScenes)
+        .field("_BgSoundHandler", &SelectionObj::_BgSoundHandler)
+        .field("AllCake", &SelectionObj::AllCake)
+        .field("DrakCake", &SelectionObj::DrakCake)
+        .method("ShowBanner", &SelectionObj::ShowBanner)
+        .method("UnlockAllCake", &SelectionObj::UnlockAllCake)
+        .method("DollInt", &SelectionObj::DollInt)
+        .method("Levelstart", &SelectionObj::Levelstart)
+        .method("BakeClick", &SelectionObj::BakeClick);
 }

@@ -11,6 +11,8 @@ class BgSoundHandler;
 
 class SelectionObj : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<SelectionObj>& t);
+
     cb::RectTransform* CakeParent = nullptr;
     std::vector<std::string> SceneNames;
     std::vector<std::string> AfterBakeScenes;

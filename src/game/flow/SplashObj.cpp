@@ -1,5 +1,6 @@
 #include "game/flow/SplashObj.h"
 
+#include "engine/scene/Registry.h"
 #include "game/ProgressKeys.h"
 #include "game/station/CrossScene.h"
 #include "game/station/GameServices.h"
@@ -18,4 +19,8 @@ Routine SplashObj::Splash() {
     co_await Wait(4.0);
     AdService().showBanner();
     world().LoadScene("Mainmenu");
+}
+
+void SplashObj::describe(cb::TypeBuilder<SplashObj>& t) {
+    t.field("FillBar", &SplashObj::FillBar);
 }

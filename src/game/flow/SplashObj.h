@@ -8,6 +8,8 @@
 
 class SplashObj : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<SplashObj>& t);
+
     cb::Image* FillBar = nullptr;
 
     void Start() override;

@@ -1,6 +1,7 @@
 #include "game/helpers/CreamKnifeDrag.h"
 
 #include "engine/input/Input.h"
+#include "engine/scene/Registry.h"
 #include "game/station/GameServices.h"
 
 void CreamKnifeDrag::Start() { startUp(); }
@@ -65,3 +66,9 @@ void CreamKnifeDrag::OnPointerUp() {
 }
 
 void CreamKnifeDrag::OnEnableFalse() { Destroy(this); }
+
+void CreamKnifeDrag::describe(cb::TypeBuilder<CreamKnifeDrag>& t) {
+    // Added by the cream stations at run time, never placed in a scene; its
+    // fields are its own working state.
+    t.method("OnEnableFalse", &CreamKnifeDrag::OnEnableFalse);
+}

@@ -19,6 +19,8 @@
 
 class CreamKnifeDrag : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<CreamKnifeDrag>& t);
+
     static constexpr int kHeldOrder = 50;
     static constexpr float kHomeHop = 0.3f;
 

@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Ease.h"
@@ -173,4 +174,14 @@ Routine GestureHint::ShowDrag() {
         press(false);
         co_await Wait(0.4);
     }
+}
+
+void GestureHint::describe(cb::TypeBuilder<GestureHint>& t) {
+    t.field("Gesture", &GestureHint::Gesture)
+        .field("Hand", &GestureHint::Hand)
+        .field("Ring", &GestureHint::Ring)
+        .field("PressSprite", &GestureHint::PressSprite)
+        .field("HoldSeconds", &GestureHint::HoldSeconds)
+        .field("Path", &GestureHint::Path)
+        .field("TravelSeconds", &GestureHint::TravelSeconds);
 }

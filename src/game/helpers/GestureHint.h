@@ -35,6 +35,8 @@ class World;
 
 class GestureHint : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<GestureHint>& t);
+
     enum class Kind { Tap, Hold, Drag };
 
     std::string Gesture = "tap";

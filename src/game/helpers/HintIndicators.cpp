@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/scene/Registry.h"
 #include "game/station/GameServices.h"
 #include "game/helpers/NameValueTween.h"
 
@@ -53,4 +54,37 @@ void ofpoly::polo() {
         return;
     }
     poly->setEnabled(false);
+}
+
+void IndicationMov::describe(cb::TypeBuilder<IndicationMov>& t) {
+    t.field("MovementPos", &IndicationMov::MovementPos)
+        .field("Timer", &IndicationMov::Timer)
+        .field("Rot", &IndicationMov::Rot)
+        .field("Rotz", &IndicationMov::Rotz);
+}
+
+void IndiRot::describe(cb::TypeBuilder<IndiRot>& t) {
+    t.field("zPos", &IndiRot::zPos)
+        .field("Timer", &IndiRot::Timer)
+        .field("Yoyo", &IndiRot::Yoyo);
+}
+
+void DownArrowEffect1::describe(cb::TypeBuilder<DownArrowEffect1>& t) {
+    t.field("y_pos", &DownArrowEffect1::y_pos);
+}
+
+void Z::describe(cb::TypeBuilder<Z>& t) {
+    t.field("speed", &Z::speed).field("multiple", &Z::multiple);
+}
+
+void ofpoly::describe(cb::TypeBuilder<ofpoly>& t) {
+    t.field("ob", &ofpoly::ob).method("polo", &ofpoly::polo);
+}
+
+void nextoffinger::describe(cb::TypeBuilder<nextoffinger>& t) {
+    t.method("hand", &nextoffinger::hand);
+}
+
+void ScreenRecorder::describe(cb::TypeBuilder<ScreenRecorder>& t) {
+    t.method("TakeScreenshot", &ScreenRecorder::TakeScreenshot);
 }

@@ -30,6 +30,8 @@ private:
 /// with `Rot` also turns to `Rotz` the same way.
 class IndicationMov : public LoopingIndicator {
 public:
+    static void describe(cb::TypeBuilder<IndicationMov>& t);
+
     cb::Vec3 MovementPos{};
     float Timer = 0;
     bool Rot = false;
@@ -42,6 +44,8 @@ public:
 /// start angle; false keeps turning on from where the cycle ended.
 class IndiRot : public LoopingIndicator {
 public:
+    static void describe(cb::TypeBuilder<IndiRot>& t);
+
     float zPos = 0;
     float Timer = 0;
     bool Yoyo = true;
@@ -52,6 +56,8 @@ public:
 /// Bobs to local y = `y_pos` (and z = -1) and back, linearly, 0.5 s each way.
 class DownArrowEffect1 : public LoopingIndicator {
 public:
+    static void describe(cb::TypeBuilder<DownArrowEffect1>& t);
+
     float y_pos = 0;
 
     void Start() override;
@@ -67,6 +73,8 @@ public:
 /// degrees each second (clockwise).
 class Z : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<Z>& t);
+
     float speed = 0;
     float multiple = 200;
 
@@ -76,6 +84,8 @@ public:
 /// `polo()` switches off the polygon collider of `ob`.
 class ofpoly : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<ofpoly>& t);
+
     cb::GameObject* ob = nullptr;
 
     void polo();
@@ -85,9 +95,13 @@ public:
 class bo : public game::GameComponent {};
 class nextoffinger : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<nextoffinger>& t);
+
     void hand() {}
 };
 class ScreenRecorder : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<ScreenRecorder>& t);
+
     void TakeScreenshot() {}
 };

@@ -1,5 +1,6 @@
 #include "game/helpers/OnDown.h"
 
+#include "engine/scene/Registry.h"
 void OnDown::OnPointerDown() {
     held_ = true;
     OnClick.Invoke();
@@ -10,4 +11,8 @@ void OnDown::OnPointerUp() {
     if (!held_) return;
     held_ = false;
     OnUp.Invoke();
+}
+
+void OnDown::describe(cb::TypeBuilder<OnDown>& t) {
+    t.field("OnClick", &OnDown::OnClick).field("OnUp", &OnDown::OnUp);
 }

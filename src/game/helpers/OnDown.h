@@ -7,6 +7,8 @@
 
 class OnDown : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<OnDown>& t);
+
     cb::Event OnClick;
     cb::Event OnUp;
 

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 
 namespace {
@@ -113,4 +114,13 @@ cb::PickOrder PropWiggle::pickOrder() const {
     if (auto* r = gameObject().GetComponentInChildren<cb::SpriteRenderer>()) o.sortingOrder = r->sortingOrder();
     o.z = transform().position().z;
     return o;
+}
+
+void PropWiggle::describe(cb::TypeBuilder<PropWiggle>& t) {
+    t.addEnum("PropMotion", {{"Wiggle", 0}, {"Bounce", 1}, {"Swing", 2}});
+    t.enumField("kind", &PropWiggle::kind, "PropMotion")
+        .field("sound", &PropWiggle::sound)
+        .field("audio", &PropWiggle::audio)
+        .field("amount", &PropWiggle::amount)
+        .field("duration", &PropWiggle::duration);
 }

@@ -21,6 +21,8 @@ class AudioSource;
 
 class PropWiggle : public cb::Component, public cb::PointerTarget {
 public:
+    static void describe(cb::TypeBuilder<PropWiggle>& t);
+
     enum class Kind { Wiggle, Bounce, Swing };
 
     Kind kind = Kind::Wiggle;

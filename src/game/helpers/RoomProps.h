@@ -11,6 +11,8 @@ class SpriteRenderer;
 
 class RoomProps : public cb::Component {
 public:
+    static void describe(cb::TypeBuilder<RoomProps>& t);
+
     cb::SpriteRenderer* Background = nullptr;
     const cb::Sprite* Picture = nullptr;
 

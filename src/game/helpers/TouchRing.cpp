@@ -1,6 +1,7 @@
 #include "game/helpers/TouchRing.h"
 
 #include "engine/input/Input.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenManager.h"
 
@@ -28,4 +29,10 @@ void TouchRing::Update() {
     Ring->color.a = 0.9f;
     Tw().scale(t, 1.0f, Grow).ease(cb::Ease::OutQuad);
     Tw().fade(*Ring, 0.0f, Grow).ease(cb::Ease::InQuad);
+}
+
+void TouchRing::describe(cb::TypeBuilder<TouchRing>& t) {
+    t.field("Ring", &TouchRing::Ring)
+        .field("Grow", &TouchRing::Grow)
+        .field("StartScale", &TouchRing::StartScale);
 }

@@ -7,6 +7,8 @@
 
 class TouchRing : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<TouchRing>& t);
+
     cb::Image* Ring = nullptr;  // the ring's picture, a child of a screen canvas
     float Grow = 0.35f;         // seconds to open and fade
     float StartScale = 0.35f;

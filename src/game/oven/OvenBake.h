@@ -13,6 +13,8 @@
 
 class OvenBake : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<OvenBake>& t);
+
     cb::SpriteRenderer* OvenDoor = nullptr;
     const cb::Sprite* Close = nullptr;
     const cb::Sprite* Open = nullptr;

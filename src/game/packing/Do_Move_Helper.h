@@ -5,6 +5,8 @@
 
 class Do_Move_Helper : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<Do_Move_Helper>& t);
+
     float Delay = 0;
     cb::Vec3 Item_Move{};
     float time = 1;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Registry.h"
 #include "game/album/CakePicture.h"
 #include "game/station/GameServices.h"
 
@@ -98,4 +99,34 @@ void Packing_Controller::OnNextButtonClick() {
         default:
             break;
     }
+}
+
+void Packing_Controller::describe(cb::TypeBuilder<Packing_Controller>& t) {
+    t.field("CakeObj", &Packing_Controller::CakeObj)
+        .field("CakePosition", &Packing_Controller::CakePosition)
+        .field("CakeScale", &Packing_Controller::CakeScale)
+        .field("cakeBoxGrid", &Packing_Controller::cakeBoxGrid)
+        .field("ribbonGrid", &Packing_Controller::ribbonGrid)
+        .field("cardGrid", &Packing_Controller::cardGrid)
+        .field("NextButton", &Packing_Controller::NextButton)
+        .field("boxes_SelectionUpper", &Packing_Controller::boxes_SelectionUpper)
+        .field("boxes_SelectionTray", &Packing_Controller::boxes_SelectionTray)
+        .field("box", &Packing_Controller::box)
+        .field("boxtray", &Packing_Controller::boxtray)
+        .field("BoxObj", &Packing_Controller::BoxObj)
+        .field("BoxFinalPosition", &Packing_Controller::BoxFinalPosition)
+        .field("BoxFinalScale", &Packing_Controller::BoxFinalScale)
+        .field("CakeFinalPosition", &Packing_Controller::CakeFinalPosition)
+        .field("Ribbon", &Packing_Controller::Ribbon)
+        .field("Ribbon_Selection", &Packing_Controller::Ribbon_Selection)
+        .field("ribbonPosition", &Packing_Controller::ribbonPosition)
+        .field("Cards", &Packing_Controller::Cards)
+        .field("Cards_Selection", &Packing_Controller::Cards_Selection)
+        .field("ButtonSound", &Packing_Controller::ButtonSound)
+        .field("OnComplete", &Packing_Controller::OnComplete)
+        .method("ShowGrid", &Packing_Controller::ShowGrid)
+        .method("OnClickBoxSelection", &Packing_Controller::OnClickBoxSelection)
+        .method("OnClickRibbonSelection", &Packing_Controller::OnClickRibbonSelection)
+        .method("OnClickCardsSelection", &Packing_Controller::OnClickCardsSelection)
+        .method("OnNextButtonClick", &Packing_Controller::OnNextButtonClick);
 }

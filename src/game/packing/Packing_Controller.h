@@ -13,6 +13,8 @@
 
 class Packing_Controller : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<Packing_Controller>& t);
+
     cb::GameObject* CakeObj = nullptr;
     cb::Vec3 CakePosition{};
     cb::Vec3 CakeScale{1, 1, 1};

@@ -1,6 +1,7 @@
 #include "game/packing/Packing_SizeController.h"
 
 #include "engine/render/UI.h"
+#include "engine/scene/Registry.h"
 
 using namespace cb;
 
@@ -21,4 +22,14 @@ void Packing_SizeController::Start() {
 
 void Packing_SizeController::OnCheckPlayParticle() {
     if (SprinkleObject) SprinkleObject->SetActive(false);
+}
+
+void Packing_SizeController::describe(cb::TypeBuilder<Packing_SizeController>& t) {
+    t.field("MainPbject", &Packing_SizeController::MainPbject)
+        .field("ItemScale", &Packing_SizeController::ItemScale)
+        .field("Main_ItemPos", &Packing_SizeController::Main_ItemPos)
+        .field("SprinkleObject", &Packing_SizeController::SprinkleObject)
+        .field("Sprinklescale", &Packing_SizeController::Sprinklescale)
+        .field("AllItem", &Packing_SizeController::AllItem)
+        .method("OnCheckPlayParticle", &Packing_SizeController::OnCheckPlayParticle);
 }

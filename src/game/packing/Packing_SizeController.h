@@ -8,6 +8,8 @@
 
 class Packing_SizeController : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<Packing_SizeController>& t);
+
     cb::GameObject* MainPbject = nullptr;
     cb::Vec3 ItemScale{1, 1, 1};
     cb::Vec3 Main_ItemPos{};

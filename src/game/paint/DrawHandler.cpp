@@ -1,5 +1,6 @@
 #include "game/paint/DrawHandler.h"
 
+#include "engine/scene/Registry.h"
 using namespace cb;
 
 namespace {
@@ -39,4 +40,12 @@ void DrawHandler::RMaskProgress(float progress) {
     unsubscribe();
     if (CreamSound) CreamSound->Stop();
     OnDone.Invoke();
+}
+
+void DrawHandler::describe(cb::TypeBuilder<DrawHandler>& t) {
+    t.field("_PaintMask", &DrawHandler::_PaintMask)
+        .field("PaintMask_Erase", &DrawHandler::PaintMask_Erase)
+        .field("CreamSound", &DrawHandler::CreamSound)
+        .field("OnDone", &DrawHandler::OnDone)
+        .method("RestoreTexture", &DrawHandler::RestoreTexture);
 }

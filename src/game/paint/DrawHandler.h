@@ -14,6 +14,8 @@
 
 class DrawHandler : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<DrawHandler>& t);
+
     cb::PaintMask* _PaintMask = nullptr;
     cb::PaintMask* PaintMask_Erase = nullptr;
     cb::AudioSource* CreamSound = nullptr;

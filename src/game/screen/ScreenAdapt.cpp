@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Registry.h"
 #include "engine/services/Services.h"
 #include "game/station/GameServices.h"
 
@@ -376,4 +377,34 @@ void GridPopup::OnEnable() {
         b->transform().setLocalScale(0);
         Tw().scale(b->transform(), Scale_value, kGrow).delay(kDelay);
     }
+}
+
+void MultiRez::describe(cb::TypeBuilder<MultiRez>& t) {
+    t.field("canvasObjScale", &MultiRez::canvasObjScale)
+        .field("Video_Popup", &MultiRez::Video_Popup)
+        .field("canvasObj1", &MultiRez::canvasObj1)
+        .field("notstreach", &MultiRez::notstreach)
+        .field("Loading_Gameobject", &MultiRez::Loading_Gameobject)
+        .field("aspect", &MultiRez::aspect)
+        .field("_cam", &MultiRez::_cam)
+        .field("sharescreen", &MultiRez::sharescreen);
+}
+
+void MultiRezMiniGame::describe(cb::TypeBuilder<MultiRezMiniGame>& t) {
+    t.field("canvasObjScale", &MultiRezMiniGame::canvasObjScale)
+        .field("BgParent", &MultiRezMiniGame::BgParent)
+        .field("charcter", &MultiRezMiniGame::charcter)
+        .field("giftpack", &MultiRezMiniGame::giftpack)
+        .field("cakepack", &MultiRezMiniGame::cakepack)
+        .field("_cam", &MultiRezMiniGame::_cam);
+}
+
+void CameraToCanvas::describe(cb::TypeBuilder<CameraToCanvas>& t) {
+    t.field("canvas", &CameraToCanvas::canvas)
+        .method("AssignCameraToCanvas", &CameraToCanvas::AssignCameraToCanvas);
+}
+
+void GridPopup::describe(cb::TypeBuilder<GridPopup>& t) {
+    t.field("Scale_value", &GridPopup::Scale_value)
+        .field("grid_Buttons", &GridPopup::grid_Buttons);
 }

@@ -48,6 +48,8 @@ private:
 /// The adapter of the ordinary scenes.
 class MultiRez : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<MultiRez>& t);
+
     cb::CanvasScaler* canvasObjScale = nullptr;
     cb::GameObject* Video_Popup = nullptr;
     cb::CanvasScaler* canvasObj1 = nullptr;
@@ -81,6 +83,8 @@ private:
 /// The adapter of a scene with a character, a cake pack and a gift pack.
 class MultiRezMiniGame : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<MultiRezMiniGame>& t);
+
     cb::CanvasScaler* canvasObjScale = nullptr;
     cb::GameObject* BgParent = nullptr;
     cb::GameObject* charcter = nullptr;
@@ -119,6 +123,8 @@ public:
 /// main camera.
 class CameraToCanvas : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<CameraToCanvas>& t);
+
     cb::Canvas* canvas = nullptr;
 
     void Awake() override;
@@ -133,6 +139,8 @@ private:
 /// Pops a grid of buttons in, all together, every time it is shown.
 class GridPopup : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<GridPopup>& t);
+
     cb::Vec3 Scale_value{1, 1, 1};
     std::vector<cb::GameObject*> grid_Buttons;
 

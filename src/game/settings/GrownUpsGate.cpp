@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registry.h"
 #include "game/helpers/ScenePanel.h"
 #include "game/station/GameServices.h"
 
@@ -64,3 +65,10 @@ void GrownUpsGate::Close() {
 }
 
 bool GrownUpsGate::showing() const { return gameObject().activeSelf() && onPass_ != nullptr; }
+
+void GrownUpsGate::describe(cb::TypeBuilder<GrownUpsGate>& t) {
+    t.field("Instructions", &GrownUpsGate::Instructions)
+        .field("Length", &GrownUpsGate::Length)
+        .method("Key", &GrownUpsGate::Key)
+        .method("Close", &GrownUpsGate::Close);
+}

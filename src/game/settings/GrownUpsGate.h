@@ -17,6 +17,8 @@
 
 class GrownUpsGate : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<GrownUpsGate>& t);
+
     static constexpr const char* kPrefab = "GrownUpsGate";
 
     cb::Text* Instructions = nullptr;

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Registry.h"
 #include "game/GameConfig.h"
 #include "game/ProgressKeys.h"
 #include "game/station/GameServices.h"
@@ -73,4 +74,16 @@ void SettingsObj::RateUs() {
     const auto storePage = [w] { OpenLink(*w, config::kStorePageUrl); };
     if (cb::ReviewPrompt* review = w->services().review) review->requestFromSettings(storePage);
     else storePage();
+}
+
+void SettingsObj::describe(cb::TypeBuilder<SettingsObj>& t) {
+    t.field("Pop", &SettingsObj::Pop)
+        .field("SoundImg", &SettingsObj::SoundImg)
+        .field("VibImg", &SettingsObj::VibImg)
+        .field("OnSp", &SettingsObj::OnSp)
+        .field("OffSp", &SettingsObj::OffSp)
+        .method("SoundClick", &SettingsObj::SoundClick)
+        .method("VibClick", &SettingsObj::VibClick)
+        .method("PrivacyPolicy", &SettingsObj::PrivacyPolicy)
+        .method("RateUs", &SettingsObj::RateUs);
 }

@@ -6,6 +6,8 @@
 
 class SettingsObj : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<SettingsObj>& t);
+
     cb::GameObject* Pop = nullptr;
     cb::Image* SoundImg = nullptr;
     cb::Image* VibImg = nullptr;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Registry.h"
 #include "game/station/GameServices.h"
 #include "game/station/StationMotion.h"
 
@@ -136,4 +137,32 @@ Routine BlenderController::FinalWork() {
     co_await Wait(0.51);
 
     HandOverTo(kNextScene);
+}
+
+void BlenderController::describe(cb::TypeBuilder<BlenderController>& t) {
+    t.required("StrawberryPrefab", &BlenderController::StrawberryPrefab)
+        .field("HandIndi", &BlenderController::HandIndi)
+        .required("StrawParent", &BlenderController::StrawParent)
+        .field("Bar", &BlenderController::Bar)
+        .field("HandIndi2", &BlenderController::HandIndi2)
+        .field("FillBar", &BlenderController::FillBar)
+        .field("CreamBox", &BlenderController::CreamBox)
+        .field("BoxPos", &BlenderController::BoxPos)
+        .field("MilkJar", &BlenderController::MilkJar)
+        .field("Cap", &BlenderController::Cap)
+        .required("Blender", &BlenderController::Blender)
+        .field("_MilkJar", &BlenderController::_MilkJar)
+        .field("CreamPar", &BlenderController::CreamPar)
+        .field("BlenderBtn", &BlenderController::BlenderBtn)
+        .field("MilkJarSp", &BlenderController::MilkJarSp)
+        .field("ShakeColor", &BlenderController::ShakeColor)
+        .field("FinalSp", &BlenderController::FinalSp)
+        .field("OffBtn", &BlenderController::OffBtn)
+        .field("OffSp", &BlenderController::OffSp)
+        .field("OnSp", &BlenderController::OnSp)
+        .field("EnterSound", &BlenderController::EnterSound)
+        .field("BlenderSound", &BlenderController::BlenderSound)
+        .field("CreamSound", &BlenderController::CreamSound)
+        .field("OnComplete", &BlenderController::OnComplete)
+        .method("BlenderBtn_Click", &BlenderController::BlenderBtn_Click);
 }

@@ -19,6 +19,8 @@
 
 class BlenderController : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<BlenderController>& t);
+
     static constexpr const char* kNextScene = "BatterMake";
     static constexpr int kNeeded = 10;
     /// Drops with |x| below this (world units) count.

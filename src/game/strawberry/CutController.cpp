@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Registry.h"
 #include "game/station/GameServices.h"
 #include "game/station/StationMotion.h"
 #include "game/strawberry/KnifeHandler.h"
@@ -107,4 +108,15 @@ Routine CutController::KnifeCompWork() {
     Parts.clear();
     splitting_ = false;
     StartRoutine(Strawberry_Work());
+}
+
+void CutController::describe(cb::TypeBuilder<CutController>& t) {
+    t.field("StarwberryPos", &CutController::StarwberryPos)
+        .field("KnifePos", &CutController::KnifePos)
+        .field("Strawberries", &CutController::Strawberries)
+        .required("Knife", &CutController::Knife)
+        .required("CuttingTray", &CutController::CuttingTray)
+        .field("EnterSound", &CutController::EnterSound)
+        .field("OnComplete", &CutController::OnComplete)
+        .method("OnKnife_Comp", &CutController::OnKnife_Comp);
 }

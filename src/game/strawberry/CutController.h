@@ -20,6 +20,8 @@ class KnifeHandler;
 
 class CutController : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<CutController>& t);
+
     static constexpr const char* kNextScene = "2.StrawberryBlend";
 
     cb::Vec2 StarwberryPos{};  // world

@@ -7,6 +7,8 @@
 
 class EdgeCol : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<EdgeCol>& t);
+
     static constexpr const char* kEdgeName = "EdgeCol";
     /// Raised once, when the strawberry has landed beside the jar.
     cb::Event OnMiss;

@@ -1,5 +1,6 @@
 #include "game/strawberry/KnifeHandler.h"
 
+#include "engine/scene/Registry.h"
 #include "game/station/GameServices.h"
 #include "game/station/StationMotion.h"
 
@@ -34,4 +35,12 @@ void KnifeHandler::Chop() {
         setEnabled(false);
         OnComplete.Invoke();
     });
+}
+
+void KnifeHandler::describe(cb::TypeBuilder<KnifeHandler>& t) {
+    t.field("Indi", &KnifeHandler::Indi)
+        .field("Y_Val", &KnifeHandler::Y_Val)
+        .field("_col", &KnifeHandler::_col)
+        .field("OnComplete", &KnifeHandler::OnComplete)
+        .field("KnifeSound", &KnifeHandler::KnifeSound);
 }

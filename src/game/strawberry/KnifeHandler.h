@@ -11,6 +11,8 @@
 
 class KnifeHandler : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<KnifeHandler>& t);
+
     cb::GameObject* Indi = nullptr;
     float Y_Val = 0;      // local y the chop goes down to
     float StartVal = 0;   // local y the knife springs back to (taken when it arms)

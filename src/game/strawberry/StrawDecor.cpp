@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Registry.h"
 #include "game/flow/CakeFinish.h"
 #include "game/station/GameServices.h"
 #include "game/station/StationMotion.h"
@@ -117,4 +118,41 @@ void StrawDecor::Retry_Click() {
     if (leaving_) return;
     leaving_ = true;
     FinishWithRetry(*this, kFirstScene);
+}
+
+void StrawDecor::describe(cb::TypeBuilder<StrawDecor>& t) {
+    t.required("Plate", &StrawDecor::Plate)
+        .field("SpreadinsCreams", &StrawDecor::SpreadinsCreams)
+        .field("CreamBar", &StrawDecor::CreamBar)
+        .field("SprinklesPanel", &StrawDecor::SprinklesPanel)
+        .field("SprinkleBar", &StrawDecor::SprinkleBar)
+        .field("SprinklesPar", &StrawDecor::SprinklesPar)
+        .field("CakeSprinkles", &StrawDecor::CakeSprinkles)
+        .field("ToppingCanvas", &StrawDecor::ToppingCanvas)
+        .field("Toppings", &StrawDecor::Toppings)
+        .field("ToppingsBar", &StrawDecor::ToppingsBar)
+        .field("BottomPanel", &StrawDecor::BottomPanel)
+        .field("BottomCreams", &StrawDecor::BottomCreams)
+        .field("BottomBar", &StrawDecor::BottomBar)
+        .required("PackingScene", &StrawDecor::PackingScene)
+        .field("enterSound", &StrawDecor::enterSound)
+        .field("BtnClickSound", &StrawDecor::BtnClickSound)
+        .field("IngreSound", &StrawDecor::IngreSound)
+        .field("FinalSound", &StrawDecor::FinalSound)
+        .field("CreamSound", &StrawDecor::CreamSound)
+        .field("ConfettiPar", &StrawDecor::ConfettiPar)
+        .field("HomeBtn", &StrawDecor::HomeBtn)
+        .field("RetryBtn", &StrawDecor::RetryBtn)
+        .field("NextBtn", &StrawDecor::NextBtn)
+        .method("CreamClick", &StrawDecor::CreamClick)
+        .method("CreamNext", &StrawDecor::CreamNext)
+        .method("SprinklesClick", &StrawDecor::SprinklesClick)
+        .method("SprinklesNext", &StrawDecor::SprinklesNext)
+        .method("ToppingsClick", &StrawDecor::ToppingsClick)
+        .method("ToppinsNext", &StrawDecor::ToppinsNext)
+        .method("BottomCream_Click", &StrawDecor::BottomCream_Click)
+        .method("BottomDecorNext", &StrawDecor::BottomDecorNext)
+        .method("CompleteScene", &StrawDecor::CompleteScene)
+        .method("Next_Click", &StrawDecor::Next_Click)
+        .method("Retry_Click", &StrawDecor::Retry_Click);
 }

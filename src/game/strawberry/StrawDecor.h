@@ -16,6 +16,8 @@
 
 class StrawDecor : public game::GameComponent {
 public:
+    static void describe(cb::TypeBuilder<StrawDecor>& t);
+
     static constexpr float kBarUp = 190;
     static constexpr float kBottomBarUp = 151;
     static constexpr float kButtonUp = 200;
