@@ -1,14 +1,11 @@
-// The caramel decoration in its scene: top-cream choices, the celebration, and
-// where Next and Retry lead.
+// The caramel decoration in its scene: the top-cream choices. Its finish is in
+// cake_ending_test.cpp, with every other cake's.
 #include <gtest/gtest.h>
 
 #include "caramel_util.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"
 #include "game/caramel/CaramelDecor.h"
-#include "game/flow/LevelMenager.h"
-#include "support/PlayRecord.h"
-#include "support/game/CrossSceneSetup.h"
 
 using namespace caramel;
 
@@ -32,7 +29,6 @@ struct Scene {
             for (cb::SpriteRenderer* d : *side) n += d->transform().localScale().x > 0.5f;
         return n;
     }
-    std::vector<std::vector<std::string>> progression() { return cb::test::progression(h); }
 };
 }  // namespace
 
@@ -80,49 +76,5 @@ TEST(CaramelDecor, ChoicesThatPlaceNothingMoveOnAfterOneSecond) {
         EXPECT_FALSE(s.st->cream3->activeSelf());
         EXPECT_EQ(vibrations(s.h, 10) - buzzBefore, 1);
         EXPECT_EQ(plays(s.h, "cream_dab"), 0);
-    }
-}
-
-TEST(CaramelDecor, CelebrationThenNextOrRetry) {
-    struct Case {
-        const char* button;
-        int levels, visible, lock;
-        const char* opens;
-        std::vector<std::vector<std::string>> events;
-    };
-    const Case cases[] = {
-        {"UI/NextBtn", 1, 2, 1, "1.Dollpondant",
-         {{"Progression", "Level_1", "Complete"}, {"Progression", "Level_2", "Start"}}},
-        {"UI/RetryBtn", 0, 1, 0, "1.CaramelMaking", {{"Progression", "Level_1", "Start"}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.button);
-        Scene s;
-        s.h.runFor(1.0);
-        const size_t buzz = s.h.services().vibration.requests.size();
-        s.st->CompleteScene();
-        s.h.runFor(0.45);
-        EXPECT_FALSE(showing(s.h, "ConfettiPar"));
-        s.h.runFor(0.1);
-        EXPECT_TRUE(showing(s.h, "ConfettiPar"));
-        EXPECT_FALSE(showing(s.h, "UI/HomeBtn")) << "the only ways out are Next and Retry";
-        EXPECT_TRUE(s.h.services().ads.mrecVisible);
-        EXPECT_FALSE(showing(s.h, c.button));
-        ASSERT_TRUE(waitFor(s.h, c.button, 3.1));
-        s.h.runFor(0.4);
-        EXPECT_NEAR(s.h.get<cb::RectTransform>(c.button)->anchoredPosition.y, 200.0f, 1e-3f);
-        EXPECT_EQ(s.h.services().vibration.requests.size(), buzz) << "the celebration does not buzz";
-
-        s.h.tap(c.button);
-        EXPECT_FALSE(s.h.services().ads.mrecVisible);
-        auto& store = s.h.services().store;
-        EXPECT_EQ(store.GetInt("Levels"), c.levels);
-        EXPECT_EQ(store.GetInt("VisibleLevels"), c.visible);
-        EXPECT_EQ(store.GetInt("PinkDollLock"), c.lock);
-        // Next raised the level first, so the scene opened is the raised level's.
-        EXPECT_EQ(crossScene(s.h.world()).LoadScene, c.opens);
-        EXPECT_EQ(s.progression(), c.events);
-        s.h.runFrames(1);
-        EXPECT_EQ(s.h.scene(), "LoadingScene");
     }
 }

@@ -1,13 +1,12 @@
 // The doll decoration in its four scenes: the stage buttons one after
 // another (and again), the stages that can be skipped, the finish from the
-// gift box, and where Next, Retry and a scene button lead for each colour.
+// gift box, the colour buttons. Where Next, Retry and a scene button lead for
+// each colour is in cake_ending_test.cpp, with every other cake's.
 #include <gtest/gtest.h>
 
 #include "doll_util.h"
 #include "engine/render/UI.h"
 #include "game/doll/DollDecor.h"
-#include "game/flow/LevelMenager.h"
-#include "support/PlayRecord.h"
 #include "support/game/CrossSceneSetup.h"
 
 using namespace doll;
@@ -50,7 +49,6 @@ struct Scene {
             h.tap(std::string(kPacking) + "Next/Button");
         }
     }
-    std::vector<std::vector<std::string>> progression() { return cb::test::progression(h); }
 };
 }  // namespace
 
@@ -202,88 +200,6 @@ TEST(DollDecor, DressAndBallStagesCanBeSkippedTheStarsCannot) {
     s.h.runFrames(1);
     for (const char* b : {"UI/DollBtn", "UI/DressStarsBtn", "UI/BottomBallBtn", "UI/BottomBallNext"})
         EXPECT_FALSE(showing(s.h, b)) << b;
-}
-
-TEST(DollDecor, EachColourFinishesThenNextRetryOrASceneButton) {
-    enum class Exit { Next, Retry, SceneButton };
-    struct Case {
-        int scene;
-        int level;  // the level this doll is played at
-        const char* lock;
-        float contPos;
-        const char* nextScene;
-        int nextDoll;
-    };
-    const Case cases[] = {{0, 1, "StrawberryLock", 580, "1.StrawberryCut", 0},
-                          {1, 4, "Yellow2DollLock", 840, "1.Dollpondant", 3},
-                          {2, 3, "YellowDollLock", 840, "1.Dollpondant", 1},
-                          {3, 5, "Yellow2DollLock", 0, "1.CaramelMaking", 0}};
-    for (const Case& c : cases)
-        for (Exit exit : {Exit::Next, Exit::Retry, Exit::SceneButton}) {
-            SCOPED_TRACE(std::string(kScenes[c.scene]) + (exit == Exit::Next    ? " Next"
-                                                          : exit == Exit::Retry ? " Retry"
-                                                                                : " scene button"));
-            Scene s(kScenes[c.scene], handedOver([&](game::CrossScene& run) {
-                run.DollCake_Num = c.scene;
-                run.Cont_Pos = -1;
-            }));
-            auto& store = s.h.services().store;
-            store.SetInt("VisibleLevels", c.level + 1);
-            store.SetInt("Levels", c.level);
-            s.h.runFor(1.0);
-            EXPECT_EQ(s.st->Scene_Unlock, c.lock);
-            EXPECT_EQ(s.st->Cont_Pos, c.contPos);
-
-            s.st->CompleteScene();
-            s.st->CompleteScene();
-            ASSERT_TRUE(s.h.runUntil([&] { return s.up("UI/NextBtn", DollDecor::kEndButtonUp); }, 4));
-            // The MREC stays over the celebration until the child leaves.
-            s.h.runFor(20);
-            EXPECT_TRUE(s.h.services().ads.mrecVisible);
-            EXPECT_FALSE(showing(s.h, "UI/HomeBtn"));
-            std::vector<std::string> ads = s.h.services().ads.calls;
-            EXPECT_EQ(ads, std::vector<std::string>{"showMrec"}) << "one finish, one MREC";
-
-            switch (exit) {
-                case Exit::Next:  // a second tap in the same moment counts once
-                    s.st->Next_Click();
-                    s.st->Next_Click();
-                    break;
-                case Exit::Retry: s.h.tap("UI/RetryBtn"); break;
-                case Exit::SceneButton: s.st->DollBtnsClick("Selection"); break;
-            }
-            EXPECT_FALSE(s.h.services().ads.mrecVisible);
-            const bool next = exit == Exit::Next;
-            EXPECT_EQ(store.GetInt("Levels"), next ? (c.level + 1) % 6 : c.level);
-            EXPECT_EQ(store.GetInt("VisibleLevels"), c.level + 1 + (next ? 1 : 0));
-            EXPECT_EQ(store.GetInt(c.lock), next ? 1 : 0);
-            const std::string shown = std::to_string(c.level + 1), after = std::to_string(c.level + 2);
-            using Events = std::vector<std::vector<std::string>>;
-            switch (exit) {
-                case Exit::Next:
-                    EXPECT_EQ(crossScene(s.h.world()).LoadScene, c.nextScene) << "the raised level's first scene";
-                    EXPECT_EQ(crossScene(s.h.world()).DollCake_Num, c.nextDoll);
-                    EXPECT_EQ(crossScene(s.h.world()).Cont_Pos, c.contPos);
-                    EXPECT_EQ(s.progression(), (Events{{"Progression", "Level_" + shown, "Complete"},
-                                                       {"Progression", "Level_" + after, "Start"}}));
-                    break;
-                case Exit::Retry:
-                    EXPECT_EQ(crossScene(s.h.world()).LoadScene, "1.Dollpondant");
-                    EXPECT_EQ(crossScene(s.h.world()).DollCake_Num, c.scene) << "the same doll again";
-                    EXPECT_EQ(crossScene(s.h.world()).Cont_Pos, -1);
-                    EXPECT_EQ(store.GetInt("firsttime"), 1);
-                    EXPECT_EQ(s.progression(), (Events{{"Progression", "Level_" + shown, "Start"}}));
-                    break;
-                case Exit::SceneButton:
-                    EXPECT_EQ(crossScene(s.h.world()).LoadScene, "") << "straight there, without the loading screen";
-                    EXPECT_EQ(crossScene(s.h.world()).DollCake_Num, c.scene);
-                    EXPECT_EQ(crossScene(s.h.world()).Cont_Pos, -1);
-                    EXPECT_TRUE(s.progression().empty());
-                    break;
-            }
-            s.h.runFrames(1);
-            EXPECT_EQ(s.h.scene(), exit == Exit::SceneButton ? "Selection" : "LoadingScene");
-        }
 }
 
 TEST(DollDecor, ColourButtonsOpenTheOtherDollsDecorationAtOnce) {

@@ -1,6 +1,6 @@
 // The strawberry decoration in its scene: several choices a stage, toppings
-// that drop a unit a press, the dabs round the foot, the finish with the review
-// prompt, and where Next and Retry lead.
+// that drop a unit a press, the dabs round the foot. Its finish, with the
+// review prompt, is in cake_ending_test.cpp, with every other cake's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +11,6 @@
 #include "engine/render/UI.h"
 #include "game/strawberry/StrawDecor.h"
 #include "strawberry_util.h"
-#include "support/game/CrossSceneSetup.h"
 
 using namespace straw;
 
@@ -155,57 +154,6 @@ TEST(StrawberryDecor, TheBottomCreamButtonRunsEveryDabEachTimeThenThePacking) {
             EXPECT_NEAR(packedAt - pressed, 0.2 * static_cast<double>(n), 2.5 / 60)
                 << "the packing opens right after the last dab's pause, with no further wait";
         }
-    }
-}
-
-TEST(StrawberryDecor, TheFinishShowsTheReviewPromptOnceThenNextOrRetry) {
-    struct Case {
-        const char* button;
-        int levels, visible, lock;
-        const char* opens;
-        std::vector<std::vector<std::string>> events;
-    };
-    const Case cases[] = {
-        {"UI/NextBtn", 3, 4, 1, "1.Dollpondant",
-         {{"Progression", "Level_3", "Complete"}, {"Progression", "Level_4", "Start"}}},
-        {"UI/RetryBtn", 2, 3, 0, "1.StrawberryCut", {{"Progression", "Level_3", "Start"}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.button);
-        Scene s;
-        auto& store = s.h.services().store;
-        store.SetInt("Levels", 2);  // the strawberry cake is level index 2
-        store.SetInt("VisibleLevels", 3);
-        s.h.runFor(1.0);
-        s.st->CompleteScene();
-        s.h.runFor(0.45);
-        EXPECT_FALSE(showing(s.h, "ConfettiPar"));
-        s.h.runFor(0.1);
-        EXPECT_TRUE(showing(s.h, "ConfettiPar"));
-        EXPECT_FALSE(showing(s.h, "UI/HomeBtn")) << "the only ways out are Next and Retry";
-        EXPECT_TRUE(s.h.services().ads.mrecVisible);
-        EXPECT_EQ(s.h.services().review.requests, 0);
-        s.st->CompleteScene();  // the packing's event once more
-        ASSERT_TRUE(waitFor(s.h, c.button, 3.1));
-        EXPECT_EQ(s.h.services().review.requests, 1) << "offered with the end buttons";
-        s.h.runFor(3);
-        EXPECT_EQ(s.h.services().review.requests, 1);
-        EXPECT_NEAR(s.h.get<cb::RectTransform>(c.button)->anchoredPosition.y, 200.0f, 1e-3f);
-        EXPECT_TRUE(s.h.services().ads.mrecVisible) << "the MREC stays until Next or Retry";
-
-        s.h.tap(c.button);
-        EXPECT_FALSE(s.h.services().ads.mrecVisible);
-        EXPECT_EQ(store.GetInt("Levels"), c.levels);
-        EXPECT_EQ(store.GetInt("VisibleLevels"), c.visible);
-        EXPECT_EQ(store.GetInt("BlueDollLock"), c.lock);
-        // Next raised the level first, so the scene opened is the raised level's.
-        EXPECT_EQ(crossScene(s.h.world()).LoadScene, c.opens);
-        EXPECT_EQ(progression(s.h), c.events);
-        if (c.lock) {
-            EXPECT_FLOAT_EQ(crossScene(s.h.world()).Cont_Pos, 423.83f);
-        }
-        s.h.runFrames(1);
-        EXPECT_EQ(s.h.scene(), "LoadingScene");
     }
 }
 

@@ -96,7 +96,12 @@ void CaramelDecor::MiddleIngre_Click(int i) {
     show(PackingScene, true);
 }
 
-void CaramelDecor::CompleteScene() { StartRoutine(OnComplete()); }
+void CaramelDecor::CompleteScene() {
+    // The packing may report more than once; a second finish would show a second MREC.
+    if (finishing_) return;
+    finishing_ = true;
+    StartRoutine(OnComplete());
+}
 
 Routine CaramelDecor::OnComplete() {
     co_await Wait(0.5);

@@ -63,5 +63,6 @@ private:
     cb::Routine TopCreamWork(int cakeNum);
     cb::Routine OnComplete();
 
-    bool leaving_ = false;  // Next or Retry has been taken
+    bool finishing_ = false;  // the finish runs once, whatever calls CompleteScene
+    bool leaving_ = false;    // Next or Retry has been taken
 };
