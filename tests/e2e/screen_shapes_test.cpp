@@ -33,7 +33,7 @@
 #include "engine/render/UI.h"
 #include "engine/services/local/LocalAds.h"
 #include "game/GameConfig.h"
-#include "game/screen/ScreenAdapt.h"
+#include "game/screen/MultiRez.h"
 #include "support/Harness.h"
 #include "support/game/CrossSceneSetup.h"
 

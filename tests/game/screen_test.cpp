@@ -10,7 +10,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/UI.h"
 #include "engine/services/Services.h"
-#include "game/screen/ScreenAdapt.h"
+#include "game/screen/CameraToCanvas.h"
+#include "game/screen/GridPopup.h"
+#include "game/screen/MultiRez.h"
+#include "game/screen/MultiRezMiniGame.h"
+#include "game/screen/ScreenAspect.h"
+#include "game/screen/TabletDetector.h"
 #include "support/Harness.h"
 
 using cb::Vec3;

@@ -1,5 +1,8 @@
 #include "engine/scene/Registry.h"
-#include "game/screen/ScreenAdapt.h"
+#include "game/screen/CameraToCanvas.h"
+#include "game/screen/GridPopup.h"
+#include "game/screen/MultiRez.h"
+#include "game/screen/MultiRezMiniGame.h"
 
 void registerScreenComponents(cb::Registry& reg) {
     reg.add<MultiRez>("MultiRez");
