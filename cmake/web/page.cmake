@@ -1,9 +1,6 @@
 # The browser build's page: build-web/ holds index.html, the program
 # (cakebake.js, cakebake.wasm), the asset packs, the service worker and the
 # web-app manifest; any static web server can serve that folder.
-# The probe the browser tests aim touches with; the program's own object, so
-# the linker keeps it though nothing in the program calls it.
-target_sources(cakebake PRIVATE ${CMAKE_SOURCE_DIR}/src/app/BrowserProbe.cpp)
 # The download is what a family waits for on a slow line: the program is
 # built for size but for the engine's per-frame paths (objects, tweens,
 # drawing, physics, painting), and the linker's last pass shrinks the whole.

@@ -1,6 +1,8 @@
 #pragma once
-// The command line of cakebake.
+// The command line of cakebake: one table of options (optionTable()) that
+// both parses the arguments and prints --help.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,11 +31,37 @@ struct AppOptions {
     bool help = false;
 };
 
+/// One option of the command line.
+struct OptionSpec {
+    enum class Kind {
+        Switch,   // --flag
+        Value,    // --flag VALUE or --flag=VALUE
+        Variant,  // --flag or --flag=VARIANT (never a separate argument)
+    };
+    const char* flag;
+    Kind kind;
+    /// What the value is, as --help shows it (WxH, DIR); the variants for a Variant.
+    const char* arg;
+    /// The --help text; a '\n' starts a continuation line.
+    const char* help;
+    /// Stores the value (empty for a Switch or a bare Variant); false with
+    /// `why` saying what was expected when the value is malformed.
+    bool (*set)(AppOptions& o, const std::string& value, std::string& why);
+    /// Another option this one means nothing without, or null.
+    const char* needs = nullptr;
+    /// A short spelling, or null.
+    const char* alias = nullptr;
+};
+
+/// Every option, in the order --help lists them.
+std::span<const OptionSpec> optionTable();
+
 /// Parses argv[1..]; false with a message naming the option when something is
-/// wrong (unknown option, missing or malformed value).
+/// wrong (unknown option, missing or malformed value, an option without the
+/// one it needs).
 bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error);
 
-/// The usage text printed by --help.
-const char* usageText();
+/// The usage text printed by --help, made from optionTable().
+std::string usageText();
 
 }  // namespace cb

@@ -1,3 +1,3 @@
-#include "app/App.h"
+#include "app/Program.h"
 
-int main(int argc, char** argv) { return runApp(argc, argv); }
+int main(int argc, char** argv) { return cb::runApp(std::vector<std::string>(argv + 1, argv + argc)); }

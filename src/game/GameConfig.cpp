@@ -15,7 +15,7 @@ std::string privacyPageAddress(const std::string& assetDir) {
     std::filesystem::path page = std::filesystem::absolute(dir / "pages" / "privacy.html", ec);
     if (ec) page = dir / "pages" / "privacy.html";
     std::string url = "file://";
-    static const char* kHex = "0123456789ABCDEF";
+    static constexpr char kHex[] = "0123456789ABCDEF";
     for (unsigned char c : page.generic_string()) {
         const bool plain = std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.';
         if (plain) {

@@ -2,7 +2,10 @@
 // a message that names them.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "app/Options.h"
+#include "app/Program.h"
 
 using namespace cb;
 
@@ -34,6 +37,35 @@ TEST(AppOptionsTest, ParsesAProfile) {
     ASSERT_TRUE(parseOptions({"--autoplay=hints", "--cakes", "6"}, byHints, err)) << err;
     EXPECT_TRUE(byHints.autoplay && byHints.autoplayByHints);
     EXPECT_FALSE(d.autoplayByHints);
+    AppOptions taps;
+    ASSERT_TRUE(parseOptions({"--autoplay=taps", "--check-assets", "-h", "--scene=Selection"}, taps, err)) << err;
+    EXPECT_TRUE(taps.autoplay && taps.autoplayTapsOnly && !taps.autoplayByHints);
+    EXPECT_TRUE(taps.checkAssets && taps.help);
+    EXPECT_EQ(taps.scene, "Selection");
+}
+
+// --help is made from the same table that parses: every option is listed,
+// with its value, and each listed spelling parses.
+TEST(AppOptionsTest, HelpListsEveryOptionOfTheTable) {
+    const std::string usage = usageText();
+    // A good value of each kind the table names.
+    const std::map<std::string, std::string> sample = {{"WxH", "800x600"}, {"L", "info"}, {"N", "2"}, {"MB", "2"},
+                                                       {"S", "2"},        {"NAME", "x"}, {"DIR", "x"}};
+    for (const OptionSpec& s : optionTable()) {
+        const std::string shown = std::string(s.flag) + (s.kind == OptionSpec::Kind::Value ? std::string(" ") + s.arg : "");
+        EXPECT_NE(usage.find(" " + shown), std::string::npos) << shown << " missing from:\n" << usage;
+        std::vector<std::string> args;
+        const auto add = [&](const OptionSpec& o) {
+            args.push_back(o.flag);
+            if (o.kind == OptionSpec::Kind::Value) args.push_back(sample.at(o.arg));
+        };
+        add(s);
+        for (const OptionSpec& needed : optionTable())
+            if (s.needs && s.needs == std::string(needed.flag)) add(needed);
+        AppOptions o;
+        std::string err;
+        EXPECT_TRUE(parseOptions(args, o, err)) << s.flag << ": " << err;
+    }
 }
 
 TEST(AppOptionsTest, BadOptionsAreRefusedByName) {
@@ -52,7 +84,11 @@ TEST(AppOptionsTest, BadOptionsAreRefusedByName) {
         {{"--dpi", "0"}, "--dpi 0"},
         {{"--memory", "1.5"}, "--memory 1.5"},
         {{"--log-level", "loud"}, "--log-level loud"},
-        {{"--every", "2"}, "--every needs --screenshot"},
+        {{"--every", "2"}, "--every needs --screenshot DIR"},
+        {{"--cakes", "3"}, "--cakes needs --autoplay"},
+        {{"--autoplay", "--cakes", "2.5"}, "--cakes 2.5"},
+        {{"--scene="}, "--scene needs"},
+        {{"--check-assets=1"}, "--check-assets takes no value"},
         {{"--draw-every", "0"}, "--draw-every 0"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--autoplay=rules"}, "--autoplay=rules"},
@@ -63,5 +99,8 @@ TEST(AppOptionsTest, BadOptionsAreRefusedByName) {
         std::string err;
         EXPECT_FALSE(parseOptions(c.args, o, err)) << c.mentions;
         EXPECT_NE(err.find(c.mentions), std::string::npos) << "message: " << err;
+        // The program stops before it opens anything, with the bad option's code.
+        EXPECT_EQ(runApp(c.args), kExitBadOption) << c.mentions;
     }
+    EXPECT_EQ(runApp({"--help"}), 0);
 }

@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/App.h"
+#include "app/Program.h"
 #include "engine/world/AssetCheck.h"
 #include "engine/assets/Assets.h"
 #include "game/GameComponents.h"

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "app/App.h"
+#include "app/Program.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/services/PrefsStore.h"

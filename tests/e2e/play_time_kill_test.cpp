@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/App.h"
+#include "app/Program.h"
 #include "engine/services/PrefsStore.h"
 #include "engine/store_test_util.h"
 #include "game/ProgressKeys.h"

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/App.h"
+#include "app/Program.h"
 #include "engine/services/PictureAlbum.h"
 #include "engine/services/PrefsStore.h"
 #include "engine/store_test_util.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "app/App.h"
+#include "app/Program.h"
 #include "engine/services/PrefsStore.h"
 #include "engine/store_test_util.h"
 

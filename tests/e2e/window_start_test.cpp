@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/App.h"
+#include "app/Program.h"
 #include "engine/store_test_util.h"
 
 namespace {

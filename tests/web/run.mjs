@@ -58,8 +58,8 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // Where an object is, in page pixels (null while it is not showing).
 async function where(game, objectPath) {
   const at = await game.evaluate((p) => {
-    if (!window.Module || !Module.calledRun || !Module._cb_where) return '';  // not started yet
-    const text = Module.ccall('cb_where', 'string', ['string'], [p]);
+    if (!window.Module || !Module.whereIs) return '';  // not started yet
+    const text = Module.whereIs(p);
     if (!text) return '';
     const r = Module.canvas.getBoundingClientRect();
     const [fx, fy] = text.split(' ').map(Number);

@@ -185,7 +185,7 @@ std::string freeName(const std::string& base) {
 }  // namespace
 
 std::string fileUri(const std::string& path, const char* query) {
-    static const char* hex = "0123456789ABCDEF";
+    static constexpr char hex[] = "0123456789ABCDEF";
     std::string uri = "file:";
     for (unsigned char c : path) {
         if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {

@@ -1,0 +1,71 @@
+#include "app/BrowserPage.h"
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/AutoPlayer.h"
+#include "engine/core/Log.h"
+#include "engine/platform/MainLoop.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImagePreload.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+/// The page's question to the page object it was handed (Module.whereIs).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cb_where(cb::BrowserPage* page, const char* path) {
+    return page ? page->where(path) : "";
+}
+
+namespace cb {
+
+BrowserPage::BrowserPage(World& world, MainLoop& loop, SdlRenderer& renderer, std::function<int(int)> ended)
+    : world_(world), loop_(loop), renderer_(renderer), ended_(std::move(ended)) {}
+
+void BrowserPage::run() {
+    EM_ASM({ Module.whereIs = (path) => Module.ccall('cb_where', 'string', ['number', 'string'], [$0, path]); }, this);
+    // 0 frames per second: the browser's animation frame paces the loop.
+    emscripten_set_main_loop_arg(frame, this, 0, 1);
+    __builtin_unreachable();
+}
+
+void BrowserPage::frame(void* arg) {
+    auto& page = *static_cast<BrowserPage*>(arg);
+    const double start = emscripten_get_now();
+    const bool more = page.loop_.step();
+    // Pictures asked for ahead decode here, there being no worker thread:
+    // one a frame, more while the frame's own work is under half a frame.
+    // The next scene opens with its pictures in.
+    constexpr double kDecodeWithinMs = 8;
+    while (ImagePreload::shared().decodeNext() && emscripten_get_now() - start < kDecodeWithinMs) {
+    }
+    // The benchmark's frame times: kept only when the page asks for them.
+    EM_ASM({ if (Module.frameTimes) Module.frameTimes.push($0); }, emscripten_get_now() - start);
+    if (more) return;
+    emscripten_cancel_main_loop();
+    const int code = page.ended_(page.loop_.finish());
+    log::info("game over, exit code " + std::to_string(code));
+    // The page's tests and the shell wait for this.
+    EM_ASM({ if (Module.onGameExit) Module.onGameExit($0); }, code);
+}
+
+const char* BrowserPage::where(const char* path) {
+    answer_[0] = '\0';
+    World& w = world_;
+    GameObject* g = w.find(path);
+    if (!g || !g->activeInHierarchy() || w.screenWidth <= 0 || w.screenHeight <= 0) return answer_;
+    Vec2 p;
+    if (!AutoPlayer::centreOf(w, *g, p)) {
+        const Camera* cam = w.mainCamera();
+        if (!cam) return answer_;
+        p = cam->worldToScreen(g->transform().transformPoint(Vec3(0, 0, 0)));
+    }
+    std::snprintf(answer_, sizeof answer_, "%.5f %.5f", p.x / static_cast<float>(w.screenWidth),
+                  1.0f - p.y / static_cast<float>(w.screenHeight));
+    return answer_;
+}
+
+}  // namespace cb
+#endif
