@@ -13,7 +13,7 @@
 #include "engine/scene/World.h"
 #include "engine/tween/Ease.h"
 #include "game/station/GameServices.h"
-#include "game/helpers/HintIndicators.h"
+#include "game/helpers/DownArrowEffect1.h"
 
 using namespace cb;
 using namespace game;

@@ -1,11 +1,19 @@
 #include "engine/scene/Registry.h"
 #include "game/helpers/CreamKnifeDrag.h"
+#include "game/helpers/DownArrowEffect.h"
+#include "game/helpers/DownArrowEffect1.h"
 #include "game/helpers/GestureHint.h"
-#include "game/helpers/HintIndicators.h"
+#include "game/helpers/IndiRot.h"
+#include "game/helpers/IndicationMov.h"
 #include "game/helpers/OnDown.h"
 #include "game/helpers/PropWiggle.h"
 #include "game/helpers/RoomProps.h"
+#include "game/helpers/ScreenRecorder.h"
 #include "game/helpers/TouchRing.h"
+#include "game/helpers/Z.h"
+#include "game/helpers/bo.h"
+#include "game/helpers/nextoffinger.h"
+#include "game/helpers/ofpoly.h"
 
 void registerHelperComponents(cb::Registry& reg) {
     reg.add<IndicationMov>("IndicationMov");
