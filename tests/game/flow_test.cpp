@@ -20,6 +20,7 @@
 #include "game/flow/NextBtnDelay.h"
 #include "game/flow/SceneFallback.h"
 #include "game/flow/SelectionObj.h"
+#include "game/helpers/HintIndicators.h"
 #include "support/Harness.h"
 #include "support/game/CrossSceneSetup.h"
 
@@ -414,5 +415,36 @@ TEST(Flow, BackgroundDresserFollowsTheCakeLine) {
         h.runFrames(1);
         EXPECT_EQ(table->spriteName(), c.table);
         EXPECT_EQ(bg->spriteName(), c.bg);
+    }
+}
+
+TEST(Selection, AHandShowsTheSwipeUntilTheChildScrolls) {
+    const char* kHint = "UI/ListView/SwipeHint";
+    {
+        Harness h("Selection");
+        h.runFrames(2);
+        ASSERT_NE(h.get<IndicationMov>(kHint), nullptr);
+        ASSERT_TRUE(h.find(kHint)->activeInHierarchy()) << "more cakes lie below";
+        const cb::Transform& t = h.find(kHint)->transform();
+        const cb::Vec3 start = t.localPosition();
+        h.runFor(0.7);
+        EXPECT_GT(t.localPosition().y, start.y + 100) << "the hand slides up the way the list goes";
+        EXPECT_FLOAT_EQ(t.localPosition().x, start.x);
+        h.runFor(0.72);
+        EXPECT_LT(t.localPosition().y, start.y + 30) << "and starts again from below";
+
+        h.pressAt({0, -2});
+        h.dragTo({0, 0}, 0, 6);
+        h.release();
+        h.runFrames(1);
+        EXPECT_FALSE(h.find(kHint)->activeSelf());
+        h.runFor(2);  // the child has found the list moves: the hand does not come back
+        EXPECT_FALSE(h.find(kHint)->activeSelf());
+    }
+    {
+        // A finished cake left the list at its end: nothing more below to show.
+        Harness h("Selection", handedOver([](game::CrossScene& s) { s.Cont_Pos = 1831.6f; }));
+        h.runFor(1);
+        EXPECT_FALSE(h.find(kHint)->activeSelf());
     }
 }

@@ -1,8 +1,9 @@
 // Strawberry blending in its scene: drops while the finger is held, which of
-// them count, the full bar, the switch after the lid; a fixture for the edge
-// remover.
+// them count, the full bar, the switch after the lid, the arrow into the jar;
+// a fixture for the edge remover.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/input/Input.h"
@@ -10,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"
+#include "game/helpers/HintIndicators.h"
 #include "game/strawberry/BlenderController.h"
 #include "strawberry_util.h"
 #include "support/game/CrossSceneSetup.h"
@@ -317,4 +319,33 @@ TEST(StrawberryBlend, WhatCountsLandsInTheJarAndWhatDoesNotLandsBesideIt) {
             EXPECT_LE(s.dropped(), 1u) << "missed strawberries stayed";
         }
     }
+}
+
+TEST(StrawberryBlend, AnArrowUnderTheHandBobsDownIntoTheJar) {
+    Scene s;
+    ASSERT_NO_FATAL_FAILURE(s.toDropping());
+    const std::string arrow = std::string(kHandIndi) + "/DropArrow";
+    ASSERT_TRUE(showing(s.h, arrow));
+    ASSERT_NE(s.h.get<DownArrowEffect>(arrow), nullptr);
+    const cb::Transform& t = s.h.find(arrow)->transform();
+    const float left = s.h.find("BlenderStage/Blender/Jar/JarWallLeft")->transform().position().x;
+    const float right = s.h.find("BlenderStage/Blender/Jar/JarWallRight")->transform().position().x;
+    const float floor = s.h.find("BlenderStage/Blender/Jar/JarFloor")->transform().position().y;
+    const float start = t.position().y;
+    float low = start, high = start;
+    for (int i = 0; i < 60; ++i) {
+        s.h.runFrames(1);
+        EXPECT_GT(t.position().x, left);
+        EXPECT_LT(t.position().x, right);
+        low = std::min(low, t.position().y);
+        high = std::max(high, t.position().y);
+    }
+    EXPECT_NEAR(high - low, 0.2f, 0.01f) << "down and back over a second";
+    EXPECT_GT(low, floor);
+    EXPECT_LT(high, s.h.find(kHandIndi)->transform().position().y) << "below the finger, inside the jar";
+
+    s.h.pressAt({0, 3});
+    EXPECT_FALSE(showing(s.h, arrow)) << "it goes with the hand while strawberries drop";
+    s.h.release();
+    EXPECT_TRUE(showing(s.h, arrow));
 }

@@ -38,6 +38,7 @@ void ListScroller::OnPointerDrag() {
     if (!dragging_ && std::fabs(moved) < TapSlop) return;
     if (!dragging_) {
         dragging_ = true;
+        scrolled_ = true;
         Tw().kill(*Content);  // the finger wins over a slide in progress
     }
     const float y = std::clamp(pressY_ + moved, 0.0f, maxScroll());
@@ -82,9 +83,14 @@ void ListScroller::AnimationUpdate(float dt) {
     const float clamped = std::clamp(y, 0.0f, maxScroll());
     if (clamped != y) velocity_ = 0;
     Content->anchoredPosition.y = clamped;
+    if (SwipeHint) {
+        const bool more = clamped < maxScroll() - 1;
+        if (SwipeHint->activeSelf() != (more && !scrolled_)) SwipeHint->SetActive(more && !scrolled_);
+    }
 }
 
 void ListScroller::describe(cb::TypeBuilder<ListScroller>& t) {
     t.field("Content", &ListScroller::Content)
-        .field("TapSlop", &ListScroller::TapSlop);
+        .field("TapSlop", &ListScroller::TapSlop)
+        .field("SwipeHint", &ListScroller::SwipeHint);
 }

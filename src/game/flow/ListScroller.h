@@ -15,11 +15,16 @@ public:
     cb::RectTransform* Content = nullptr;
     /// Finger travel (canvas units) below which a press is a tap.
     float TapSlop = 24;
+    /// A hand showing the swipe: shown while more of the list lies below and
+    /// the child has not scrolled it yet; the first scroll puts it away.
+    cb::GameObject* SwipeHint = nullptr;
 
     void OnPointerDown() override;
     void OnPointerDrag() override;
     void OnPointerUp() override;
     void AnimationUpdate(float dt) override;
+    /// The child has scrolled the list (not counting taps or tweens).
+    bool scrolledByChild() const { return scrolled_; }
 
     /// How far the content can scroll (content height minus the area's).
     float maxScroll() const;
@@ -33,4 +38,5 @@ private:
     float velocity_ = 0;  // canvas units per second, after the finger lifts
     bool held_ = false;
     bool dragging_ = false;
+    bool scrolled_ = false;
 };
