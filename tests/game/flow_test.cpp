@@ -20,7 +20,7 @@
 #include "game/flow/NextBtnDelay.h"
 #include "game/flow/SceneFallback.h"
 #include "game/flow/SelectionObj.h"
-#include "game/helpers/HintIndicators.h"
+#include "game/helpers/IndicationMov.h"
 #include "support/Harness.h"
 #include "support/game/CrossSceneSetup.h"
 

@@ -17,7 +17,6 @@
 #include "game/helpers/NameValueTween.h"
 #include "game/helpers/OnDown.h"
 #include "game/helpers/Z.h"
-#include "game/helpers/bo.h"
 #include "game/helpers/ofpoly.h"
 #include "game/station/StationMotion.h"
 #include "support/Harness.h"
@@ -151,7 +150,7 @@ TEST(HintIndicators, HiddenHintHoldsAndMovesOnWhenShownAgain) {
 
 TEST(NameValueMove, BadSettingsAreSkippedWithAWarning) {
     Harness h;
-    auto* g = place<bo>(h, {1, 2, 3});
+    auto* g = place<ofpoly>(h, {1, 2, 3});  // any component holds the move
     cb::Tween t = game::MoveTo(g->gameObject(), {{"y", 5.0f}, {"time", "slow"}, {"colour", 1.0f},
                                                   {"easetype", "wobbly"}, {"looptype", "sometimes"}});
     EXPECT_TRUE(t.active());

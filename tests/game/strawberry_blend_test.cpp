@@ -11,7 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"
-#include "game/helpers/HintIndicators.h"
+#include "game/helpers/DownArrowEffect.h"
 #include "game/strawberry/BlenderController.h"
 #include "strawberry_util.h"
 #include "support/game/CrossSceneSetup.h"
