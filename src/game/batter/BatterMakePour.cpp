@@ -8,12 +8,6 @@
 using namespace cb;
 using namespace game;
 
-namespace {
-bool moves(const BatterMakePour& p) {
-    return p.Mold && p.Batter_InMold && p.Bowl && p.Batter_InBowl && p.BowlPos && p.ExitPos;
-}
-}  // namespace
-
 void BatterMakePour::Start() {
     if (!bound())
         return;
@@ -32,7 +26,7 @@ Routine BatterMakePour::Entry() {
 }
 
 void BatterMakePour::OnBowlClick() {
-    if (!moves(*this)) return;
+    if (!bound()) return;
     enable(BowlCol, false);
     tipTo(*Bowl, 54, 0.5f, Ease::InBounce);
     StartRoutine(OnWork());

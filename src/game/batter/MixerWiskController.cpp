@@ -19,15 +19,16 @@ void rock(GameObject& tool, float degrees) {
 }  // namespace
 
 void MixerWiskController::Start() {
-    checkBindings();
+    if (!bound()) return;
     show(Bar, true);
 }
 
 void MixerWiskController::OnBtnClick(const std::string& Name) {
+    if (!bound()) return;
     ToolName = Name;
-    if (ToolName == "Mixer" && Mixer)
+    if (ToolName == "Mixer")
         Tw().localMove(Mixer->transform(), Blender_Pos, 0.4f).ease(Ease::OutBounce);
-    else if (ToolName == "Wisk" && Wisk)
+    else if (ToolName == "Wisk")
         Tw().localMove(Wisk->transform(), Whisk_Pos, 0.4f).ease(Ease::OutBounce);
     StartRoutine(BlendReady());
 }
@@ -41,21 +42,22 @@ Routine MixerWiskController::BlendReady() {
 }
 
 void MixerWiskController::OnToolDown() {
+    if (!bound()) return;
     filling = true;
     show(Indi, false);
-    if (BatterSp) Tw().fade(*BatterSp, 1.0f, 0.5f);
+    Tw().fade(*BatterSp, 1.0f, 0.5f);
 
     StopVibrate = false;
     StartRoutine(waitVibra(*this, StopVibrate));
 
-    if (ToolName == "Mixer" && Mixer) {
+    if (ToolName == "Mixer") {
         enable(MixerAnim, true);
         show(GreenLight, true);
         if (MixerOnOfBtn) MixerOnOfBtn->sprite = OnBtn;
         rock(*Mixer, 26);
         play(MixerSound);
     }
-    if (ToolName == "Wisk" && Wisk) {
+    if (ToolName == "Wisk") {
         rock(*Wisk, 36);
         play(WiskSound);
     }
@@ -67,9 +69,10 @@ void MixerWiskController::Update() {
 }
 
 void MixerWiskController::OnToolUp() {
+    if (!bound()) return;
     filling = false;
-    if (Mixer) Tw().kill(*Mixer);
-    if (Wisk) Tw().kill(*Wisk);
+    Tw().kill(*Mixer);
+    Tw().kill(*Wisk);
     show(GreenLight, false);
     if (MixerOnOfBtn) MixerOnOfBtn->sprite = OffBtn;
     enable(Batter, false);
@@ -80,21 +83,18 @@ void MixerWiskController::OnToolUp() {
 
     // Both tools go back, whichever was used.
     for (auto [tool, place] : {std::pair{Mixer, Blender_Pos}, std::pair{Wisk, Whisk_Pos}}) {
-        if (!tool) continue;
         tool->transform().setLocalEulerAngles({0, 0, 0});
         Tw().localMove(tool->transform(), place, 0.1f);
     }
 
-    if (!BatterSp || BatterSp->spriteName() != kReadySprite) {
+    if (BatterSp->spriteName() != kReadySprite) {
         show(Indi, true);
         return;
     }
     // Mixed. The tools take no more presses, or a press on one in flight would send the bowl off twice.
     enable(MixerCol, false);
     enable(WiskCol, false);
-    if (ExitPos)
-        for (GameObject* tool : {Wisk, Mixer})
-            if (tool) hopTo(*tool, *ExitPos, 0.3f, 3);
+    for (GameObject* tool : {Wisk, Mixer}) hopTo(*tool, *ExitPos, 0.3f, 3);
     StartRoutine(BowlMove());
 }
 
@@ -102,7 +102,7 @@ Routine MixerWiskController::BowlMove() {
     for (GameObject* g : itemToFalse) show(g, false);
     co_await Wait(0.5);
 
-    if (Bowl) Tw().localMoveX(Bowl->transform(), 10, 0.5f).ease(Ease::InBounce);
+    Tw().localMoveX(Bowl->transform(), 10, 0.5f).ease(Ease::InBounce);
     co_await Wait(0.5);
 
     OnComplete.Invoke();

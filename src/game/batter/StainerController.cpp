@@ -25,7 +25,7 @@ Routine StainerController::Entry() {
 bool StainerController::heapFull() const { return BowlFlour->transform().localScale().y >= kFull; }
 
 bool StainerController::working() const {
-    return Stainer && StainerFlour && BowlFlour && destPos && Stainer->GetComponent<BoxCollider2D>();
+    return bound() && Stainer->GetComponent<BoxCollider2D>();
 }
 
 void StainerController::OnStainerDown() {
@@ -58,7 +58,7 @@ void StainerController::OnStainerUp() {
 }
 
 void StainerController::Update() {
-    if (!flouring || !BowlFlour || !StainerFlour || heapFull()) return;
+    if (!flouring || heapFull()) return;
     const float dt = world().deltaTime();
     Transform& inSieve = StainerFlour->transform();
     Transform& heap = BowlFlour->transform();

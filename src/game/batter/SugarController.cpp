@@ -7,12 +7,6 @@
 using namespace cb;
 using namespace game;
 
-namespace {
-bool moves(const SugarController& s) {
-    return s.SugarBox && s.SugarPos && s.ExiPos && s.BowlSugar;
-}
-}  // namespace
-
 void SugarController::Start() {
     if (!bound())
         return;
@@ -29,7 +23,8 @@ Routine SugarController::Entry() {
 }
 
 void SugarController::OnSugarDown() {
-    if (moves(*this)) StartRoutine(SugarWorking());
+    if (!bound()) return;
+    StartRoutine(SugarWorking());
 }
 
 Routine SugarController::SugarWorking() {

@@ -24,12 +24,12 @@ void dress(SpriteRenderer* dab, const Sprite* pic, float seconds) {
 }  // namespace
 
 void CaramelDecor::Start() {
-    checkBindings();
+    if (!bound()) return;
     StartRoutine(Entry());
 }
 
 Routine CaramelDecor::Entry() {
-    if (Plate) Tw().localMoveX(Plate->transform(), 0, 0.4f);
+    Tw().localMoveX(Plate->transform(), 0, 0.4f);
     play(EnterSound);
     co_await Wait(0.4);
 
@@ -85,12 +85,11 @@ void CaramelDecor::TopCreamNext() {
 }
 
 void CaramelDecor::MiddleIngre_Click(int i) {
-    if (MiddleIngre_Sp) {
-        if (const Sprite* pic = entry(IngreSp, i)) MiddleIngre_Sp->sprite = pic;
-        else log::error("CaramelDecor: no ingredient picture " + std::to_string(i));
-        MiddleIngre_Sp->gameObject().SetActive(true);
-        Tw().localMoveY(MiddleIngre_Sp->transform(), 2.627f, 0.3f).ease(Ease::OutBounce);
-    }
+    if (!bound()) return;
+    if (const Sprite* pic = entry(IngreSp, i)) MiddleIngre_Sp->sprite = pic;
+    else log::error("CaramelDecor: no ingredient picture " + std::to_string(i));
+    MiddleIngre_Sp->gameObject().SetActive(true);
+    Tw().localMoveY(MiddleIngre_Sp->transform(), 2.627f, 0.3f).ease(Ease::OutBounce);
     Vibrate(10);
     play(MiddleIngreSound);
     show(PackingScene, true);

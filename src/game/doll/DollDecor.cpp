@@ -24,15 +24,15 @@ void DollDecor::Start() {
     const cb::Scene* here = gameObject().scene();
     if (!here || here->name() != run.dollSwitchingTo) run.dollEarned.reset();
     run.dollSwitchingTo.clear();
-    checkBindings();
     // A second star press may come while a star is still growing; its size is
     // taken from the scene once, so no star is left half grown.
     for (GameObject* star : AllStars) starSize_.push_back(star ? star->transform().localScale() : Vec3{});
+    if (!bound()) return;
     StartRoutine(Entry());
 }
 
 Routine DollDecor::Entry() {
-    if (Plate) Tw().localMoveX(Plate->transform(), 0, 0.5f);
+    Tw().localMoveX(Plate->transform(), 0, 0.5f);
     play(EnterSound);
     co_await Wait(0.5);
 
@@ -125,16 +125,14 @@ void DollDecor::DollBtnsClick(const std::string& SceneName) {
 
 void DollDecor::CompleteScene() {
     // The packing finishes once; a second call would show a second MREC.
-    if (finishing_) return;
+    if (finishing_ || !bound()) return;
     finishing_ = true;
     StartRoutine(OnComplete());
 }
 
 Routine DollDecor::OnComplete() {
-    if (Plate) {
-        Tw().localMoveY(Plate->transform(), -2.7f, 0.3f);
-        Tw().scale(Plate->transform(), 0.24f, 0.3f);
-    }
+    Tw().localMoveY(Plate->transform(), -2.7f, 0.3f);
+    Tw().scale(Plate->transform(), 0.24f, 0.3f);
     co_await Wait(0.5);
 
     Celebrate(*this, ConfettiPar, HomeBtn, FinalSound);

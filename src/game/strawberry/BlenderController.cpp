@@ -13,12 +13,12 @@ using namespace cb;
 using namespace game;
 
 void BlenderController::Start() {
-    checkBindings();
+    if (!bound()) return;
     StartRoutine(Entry());
 }
 
 Routine BlenderController::Entry() {
-    if (Blender) Tw().localMoveX(Blender->transform(), 0, 0.4f);
+    Tw().localMoveX(Blender->transform(), 0, 0.4f);
     play(EnterSound);
     co_await Wait(0.4);
 
@@ -44,7 +44,7 @@ void BlenderController::Update() {
 }
 
 void BlenderController::StrawInst() {
-    if (!_cam || !StrawberryPrefab || !StrawParent) return;
+    if (!_cam) return;
     const float x = _cam->screenToWorld(world().input().pointerScreen()).x;
     const bool counts = -kOpeningHalfWidth < x && x < kOpeningHalfWidth;
     // Near the rim a berry would land on it and bounce either way: what
@@ -108,7 +108,7 @@ Routine BlenderController::CreamFill() {
 
 void BlenderController::BlenderBtn_Click() {
     // The collider gates the press; a call from elsewhere before the lid is on does nothing.
-    if (!BlenderBtn || !BlenderBtn->enabled()) return;
+    if (!bound() || !BlenderBtn || !BlenderBtn->enabled()) return;
     show(HandIndi2, false);
     if (OffBtn) OffBtn->sprite = OnSp;
     play(BlenderSound);
@@ -133,7 +133,7 @@ Routine BlenderController::FinalWork() {
     OnComplete.Invoke();
     co_await Wait(1.0);
 
-    if (Blender) Tw().localMoveX(Blender->transform(), 11, 0.5f).ease(Ease::InBounce);
+    Tw().localMoveX(Blender->transform(), 11, 0.5f).ease(Ease::InBounce);
     co_await Wait(0.51);
 
     HandOverTo(kNextScene);

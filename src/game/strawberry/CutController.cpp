@@ -16,7 +16,7 @@ constexpr int kCutFaceChild = 2;
 }
 
 void CutController::Start() {
-    checkBindings();
+    if (!bound()) return;
     StartRoutine(Strawberry_Work());
 }
 
@@ -44,7 +44,6 @@ Routine CutController::Strawberry_Work() {
         Tw().rotate(t, {0, 0, 0}, 0.4f);
         co_await Wait(0.3);
 
-        if (!Knife) co_return;
         Knife->gameObject().SetActive(true);
         Tw().move(Knife->transform(), {KnifePos.x, KnifePos.y, 0}, 0.4f);
         play(EnterSound);
@@ -57,12 +56,10 @@ Routine CutController::Strawberry_Work() {
     }
 
     if (Counter > 0) OnComplete.Invoke();
-    if (Knife) Tw().jumpLocal(Knife->transform(), {10, 2, 0}, 1, 1, 0.5f);
-    if (CuttingTray) {
-        for (GameObject* berry : Strawberries)
-            if (berry) berry->transform().setParent(&CuttingTray->transform(), true);
-        Tw().localMoveX(CuttingTray->transform(), -10, 0.5f);
-    }
+    Tw().jumpLocal(Knife->transform(), {10, 2, 0}, 1, 1, 0.5f);
+    for (GameObject* berry : Strawberries)
+        if (berry) berry->transform().setParent(&CuttingTray->transform(), true);
+    Tw().localMoveX(CuttingTray->transform(), -10, 0.5f);
     co_await Wait(0.5);
 
     HandOverTo(kNextScene);
@@ -71,7 +68,7 @@ Routine CutController::Strawberry_Work() {
 void CutController::OnKnife_Comp() {
     const int count = static_cast<int>(Strawberries.size());
     // A chop with no strawberry waiting (a stray event) must not advance the count twice.
-    if (splitting_ || Counter >= count || !Strawberries[static_cast<size_t>(Counter)]) return;
+    if (!bound() || splitting_ || Counter >= count || !Strawberries[static_cast<size_t>(Counter)]) return;
     GameObject& berry = *Strawberries[static_cast<size_t>(Counter)];
     tempStawberrieChild = berry.childCount() > kCutFaceChild ? berry.child(kCutFaceChild) : nullptr;
     if (!tempStawberrieChild) log::error("CutController: strawberry " + berry.path() + " has no cut face (third child)");
@@ -91,11 +88,9 @@ Routine CutController::KnifeCompWork() {
     show(tempStawberrieChild, true);
     co_await Wait(0.2);
 
-    if (Knife) {
-        Transform& k = Knife->transform();
-        Tw().rotate(k, {0, 0, -12}, 0.2f).loops(2, LoopType::Restart);
-        Tw().localMoveX(k, k.localPosition().x + 1, 0.2f).loops(2, LoopType::Restart);
-    }
+    Transform& k = Knife->transform();
+    Tw().rotate(k, {0, 0, -12}, 0.2f).loops(2, LoopType::Restart);
+    Tw().localMoveX(k, k.localPosition().x + 1, 0.2f).loops(2, LoopType::Restart);
     if (!Parts.empty() && Parts[0]) {
         Parts[0]->AddForce({7, 0.7f}, ForceMode2D::Impulse);
         Parts[0]->setAngularVelocity(world().random().range(-300.0f, 300.0f));

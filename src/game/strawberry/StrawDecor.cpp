@@ -22,12 +22,12 @@ T* entry(const std::vector<T*>& list, int i, const char* what) {
 }  // namespace
 
 void StrawDecor::Start() {
-    checkBindings();
+    if (!bound()) return;
     StartRoutine(Entry());
 }
 
 Routine StrawDecor::Entry() {
-    if (Plate) Tw().localMoveX(Plate->transform(), 0, 0.4f);
+    Tw().localMoveX(Plate->transform(), 0, 0.4f);
     play(enterSound);
     co_await Wait(0.4);
 
