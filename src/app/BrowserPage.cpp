@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/render/Camera.h"
-#include "engine/render/ImagePreload.h"
+#include "engine/render/internal/SdlRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -39,7 +39,7 @@ void BrowserPage::frame(void* arg) {
     // one a frame, more while the frame's own work is under half a frame.
     // The next scene opens with its pictures in.
     constexpr double kDecodeWithinMs = 8;
-    while (ImagePreload::shared().decodeNext() && emscripten_get_now() - start < kDecodeWithinMs) {
+    while (page.renderer_.preload().decodeNext() && emscripten_get_now() - start < kDecodeWithinMs) {
     }
     // The benchmark's frame times: kept only when the page asks for them.
     EM_ASM({ if (Module.frameTimes) Module.frameTimes.push($0); }, emscripten_get_now() - start);

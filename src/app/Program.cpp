@@ -77,10 +77,7 @@ int checkAssetFolder(const std::string& assetDir) {
 
 // SDL is started first and stopped last, after everything that used it.
 struct Program::SdlSession {
-    ~SdlSession() {
-        ImagePreload::shared().clear();
-        SDL_Quit();
-    }
+    ~SdlSession() { SDL_Quit(); }
 };
 
 Program::Program() = default;
@@ -155,19 +152,21 @@ void Program::preloadFirstScene(int screenHeight) {
     std::vector<PictureRequest> first;
     for (std::string& f : probe.spriteFilesOf(opt_.scene))
         first.push_back({std::move(f), 0, 0, std::min(1.0f, perUnit), perUnit});
-    ImagePreload::shared().start(first);
+    // The renderer takes it over once the screen is open.
+    firstPictures_ = std::make_unique<ImagePreload>();
+    firstPictures_->start(first);
 }
 
 bool Program::openScreen(int w, int h) {
     std::string error;
     if (opt_.headless) {
-        backend_ = makeHeadlessBackend(w, h, fontFile_, error);
+        backend_ = makeHeadlessBackend(w, h, fontFile_, error, std::move(firstPictures_));
         if (!backend_) return fail("cannot make the offscreen screen: " + error);
         return true;
     }
     bool noDisplay = false;
     backend_ = makeWindowBackend(game::config::kWindowTitle, w, h, fontFile_, game::config::kLaunchColor, error,
-                                 noDisplay);
+                                 noDisplay, std::move(firstPictures_));
     if (!backend_ && noDisplay)
         return fail("no display to open a window on (" + error +
                         "); play headless with --headless, or in a virtual display: xvfb-run ./play",

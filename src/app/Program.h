@@ -20,6 +20,7 @@ class AudioSystem;
 class Backend;
 class BrowserPage;
 class DeviceServices;
+class ImagePreload;
 class MainLoop;
 class PrefsStore;
 class Registry;
@@ -66,6 +67,7 @@ private:
     struct SdlSession;
     std::unique_ptr<SdlSession> sdl_;
     std::unique_ptr<Registry> types_;
+    std::unique_ptr<ImagePreload> firstPictures_;  // until the renderer takes them
     std::unique_ptr<PrefsStore> store_;
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<AudioSystem> audio_;

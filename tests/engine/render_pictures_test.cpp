@@ -216,7 +216,7 @@ TEST(RenderPictures, BackdropsKeepThePartThatShowsAndGrowWhenMoreShows) {
     const auto settle = [](View& v) {
         for (int i = 0; i < 6; ++i) {
             frames(*v.world, 5);
-            ImagePreload::shared().waitIdle();
+            v.backend->renderer().preload().waitIdle();
         }
         return v.backend->renderer().readPixels();
     };

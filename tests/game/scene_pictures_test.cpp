@@ -103,7 +103,7 @@ TEST(ScenePictures, TheAnnouncedScenesPicturesAreReadyWhenItOpens) {
         ASSERT_TRUE(w.loadSceneNow("Mainmenu"));
         w.prepareScene("BatterMake");
         frames(w, 1);
-        ImagePreload::shared().waitIdle();  // the loading screen's time, without a clock
+        r.preload().waitIdle();  // the loading screen's time, without a clock
         ASSERT_TRUE(w.loadSceneNow("BatterMake"));
         frames(w, 1);
         EXPECT_EQ(r.stats().decodes, 0) << "every picture of the first frame was decoded ahead";
@@ -115,6 +115,40 @@ TEST(ScenePictures, TheAnnouncedScenesPicturesAreReadyWhenItOpens) {
 // Every scene change the game asks for (not only those a loading screen
 // announces) waits for the next scene's pictures, so the frame that opens it
 // and those after it decode none themselves.
+
+// Two renderers in one process (two games side by side, a test beside a
+// game) decode ahead each for its own screen: neither takes the other's
+// pictures, made at the other's size.
+TEST(ScenePictures, EachRendererDecodesAheadForItsOwnScreen) {
+    const Registry types = makeComponentRegistry();
+    log::setLevel(LogLevel::Error);
+    auto small = headless(640, 400), large = headless(1920, 1200);
+    ASSERT_TRUE(small && large);
+    World a(screen(types, 640, 400)), b(screen(types, 1920, 1200));
+    a.setRenderer(&small->renderer());
+    b.setRenderer(&large->renderer());
+    for (World* w : {&a, &b}) {
+        ASSERT_TRUE(w->loadSceneNow("Mainmenu"));
+        w->prepareScene("BatterMake");
+        frames(*w, 1);
+    }
+    small->renderer().preload().waitIdle();
+    large->renderer().preload().waitIdle();
+    for (World* w : {&a, &b}) {
+        ASSERT_TRUE(w->loadSceneNow("BatterMake"));
+        frames(*w, 1);
+    }
+    EXPECT_EQ(small->renderer().stats().decodes, 0) << "the small screen's pictures were all decoded ahead";
+    EXPECT_EQ(large->renderer().stats().decodes, 0) << "the large screen's pictures were all decoded ahead";
+    int larger = 0;
+    for (const std::string& f : a.assets().spriteFilesOf("BatterMake")) {
+        const SdlRenderer::Size s = small->renderer().pictureSize(f), l = large->renderer().pictureSize(f);
+        if (s.w == 0 || l.w == 0) continue;
+        EXPECT_GE(l.w, s.w) << f;
+        if (l.w > s.w) ++larger;
+    }
+    EXPECT_GT(larger, 0) << "the large screen keeps larger pictures";
+}
 TEST(ScenePictures, AnAskedForSceneOpensWithItsPicturesDecoded) {
     const Registry types = makeComponentRegistry();
     log::setLevel(LogLevel::Error);
@@ -178,7 +212,7 @@ TEST(ScenePictures, DrawnSizePicturesLookLikeTheFullSizeOnes) {
         ASSERT_TRUE(w.loadSceneNow(scene));
         for (int i = 0; i < 6; ++i) {
             frames(w, 5);
-            ImagePreload::shared().waitIdle();  // re-made pictures land at the same frame in every run
+            r.preload().waitIdle();  // re-made pictures land at the same frame in every run
         }
         SDL_Surface* px = r.readPixels();
         ASSERT_NE(px, nullptr);
@@ -248,7 +282,7 @@ TEST(ScenePictures, KeptMeshesLookLikeMeshesDrawnEachFrame) {
         auto settled = [&](int n) {
             for (int i = 0; i < n; ++i) {
                 frames(w, 1);
-                ImagePreload::shared().waitIdle();
+                r.preload().waitIdle();
             }
         };
         auto shoot = [&] {
@@ -311,7 +345,7 @@ TEST(ScenePictures, KeptTurnedPicturesLookLikePicturesTurnedEachFrame) {
         ASSERT_TRUE(w.loadSceneNow("1.StrawberryCut"));
         for (const int n : {10, 90}) {
             frames(w, n);
-            ImagePreload::shared().waitIdle();  // re-made pictures land at the same frame in every run
+            r.preload().waitIdle();  // re-made pictures land at the same frame in every run
             frames(w, 1);
             shots.push_back(pixels(r));
             kept = r.stats().turnedKept;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/render/ImagePreload.h"
 
 namespace cb {
 
@@ -33,14 +34,17 @@ public:
 };
 
 /// An offscreen surface of w x h pixels with SDL's software renderer: needs no
-/// display. Null (with the reason) when SDL cannot make one.
-std::unique_ptr<Backend> makeHeadlessBackend(int w, int h, const std::string& fontFile, std::string& whyNot);
+/// display. Null (with the reason) when SDL cannot make one. The renderer
+/// takes `preload` (pictures already asked for) or makes its own.
+std::unique_ptr<Backend> makeHeadlessBackend(int w, int h, const std::string& fontFile, std::string& whyNot,
+                                             std::unique_ptr<ImagePreload> preload = nullptr);
 
 /// A resizable window of w x h pixels titled `title`, showing `launch` at
 /// once. Null when it cannot open; `noDisplay` tells when that is because
-/// there is no display to open it on.
+/// there is no display to open it on. The renderer takes `preload`, as above.
 std::unique_ptr<Backend> makeWindowBackend(const std::string& title, int w, int h, const std::string& fontFile, Color launch,
-                                           std::string& whyNot, bool& noDisplay);
+                                           std::string& whyNot, bool& noDisplay,
+                                           std::unique_ptr<ImagePreload> preload = nullptr);
 
 /// Asks a running loop to stop at the end of its frame (SIGINT, SIGTERM).
 void installStopSignals();

@@ -16,8 +16,8 @@ extern "C" void onStopSignal(int sig) { gStopSignal.store(sig); }
 
 class HeadlessBackend : public Backend {
 public:
-    HeadlessBackend(SDL_Surface* s, SDL_Renderer* r, const std::string& font)
-        : surface_(s), sdl_(r), renderer_(std::make_unique<SdlRenderer>(r, font)) {}
+    HeadlessBackend(SDL_Surface* s, SDL_Renderer* r, const std::string& font, std::unique_ptr<ImagePreload> preload)
+        : surface_(s), sdl_(r), renderer_(std::make_unique<SdlRenderer>(r, font, std::move(preload))) {}
     ~HeadlessBackend() override {
         renderer_.reset();
         SDL_DestroyRenderer(sdl_);
@@ -50,7 +50,8 @@ bool stopRequested() { return gStopSignal.load() != 0; }
 
 int stopSignal() { return gStopSignal.load(); }
 
-std::unique_ptr<Backend> makeHeadlessBackend(int w, int h, const std::string& fontFile, std::string& whyNot) {
+std::unique_ptr<Backend> makeHeadlessBackend(int w, int h, const std::string& fontFile, std::string& whyNot,
+                                             std::unique_ptr<ImagePreload> preload) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) {
         whyNot = SDL_GetError();
@@ -62,7 +63,7 @@ std::unique_ptr<Backend> makeHeadlessBackend(int w, int h, const std::string& fo
         SDL_FreeSurface(s);
         return nullptr;
     }
-    return std::make_unique<HeadlessBackend>(s, r, fontFile);
+    return std::make_unique<HeadlessBackend>(s, r, fontFile, std::move(preload));
 }
 
 }  // namespace cb

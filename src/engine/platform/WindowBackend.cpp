@@ -23,8 +23,8 @@ bool envSet(const char* name) {
 
 class WindowBackend : public Backend {
 public:
-    WindowBackend(SDL_Window* win, SDL_Renderer* r, const std::string& font)
-        : win_(win), sdl_(r), renderer_(std::make_unique<SdlRenderer>(r, font)) {}
+    WindowBackend(SDL_Window* win, SDL_Renderer* r, const std::string& font, std::unique_ptr<ImagePreload> preload)
+        : win_(win), sdl_(r), renderer_(std::make_unique<SdlRenderer>(r, font, std::move(preload))) {}
     ~WindowBackend() override {
         renderer_.reset();
         SDL_DestroyRenderer(sdl_);
@@ -152,7 +152,8 @@ private:
 }  // namespace
 
 std::unique_ptr<Backend> makeWindowBackend(const std::string& title, int w, int h, const std::string& fontFile, Color launch,
-                                           std::string& whyNot, bool& noDisplay) {
+                                           std::string& whyNot, bool& noDisplay,
+                                           std::unique_ptr<ImagePreload> preload) {
     noDisplay = false;
 #if defined(__linux__)
     if (!envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY") && !envSet("SDL_VIDEODRIVER")) {
@@ -190,7 +191,7 @@ std::unique_ptr<Backend> makeWindowBackend(const std::string& title, int w, int 
     SDL_RenderClear(r);
     SDL_RenderPresent(r);
     log::debug("first frame presented");
-    return std::make_unique<WindowBackend>(win, r, fontFile);
+    return std::make_unique<WindowBackend>(win, r, fontFile, std::move(preload));
 }
 
 }  // namespace cb

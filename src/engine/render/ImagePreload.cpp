@@ -10,11 +10,6 @@
 
 namespace cb {
 
-ImagePreload& ImagePreload::shared() {
-    static ImagePreload p;
-    return p;
-}
-
 // The formats most renderers make textures of, until the renderer says its own.
 ImagePreload::ImagePreload() : withAlpha_(SDL_PIXELFORMAT_ARGB8888), opaque_(SDL_PIXELFORMAT_RGB888) {}
 

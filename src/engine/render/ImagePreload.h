@@ -5,6 +5,8 @@
 // picture is scaled on the worker to the size it will be drawn at and put in
 // the pixel format textures are made of, so making its texture is a copy.
 // The renderer takes a decoded surface from here instead of decoding it itself.
+// Each renderer owns one (SdlRenderer::preload()); the program may make it
+// first, so the first scene decodes while the window opens, and hand it over.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -57,8 +59,6 @@ struct MadePicture {
 
 class ImagePreload {
 public:
-    /// The one the renderer asks.
-    static ImagePreload& shared();
     ImagePreload();
     ~ImagePreload();
     ImagePreload(const ImagePreload&) = delete;

@@ -54,6 +54,9 @@ public:
         (void)scene;
         return true;
     }
+    /// Starts decoding these picture files ahead of their first draw (at
+    /// their own size); a renderer that decodes nothing ahead ignores it.
+    virtual void decodeAhead(const std::vector<std::string>& files) { (void)files; }
 };
 
 class World {

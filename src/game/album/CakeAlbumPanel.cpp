@@ -5,7 +5,6 @@
 
 #include "engine/assets/PictureFile.h"
 #include "engine/core/Log.h"
-#include "engine/render/ImagePreload.h"
 #include "engine/scene/Registry.h"
 #include "engine/services/PictureAlbum.h"
 #include "game/station/GameServices.h"
@@ -27,7 +26,7 @@ void CakeAlbumPanel::OnEnable() {
     }
     // New pictures decode on the worker while the cells come in; what nobody
     // takes goes with the scene.
-    ImagePreload::shared().start(fresh);
+    if (FrameRenderer* r = world().snapshotRenderer()) r->decodeAhead(fresh);
 
     for (size_t i = 0; i < files_.size(); ++i) {
         GameObject* c = cell(i);

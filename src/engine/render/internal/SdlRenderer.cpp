@@ -58,8 +58,11 @@ constexpr long long kTextKeepFrames = 120;
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontFile)
-    : r_(renderer), fontFile_(std::move(fontFile)), generation_(gGeneration.fetch_add(1)) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontFile, std::unique_ptr<ImagePreload> preload)
+    : r_(renderer),
+      fontFile_(std::move(fontFile)),
+      preload_(preload ? std::move(preload) : std::make_unique<ImagePreload>()),
+      generation_(gGeneration.fetch_add(1)) {
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) log::warning(std::string("text cannot be drawn: ") + TTF_GetError());
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
@@ -73,7 +76,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontFile)
             (SDL_ISPIXELFORMAT_ALPHA(f) ? alphaFormat_ : opaqueFormat_) = f;
         }
     }
-    ImagePreload::shared().setFormats(alphaFormat_, opaqueFormat_);
+    preload_->setFormats(alphaFormat_, opaqueFormat_);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -192,7 +195,7 @@ bool SdlRenderer::makeTexture(Picture& p, const MadePicture& made, const Picture
 
 // A picture nobody decoded ahead, decoded here: the frame waits for it.
 MadePicture SdlRenderer::decodeNow(const std::string& file, std::string& why) {
-    if (MadePicture made = ImagePreload::shared().take(file)) return made;
+    if (MadePicture made = preload_->take(file)) return made;
     PictureRequest req{file, 0, 0, 1, fullSize_ ? 1.0f : estimate_.backdrop};
     if (auto it = learned_.find(file); it != learned_.end() && !fullSize_) {
         req.w = it->second.w;
@@ -327,7 +330,7 @@ void SdlRenderer::resizePictures() {
         for (auto& [file, p] : pictures_) {
             if (!p.remaking) continue;
             bool waiting = false;
-            const MadePicture made = ImagePreload::shared().takeIfReady(file, waiting);
+            const MadePicture made = preload_->takeIfReady(file, waiting);
             if (waiting) continue;
             p.remaking = false;
             --remaking_;
@@ -426,7 +429,7 @@ void SdlRenderer::resizePictures() {
         }
         continue;
 #endif
-        ImagePreload::shared().start(std::vector<PictureRequest>{req});
+        preload_->start(std::vector<PictureRequest>{req});
         p.remaking = true;
         ++p.remakes;
         ++remaking_;
@@ -472,7 +475,7 @@ void SdlRenderer::sceneChanged(World& world) {
         it = pictures_.erase(it);
         ++epoch_;
     }
-    ImagePreload::shared().discardExcept(keep);
+    preload_->discardExcept(keep);
 }
 
 // Decodes the coming scene's pictures on the worker, at the size each was last
@@ -493,13 +496,13 @@ void SdlRenderer::prepare(World& world, const std::string& scene) {
         preparingFiles_.push_back(r.file);
         ahead.push_back(std::move(r));
     }
-    ImagePreload::shared().start(ahead);
+    preload_->start(ahead);
 }
 
 bool SdlRenderer::picturesReady(const std::string& scene) const {
     if (scene != preparing_) return true;
     for (const std::string& f : preparingFiles_)
-        if (ImagePreload::shared().pending(f)) return false;
+        if (preload_->pending(f)) return false;
     return true;
 }
 

@@ -50,7 +50,9 @@ namespace cb {
 class SdlRenderer : public FrameRenderer, public DrawSink {
 public:
     /// `fontFile` is the font used by texts without one (the bundled font).
-    SdlRenderer(SDL_Renderer* renderer, std::string fontFile);
+    /// Pictures decode ahead on `preload`, asked for before the renderer was
+    /// made (the first scene's), or on one of its own when none is given.
+    SdlRenderer(SDL_Renderer* renderer, std::string fontFile, std::unique_ptr<ImagePreload> preload = nullptr);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -60,6 +62,10 @@ public:
     /// just the rect the objects covered.
     SDL_Surface* drawObjects(World& world, GameObject& root) override;
     bool picturesReady(const std::string& scene) const override;
+    void decodeAhead(const std::vector<std::string>& files) override { preload_->start(files); }
+
+    /// Where this renderer's pictures decode ahead of their first draw.
+    ImagePreload& preload() { return *preload_; }
 
     /// The pixels of what was last drawn (before present), as a new RGBA
     /// surface the caller frees with SDL_FreeSurface; null on failure.
@@ -175,6 +181,7 @@ private:
 
     SDL_Renderer* r_;
     std::string fontFile_;
+    std::unique_ptr<ImagePreload> preload_;
     int outH_ = 0;
     long long frame_ = 0;
     unsigned long long generation_;
