@@ -66,7 +66,7 @@ float hopArc(float x) {
 }
 
 // Unlinked tweens point here, so the update reads every tween's liveness the same way.
-Liveness gAlwaysAlive;
+const Liveness gAlwaysAlive{};
 
 }  // namespace
 
