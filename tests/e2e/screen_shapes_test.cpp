@@ -7,6 +7,10 @@
 // - nothing a child must press rests under the ad banner or, while it shows,
 //   the MREC, and a thing in the scene that a hint asks for rests wholly on
 //   the screen;
+// - each station's main things (bowl, cake, jar, pan, tools), drawn whole,
+//   rest on the screen clear of the banner;
+// - what waits off to the side to come in waits out of view;
+// - every hint's fingertip and drag path lie on the screen, clear of the banner;
 // - a square or upright window shows the game on a 4:3 band.
 // One shard per shape; each shard plays every scene from its file.
 #include <gtest/gtest.h>
@@ -28,11 +32,13 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/Backend.h"
 #include "engine/render/Camera.h"
+#include "engine/render/internal/PictureCoverage.h"
 #include "engine/render/internal/SdlRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"
 #include "engine/services/local/LocalAds.h"
 #include "game/GameConfig.h"
+#include "game/helpers/GestureHint.h"
 #include "game/screen/MultiRez.h"
 #include "support/Harness.h"
 #include "support/game/CrossSceneSetup.h"
@@ -55,11 +61,40 @@ const Shape kShapes[] = {
     {"upright", 600, 1000, 4.2f, 1},
 };
 
+// The things each station is about: drawn whole (with their children), they
+// rest on the screen and clear of the banner wherever they stop in view.
+const std::map<std::string, std::vector<std::string>> kMainThings = {
+    {"1.CaramelMaking",
+     {"CaramelStation/Stove", "CaramelStation/Stove/FryPan", "CaramelStation/FryPan2", "CaramelStation/Bowl", "CaramelStation/PlateStage/CheesePlate",
+      "CaramelStation/SpatulaStage/Spectula", "SugarStation/SugarBox"}},
+    {"1.Dollpondant",
+     {"PondantStation/RollingMode/Board", "PondantStation/RollingMode/RollingPin", "PondantStation/CuttingMode/Board",
+      "PondantStation/CuttingMode/Knife"}},
+    {"1.StrawberryCut", {"CutStation/TrayStage/CuttingTray", "CutStation/Bowl", "CutStation/KnifeStage/Knife"}},
+    {"2.CaramelCone", {"ConeStation/ConeStand", "ConeStation/BowlStage/Bowl"}},
+    {"2.DollCakeCream",
+     {"CreamingMode/Plate", "CreamingMode/BowlHolder/CreamBowl", "CuttingMode/Plate2", "CuttingMode/Knife"}},
+    {"2.StrawberryBlend", {"BlenderStage/Blender", "CreamBox"}},
+    {"3.BlueDollDressShape", {"DressStation/Plate", "DressStation/PinkCream", "DressStation/Pin"}},
+    {"3.CaramelCreamCake", {"CreamStation/PlateStage/Plate", "CreamStation/BowlStage/CreamBowl"}},
+    {"3.StrawberryDecor", {"Plate", "ConeStage/Cone1"}},
+    {"4.CreamDecor", {"Plate", "ConeStage/CaramelCone"}},
+    {"4.PinkDollDecor", {"Plate"}},
+    {"5.YellowDollDecor", {"Plate"}},
+    {"5.Yellow2DollDecor", {"Plate"}},
+    {"6.BlueDollDecor", {"Plate"}},
+    {"BatterMake",
+     {"MakeProcess/Bowl", "MakeProcess/EggStation/Egg", "MakeProcess/SugarStation/SugarBox",
+      "MakeProcess/FlourStation/Sieve", "MakeProcess/MixStation/Mixer",
+      "PourStation/Mold", "PourStation/Bowl"}},
+    {"OvenBake", {"OvenStation/Oven", "OvenStation/CakeMold"}},
+};
+
 void PrintTo(const Shape& s, std::ostream* os) { *os << s.w << "x" << s.h; }
 
 // Half the width and height seen on every shape: whatever rests wholly outside
 // this has been sent away on at least one of them.
-constexpr float kCommonHalfW = 6.27f, kCommonHalfH = 3.6f;
+constexpr float kCommonHalfW = 6.27f, kCommonHalfH = 3.5f;
 constexpr double kSceneSeconds = 240;
 constexpr int kSampleFrames = 10;
 constexpr double kIdleSeconds = 3;
@@ -118,6 +153,64 @@ bool pressRect(cb::GameObject& g, const cb::Camera& cam, bool asked, Box& out) {
     return true;
 }
 
+/// The world rectangle of what a picture really shows: its pixels at least
+/// half opaque, found on a grid over it (clear margins left out). False when
+/// nothing of it shows.
+bool opaqueBounds(const cb::SpriteRenderer& sr, cb::PictureCoverageCache& cache, cb::Vec2& min, cb::Vec2& max) {
+    constexpr int kCells = 32;
+    float x0 = 0, x1 = 1, y0 = 0, y1 = 1;  // fractions of the picture from its bottom-left
+    std::vector<uint8_t> cells;
+    if (cb::pictureCoverage(cache, *sr.sprite, kCells, kCells, cells)) {
+        int c0 = kCells, c1 = -1, r0 = kCells, r1 = -1;  // row 0 at the top
+        for (int r = 0; r < kCells; ++r)
+            for (int c = 0; c < kCells; ++c)
+                if (cells[static_cast<size_t>(r * kCells + c)]) {
+                    c0 = std::min(c0, c), c1 = std::max(c1, c), r0 = std::min(r0, r), r1 = std::max(r1, r);
+                }
+        if (c1 < 0) return false;
+        x0 = static_cast<float>(c0) / kCells, x1 = static_cast<float>(c1 + 1) / kCells;
+        y0 = 1 - static_cast<float>(r1 + 1) / kCells, y1 = 1 - static_cast<float>(r0) / kCells;
+    }
+    const cb::Vec2 size = sr.sprite->worldSize();
+    const cb::Vec2 lo = {-sr.sprite->pivot.x * size.x, -sr.sprite->pivot.y * size.y};
+    const cb::Affine m = sr.transform().localToWorld();
+    min = {1e30f, 1e30f};
+    max = {-1e30f, -1e30f};
+    for (int i = 0; i < 4; ++i) {
+        float x = lo.x + ((i & 1) ? x1 : x0) * size.x, y = lo.y + ((i & 2) ? y1 : y0) * size.y;
+        if (sr.flipX) x = -x;
+        if (sr.flipY) y = -y;
+        const cb::Vec3 c = m.apply({x, y, 0});
+        min = {std::min(min.x, c.x), std::min(min.y, c.y)};
+        max = {std::max(max.x, c.x), std::max(max.y, c.y)};
+    }
+    return max.x > min.x && max.y > min.y;
+}
+
+/// What is drawn of the main thing `g` on the screen, part by part (screen
+/// rectangles): its picture and its children's, leaving out soft shadows on
+/// the table, hints, clear margins of pictures, parts off the screen altogether (waiting to come in, or sent
+/// away) and main things of their own.
+std::vector<std::pair<cb::GameObject*, Box>> drawnParts(cb::GameObject& g, const cb::Camera& cam, const Box& screen,
+                                                        const std::vector<std::string>& mains,
+                                                        cb::PictureCoverageCache& cache) {
+    std::vector<std::pair<cb::GameObject*, Box>> out;
+    std::function<void(cb::GameObject&)> visit = [&](cb::GameObject& part) {
+        if (!part.activeInHierarchy() || part.name() == "Shadow" || part.GetComponent<GestureHint>()) return;
+        if (&part != &g && std::find(mains.begin(), mains.end(), part.path()) != mains.end()) return;
+        if (auto* sr = part.GetComponent<cb::SpriteRenderer>(); sr && sr->enabled() && sr->sprite && sr->color.a > 0.01f) {
+            cb::Vec2 mn, mx;
+            if (opaqueBounds(*sr, cache, mn, mx)) {
+                const Box b{cam.worldToScreen(cb::Vec3(mn, 0)), cam.worldToScreen(cb::Vec3(mx, 0))};
+                if (b.overlaps(screen)) out.emplace_back(&part, b);
+            }
+        }
+        for (int i = 0; i < part.childCount(); ++i) visit(*part.child(i));
+    };
+    visit(g);
+    return out;
+}
+
 class ScreenShapes : public testing::TestWithParam<Shape> {
 protected:
     void SetUp() override {
@@ -169,7 +262,7 @@ protected:
     void sample(Harness& h, const std::string& scene) {
         const cb::Camera* cam = h.world().mainCamera();
         if (!cam) return;
-        const float halfH = cam->orthographicSize, halfW = halfH * cam->aspect();
+        const Box view = worldSeen(h, *cam);
         const int sw = h.world().screenWidth, sh = h.world().screenHeight;
         Box banner, mrec;
         cb::LocalAds::bannerScreenRect(sw, sh, banner.min, banner.max);
@@ -190,7 +283,15 @@ protected:
             now[&g] = p;
             auto last = last_.find(&g);
             const bool resting = last != last_.end() && last->second == p;
-            auto first = first_.emplace(&g, p).first;
+            auto [first, isNew] = first_.emplace(&g, p);
+            Box b;
+            // Seen at rest from its first look on, outside the middle yet in view: waiting there.
+            if (isNew) waitCandidates_.insert(&g);
+            else if (waitCandidates_.erase(&g) && resting && leftButInView(g, view, b)) waitingInView_[&g] = b;
+            if (auto w = waitingInView_.find(&g); w != waitingInView_.end() && first->second != p) {
+                report(scene, g, "waited in view at " + text(w->second) + " before it came in");
+                waitingInView_.erase(w);
+            }
             if (!resting) return;
 
             Box press;
@@ -203,20 +304,54 @@ protected:
             if (pressable && due.count(&g) && !g.GetComponent<cb::Button>() && !screen.contains(press))
                 report(scene, g, "is due but rests partly off the screen at " + text(press) + " px");
 
-            Box b;
-            if (first->second != p && leftButInView(g, halfW, halfH, b))
+            if (first->second != p && leftButInView(g, view, b))
                 report(scene, g, "has left the middle but rests in view at " + text(b));
         });
+        if (auto it = kMainThings.find(scene); it != kMainThings.end())
+            for (const std::string& path : it->second) {
+                cb::GameObject* g = h.world().find(path);
+                if (!g || !g->activeInHierarchy()) continue;
+                const auto parts = drawnParts(*g, *cam, screen, it->second, coverage_);
+                if (!parts.empty()) seenMain_.insert(path);
+                for (const auto& [part, drawn] : parts) {
+                    auto was = last_.find(part);
+                    if (was == last_.end() || was->second != now[part]) continue;  // on its way
+                    if (drawn.overlaps(banner))
+                        report(scene, *part, "is drawn under the banner at " + text(drawn) + " px (banner " + text(banner) + ")");
+                    if (!screen.contains(drawn))
+                        report(scene, *part, "is drawn partly off the screen at " + text(drawn) + " px");
+                }
+            }
         last_ = std::move(now);
+
+        // (A hint whose hand waits off the screen with its bar shows nothing yet.)
+        for (GestureHint* hint : GestureHint::shownIn(h.world())) {
+            const std::vector<cb::Vec2> path = hint->screenPath(h.world());
+            if (path.empty() || !screen.contains(Box{path[0], path[0]})) continue;
+            for (cb::Vec2 p : path) {
+                const Box at{p, p};
+                if (!screen.contains(at))
+                    report(scene, hint->gameObject(), "leads the finger off the screen at " + text(at) + " px");
+                else if (at.overlaps(banner))
+                    report(scene, hint->gameObject(), "leads the finger under the banner at " + text(at) + " px");
+            }
+        }
+    }
+
+    // The world the whole screen shows, the banner's strip below the view included.
+    static Box worldSeen(Harness& h, const cb::Camera& cam) {
+        const cb::Vec3 lo = cam.screenToWorld({0, 0});
+        const cb::Vec3 hi = cam.screenToWorld({static_cast<float>(h.world().screenWidth), static_cast<float>(h.world().screenHeight)});
+        return {{lo.x, lo.y}, {hi.x, hi.y}};
     }
 
     // A moved sprite wholly outside the middle every shape shows, yet in this view.
-    static bool leftButInView(const cb::GameObject& g, float halfW, float halfH, Box& b) {
+    static bool leftButInView(const cb::GameObject& g, const Box& view, Box& b) {
         auto* sr = g.GetComponent<cb::SpriteRenderer>();
         if (!sr || !sr->enabled() || !sr->sprite || sr->color.a <= 0.01f) return false;
         sr->worldBounds(b.min, b.max);
+        if (!(b.max.x > b.min.x && b.max.y > b.min.y)) return false;  // scaled to nothing
         const Box common{{-kCommonHalfW, -kCommonHalfH}, {kCommonHalfW, kCommonHalfH}};
-        const Box view{{-halfW, -halfH}, {halfW, halfH}};
         // A part of something that stays (a plate's shadow under the plate) has not left.
         for (const cb::GameObject* p = g.parent(); p; p = p->parent())
             if (auto* psr = p->GetComponent<cb::SpriteRenderer>(); psr && psr->enabled() && psr->sprite) {
@@ -233,11 +368,11 @@ protected:
         std::vector<std::string> out;
         const cb::Camera* cam = h.world().mainCamera();
         if (!cam) return out;
-        const float halfH = cam->orthographicSize, halfW = halfH * cam->aspect();
+        const Box view = worldSeen(h, *cam);
         walk(h.world().activeScene()->root(), [&](cb::GameObject& g) {
             auto first = first_.find(&g);
             Box b;
-            if (first != first_.end() && first->second != g.transform().position() && leftButInView(g, halfW, halfH, b))
+            if (first != first_.end() && first->second != g.transform().position() && leftButInView(g, view, b))
                 out.push_back(g.path() + " is still in view at " + text(b) + " as the scene ends");
         });
         return out;
@@ -263,6 +398,9 @@ protected:
         checkEdges(h);
         last_.clear();
         first_.clear();
+        waitingInView_.clear();
+        waitCandidates_.clear();
+        seenMain_.clear();
         rules_.clear();
         std::string error;
         ASSERT_TRUE(AutoPlayer::parseRules(h.world().activeScene()->autoplay(), rules_, error)) << error;
@@ -284,11 +422,19 @@ protected:
         if (h.scene() != scene)
             for (const std::string& s : shown)
                 ADD_FAILURE() << scene << " at " << GetParam().w << "x" << GetParam().h << ": " << s;
+        if (auto it = kMainThings.find(scene); it != kMainThings.end()) {
+            for (const std::string& path : it->second)
+                EXPECT_TRUE(seenMain_.count(path)) << scene << ": " << path << " was never drawn";
+        }
     }
 
     cb::Assets assets_;
     std::unique_ptr<cb::Backend> backend_;
     std::map<const cb::GameObject*, cb::Vec3> last_, first_;
+    std::map<const cb::GameObject*, Box> waitingInView_;  // first seen outside the middle, yet in view
+    std::set<const cb::GameObject*> waitCandidates_;
+    std::set<std::string> seenMain_;
+    cb::PictureCoverageCache coverage_;
     std::set<std::string> reported_;
     std::vector<AutoPlayer::Rule> rules_;
 };

@@ -73,11 +73,12 @@ TEST(CaramelMaking, SwitchPlateAndSecondPanTakeOnePressEach) {
     const int held = stir(h, 2.6);
     ASSERT_TRUE(until("CaramelStation/PanIndi", 4));
 
-    // The first pan left the stove before the stove slid away: its hop was to a world place.
+    // The first pan left the stove before the stove slid away: its hop was to
+    // a world place, where the second pan takes over.
     EXPECT_EQ(st->FryPan->parent()->parent(), nullptr);
-    const cb::Vec3 pan = st->FryPan->transform().position();
-    EXPECT_NEAR(pan.x, 1.31f, 1e-3f);
-    EXPECT_NEAR(pan.y, 0.65f, 1e-3f);
+    const cb::Vec3 pan = st->FryPan->transform().position(), pan2 = st->FryPan2->transform().position();
+    EXPECT_NEAR(pan.x, pan2.x, 1e-3f);
+    EXPECT_NEAR(pan.y, pan2.y, 1e-3f);
     EXPECT_LT(st->Stove->transform().position().x, -19.0f);
 
     h.tap(kPan2);

@@ -172,7 +172,7 @@ TEST(DollCakeCut, KnifeIsTakenOnceAndTheDressSceneOpensAfterTheCut) {
     EXPECT_NEAR(s.h.world().time() - pressed, 6 + 0.2 + 0.8 + 0.5, 2.5 / 60);
     EXPECT_EQ(colliderOn, 0);
     EXPECT_EQ(plays(s.h, "cake_cut"), 1) << "one press, one cut";
-    EXPECT_NEAR(upper.x, -13.0f, 1e-4f);
+    EXPECT_NEAR(upper.x, -14.0f, 1e-4f);
     EXPECT_NEAR(upper.y, 3.0f, 1e-4f);
     EXPECT_NEAR(plate.x, -13.0f, 1e-4f) << "the plate leaves to a world place";
     EXPECT_EQ(crossScene(s.h.world()).LoadScene, "3.BlueDollDressShape");

@@ -71,7 +71,7 @@ TEST(DollDress, EachColourShapesItsOwnDressAndOpensItsDecoration) {
             return false;
         }, 2));
         EXPECT_NEAR(h.world().time() - released, 1.0, 2.5 / 60);
-        EXPECT_NEAR(pin.x, 13.0f, 1e-4f);
+        EXPECT_NEAR(pin.x, 15.0f, 1e-4f);
         EXPECT_LT(dressAt.x, -10.0f) << "the dress leaves with the plate";
         EXPECT_EQ(crossScene(h.world()).LoadScene, c.decoration);
         EXPECT_EQ(h.services().store.GetInt("firsttime"), 1);

@@ -200,7 +200,7 @@ TEST(DollFondant, OneKnifePressCutsThePieceAndTheSceneChangesAfterTheWaves) {
         for (size_t i = 0; i < n; ++i) EXPECT_NEAR(lastY[i], restY[i], 1e-4f) << "bone " << i << " fell back";
         EXPECT_NEAR(pondantLast.x, -11.0f, 1e-4f);
         EXPECT_NEAR(cb::distance(pieceLast, pieceAt), 0.0f, 1e-4f) << "the piece stays where it was cut";
-        EXPECT_NEAR(knifeLast.x, 11.0f, 1e-4f);
+        EXPECT_NEAR(knifeLast.x, 12.0f, 1e-4f);
         EXPECT_NEAR(knifeLast.y, 2.0f, 1e-4f);
         EXPECT_EQ(knifeOrder, 20);
     }

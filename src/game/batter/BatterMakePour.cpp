@@ -50,7 +50,7 @@ Routine BatterMakePour::OnWork() {
     hopToWorldOf(*Bowl, *ExitPos, 0.5f);
     co_await Wait(0.4);
 
-    Tw().localMoveX(Mold->transform(), 12, 0.4f);
+    Tw().localMoveX(Mold->transform(), 13, 0.4f);
     co_await Wait(0.4);
 
     HandOverTo(SceneName);

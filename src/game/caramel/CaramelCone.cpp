@@ -68,7 +68,7 @@ Routine CaramelCone::ConeWork() {
     Tw().scale(ReadyCone->transform(), 0.75f, 0.15f).loops(2, LoopType::Yoyo);
     co_await Wait(0.8);
 
-    Tw().jumpLocal(ReadyCone->transform(), {10, 2, 0}, 1.2f, 1, 0.5f);
+    Tw().jumpLocal(ReadyCone->transform(), {11, 2, 0}, 1.2f, 1, 0.5f);
     co_await Wait(0.5);
 
     HandOverTo("BatterMake");

@@ -146,7 +146,7 @@ Routine CaramelMaking::CaramelWork() {
     Transform& pan = FryPan->transform();
     pan.setParent(nullptr, true);
     show(Spectula, false);
-    Tw().jump(pan, {1.31f, 0.65f, 0}, 1.1f, 1, 0.5f);
+    Tw().jump(pan, {1.31f, 0.25f, 0}, 1.1f, 1, 0.5f);
     if (StoveBtn) StoveBtn->sprite = StoveOff;
     show(SmokePar, false);
     co_await Wait(0.1);
@@ -169,7 +169,7 @@ void CaramelMaking::Pan2Click() {
     if (!bound()) return;
     enable(frypan2, false);
     show(PanIndi, false);
-    tipTo(*FryPan2, 60, 0.5f, Ease::InBounce);
+    tipTo(*FryPan2, 45, 0.5f, Ease::InBounce);
     StartRoutine(Pan2Work());
 }
 
@@ -188,7 +188,7 @@ Routine CaramelMaking::Pan2Work() {
     Tw().rotateLocal(FryPan2->transform(), {0, 0, 0}, 0.3f);
     co_await Wait(0.3);
 
-    Tw().jumpLocal(FryPan2->transform(), {11, 0.65f, 0}, 1.1f, 1, 0.5f);
+    Tw().jumpLocal(FryPan2->transform(), {12, 0.25f, 0}, 1.1f, 1, 0.5f);
     Tw().localMoveX(Bowl->transform(), -12, 0.5f);
     co_await Wait(0.5);
 

@@ -44,11 +44,11 @@ Routine DollCakeCut::KnifeWork() {
     show(CutIndi, false);
     stop(CutSound);
     enable(KnifeAnim, false);
-    Tw().jumpLocal(Knife->transform(), {13, 3, 0}, 2, 1, 0.5f);
+    Tw().jumpLocal(Knife->transform(), {14.5f, 3, 0}, 2, 1, 0.5f);
     Tw().rotateLocal(Knife->transform(), {0, 0, 0}, 0.5f);
     co_await Wait(0.2);
 
-    Tw().jumpLocal(UpperPart->transform(), {-13, 3, 0}, 2, 1, 0.5f);
+    Tw().jumpLocal(UpperPart->transform(), {-14, 3, 0}, 2, 1, 0.5f);
     OnComplete.Invoke();
     co_await Wait(0.8);
 

@@ -67,7 +67,7 @@ void DollDressShape::PinUp() {
     shaped_ = true;
     enable(PinCol, false);
     OnComplete.Invoke();
-    Tw().jumpLocal(Pin->transform(), {13, 2.02f, 0}, 1.5f, 1, 0.5f);
+    Tw().jumpLocal(Pin->transform(), {15, 2.02f, 0}, 1.5f, 1, 0.5f);
     StartRoutine(Completing());
 }
 
@@ -76,7 +76,7 @@ Routine DollDressShape::Completing() {
 
     // The dress leaves with the plate.
     if (SelectedCream) SelectedCream->transform().setParent(&Plate->transform(), true);
-    Tw().localMoveX(Plate->transform(), -14, 0.5f);
+    Tw().localMoveX(Plate->transform(), -15.5f, 0.5f);
     co_await Wait(0.5);
 
     HandOverTo(kDecorScene[colour_]);

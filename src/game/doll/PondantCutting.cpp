@@ -52,7 +52,7 @@ Routine PondantCutting::KnifeWork() {
     enable(KnifeAnim, false);
     show(PondantIndi, false);
     if (KnifeSp) KnifeSp->setSortingOrder(20);
-    Tw().jumpLocal(Knife->transform(), {11, 2, 0}, 1.5f, 1, 0.5f);
+    Tw().jumpLocal(Knife->transform(), {12, 2, 0}, 1.5f, 1, 0.5f);
     co_await Wait(0.5);
 
     // The piece stays on the board's place while the rest slides away.

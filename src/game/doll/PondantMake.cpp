@@ -57,7 +57,7 @@ void PondantMake::RollpinUp() {
 
 Routine PondantMake::PondantComp() {
     OnComplete.Invoke();
-    Tw().jumpLocal(RollingPin->transform(), {11, 2, 0}, 1, 1, 0.5f);
+    Tw().jumpLocal(RollingPin->transform(), {13, 2, 0}, 1, 1, 0.5f);
     co_await Wait(0.5);
 
     Tw().localMoveX(Board->transform(), -11, 0.5f);

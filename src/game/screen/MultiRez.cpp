@@ -60,15 +60,15 @@ void MultiRez::relayoutIfChanged() {
 
 void MultiRez::reserveBannerStrip() {
     // The view keeps the banner's strip clear as far as it may widen for it:
-    // past the widest shape's half width, things sent away would come into
-    // view again, so on the longest phones the strip is kept only in part.
-    constexpr float kWidestHalfWidth = 8.64f;
+    // up to the widest supported shape the whole strip; past it, things sent
+    // away would come into view again, so longer screens keep it in part.
     cb::World& w = world();
     w.reservedBottom = w.bannerShare;
     if (w.bannerShare <= 0 || w.screenHeight <= 0) return;
+    const float widest = game::widestHalfWidth(w.bannerShare);
     for (int pass = 0; pass < 2; ++pass) {  // the band follows the framed shape, and the share the band
         const float size = game::bandSize(game::roundedAspect(w));
-        const float framedAtLeast = size * static_cast<float>(w.screenWidth) / kWidestHalfWidth;
+        const float framedAtLeast = size * static_cast<float>(w.screenWidth) / widest;
         const float most = 1 - framedAtLeast / static_cast<float>(w.screenHeight);
         w.reservedBottom = std::clamp(most, 0.0f, w.bannerShare);
     }

@@ -1,5 +1,6 @@
 #include "game/screen/ScreenAspect.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -30,6 +31,10 @@ float bandSize(float r) {
     if (r < 1.8f) return 3.6f;
     if (r < 1.9f) return 3.5f;
     return 3.6f;
+}
+
+float widestHalfWidth(float bannerShare) {
+    return bandSize(kWidestAspect) * kWidestAspect / (1 - std::clamp(bannerShare, 0.0f, 0.5f));
 }
 
 std::string aspectText(float r) {

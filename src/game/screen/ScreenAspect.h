@@ -22,6 +22,12 @@ float roundedAspect(int width, int height);
 float roundedAspect(const cb::World& world);
 /// The camera size of the band of rounded ratio `r` (the ordinary scenes' table).
 float bandSize(float r);
+/// The longest screen (width / height) whose view keeps the whole banner strip.
+inline constexpr float kWidestAspect = 2.4f;
+/// Half the width of the world seen on the widest screen with the strip kept
+/// (the view above it widens as the strip grows): what is sent away ends
+/// beyond it.
+float widestHalfWidth(float bannerShare);
 /// A ratio as the debug log writes it: shortest form ("1.33", "2.2").
 std::string aspectText(float r);
 /// `kept` while it lives, else the world's main camera now: an adapter's
