@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/platform/Backend.h"
@@ -234,4 +235,66 @@ TEST(RenderPictures, BackdropsKeepThePartThatShowsAndGrowWhenMoreShows) {
         EXPECT_GT(kept.w, 320) << "the screen and a margin";
         EXPECT_LT(kept.w * kept.h, 1126 * 563 / 2) << "far less than the whole picture";
     }
+}
+
+// The album's picture of a few objects, taken on one frame and made on another
+// thread after the objects are gone, is the picture drawing them at once gives:
+// the same cut, the same pixels (turned, faded and overlapping included).
+TEST(RenderPictures, ObjectsDrawnLaterOnAnotherThreadAreTheObjectsDrawnNow) {
+    cbtest::TempDir dir;
+    const std::string file = (dir.path / "checker.png").string();
+    SDL_Surface* pattern = checker(64, 48, SDL_PIXELFORMAT_ABGR8888);
+    IMG_SavePNG(pattern, file.c_str());
+    SDL_FreeSurface(pattern);
+    Sprite check;
+    check.id = check.name = "checker";
+    check.file = file;
+    check.width = 64;
+    check.height = 48;
+    check.pixelsPerUnit = 36;  // drawn one to one on this screen
+    auto solid = cbtest::solidSprite(dir.path / "solid.png", 40, 40, 30, 200, 90, 36);
+
+    auto backend = headless(640, 360);
+    ASSERT_TRUE(backend);
+    SdlRenderer& r = backend->renderer();
+    r.setFullSizePictures(true);  // both ways draw from the file's own pixels
+    World w;
+    w.setRenderer(&r);
+    Scene& s = w.newEmptyScene("S");
+    addComp<Camera>(s.root().createChild("Main Camera"), "Camera");
+    GameObject* cake = s.root().createChild("Cake");
+    spriteObject(s, "Elsewhere", solid.get())->transform().setLocalPosition({-20, 0, 0});
+    GameObject* base = cake->createChild("Base");
+    addComp<SpriteRenderer>(base, "SpriteRenderer")->sprite = &check;
+    GameObject* turned = cake->createChild("Turned");
+    addComp<SpriteRenderer>(turned, "SpriteRenderer")->sprite = &check;
+    turned->transform().setLocalPosition({1.5f, 0.8f, 0});
+    turned->transform().setLocalEulerAngles({0, 0, 30});
+    GameObject* faded = cake->createChild("Faded");
+    auto* fade = addComp<SpriteRenderer>(faded, "SpriteRenderer");
+    fade->sprite = solid.get();
+    fade->setAlpha(0.5f);
+    faded->transform().setLocalPosition({0.4f, -0.3f, 0});
+    frames(w, 2);
+
+    SDL_Surface* now = r.drawObjects(w, *cake);
+    LaterPicture later = r.drawObjectsLater(w, *cake);
+    ASSERT_NE(now, nullptr);
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later.w, now->w);
+    EXPECT_EQ(later.h, now->h);
+    EXPECT_LT(now->w, 640) << "cut to the objects, the one elsewhere left out";
+
+    w.newEmptyScene("Next");  // the objects go before the picture is made
+    frames(w, 1);
+    SDL_Surface* made = nullptr;
+    std::thread([&] { made = later.make(); }).join();
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->w, now->w);
+    ASSERT_EQ(made->h, now->h);
+    EXPECT_LE(largestDifference(made, now, 0, 0), 2);
+    EXPECT_GT(cbtest::pixel(made, made->w / 2, made->h / 2).a, 0);
+    SDL_FreeSurface(made);
+    SDL_FreeSurface(now);
+    w.setRenderer(nullptr);
 }

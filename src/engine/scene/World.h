@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/LaterPicture.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/Scene.h"
@@ -48,6 +49,12 @@ public:
         (void)world;
         (void)root;
         return nullptr;
+    }
+    /// The same picture, taken now and made later on any thread (the album's
+    /// worker), so the frame that asks pays only for noting what is drawn.
+    /// Empty where drawObjects would give null.
+    virtual LaterPicture drawObjectsLater(World& world, GameObject& root) {
+        return LaterPicture::of(drawObjects(world, root));
     }
     /// False while pictures of `scene`, asked for ahead, are still decoding.
     virtual bool picturesReady(const std::string& scene) const {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -138,6 +139,23 @@ bool fileSystemLeaves(const std::string& folder, uint64_t bytes, uint64_t reserv
 // a stray) is not its picture.
 constexpr char kOwnChunk[4] = {'a', 'l', 'B', 'm'};
 
+// The chunks' checksum (the one zlib and PNG use), a table a byte: every
+// picture is checked whole after its encoding and whenever the album prunes.
+uint32_t crc32Of(const unsigned char* p, size_t n) {
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) c = table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
 void putBigEndian(unsigned char* b, uint32_t v) {
     b[0] = static_cast<unsigned char>(v >> 24);
     b[1] = static_cast<unsigned char>(v >> 16);
@@ -152,7 +170,7 @@ bool markAsOwn(std::vector<unsigned char>& png, int number) {
     putBigEndian(chunk, 4);
     std::memcpy(chunk + 4, kOwnChunk, 4);
     putBigEndian(chunk + 8, static_cast<uint32_t>(number));
-    putBigEndian(chunk + 12, static_cast<uint32_t>(SDL_crc32(0, chunk + 4, 8)));
+    putBigEndian(chunk + 12, crc32Of(chunk + 4, 8));
     png.insert(png.begin() + kAfterHeader, chunk, chunk + sizeof chunk);
     return true;
 }
@@ -173,7 +191,7 @@ int pngMark(const unsigned char* d, size_t size) {
         if (length > size - at - 12) return kNotWhole;
         const unsigned char* type = d + at + 4;
         if (first && std::memcmp(type, "IHDR", 4) != 0) return kNotWhole;
-        if (SDL_crc32(0, type, length + 4) != bigEndian(type + 4 + length)) return kNotWhole;
+        if (crc32Of(type, length + 4) != bigEndian(type + 4 + length)) return kNotWhole;
         if (std::memcmp(type, "IEND", 4) == 0) return mark;
         if (length == 4 && std::memcmp(type, kOwnChunk, 4) == 0 && bigEndian(type + 4) < 1000000000u)
             mark = static_cast<int>(bigEndian(type + 4));
@@ -253,15 +271,14 @@ bool PictureAlbum::leavesRoom(uint64_t bytes) const {
     return options_.leavesRoom ? options_.leavesRoom(bytes) : fileSystemLeaves(folder_, bytes, kReserveBytes);
 }
 
-void PictureAlbum::add(SDL_Surface* picture, int maxSide) {
-    if (!picture) return;
-    const auto drop = [&](const std::string& why) {
-        log::warning("the picture is not kept: " + why);
-        SDL_FreeSurface(picture);
-    };
+void PictureAlbum::add(SDL_Surface* picture, int maxSide) { add(LaterPicture::of(picture), maxSide); }
+
+void PictureAlbum::add(LaterPicture picture, int maxSide) {
+    if (!picture || picture.w <= 0 || picture.h <= 0) return;
+    // A picture dropped here frees what it holds as it goes.
+    const auto drop = [&](const std::string& why) { log::warning("the picture is not kept: " + why); };
     if (folder_.empty()) {
         log::debug("no data folder: the picture is not kept");
-        SDL_FreeSurface(picture);
         return;
     }
     if (options_.mayWrite && !options_.mayWrite()) return drop("another game is using this data folder");
@@ -269,9 +286,9 @@ void PictureAlbum::add(SDL_Surface* picture, int maxSide) {
     if (!record_->problem().empty()) return drop("the progress is not saved yet (" + record_->problem() + ")");
     std::error_code ec;
     fs::create_directories(folder_, ec);
-    const int big = std::max(picture->w, picture->h);
+    const int big = std::max(picture.w, picture.h);
     const double k = maxSide > 0 && big > maxSide ? static_cast<double>(maxSide) / big : 1.0;
-    const uint64_t most = static_cast<uint64_t>(picture->w * k * picture->h * k * 4) + (64u << 10);
+    const uint64_t most = static_cast<uint64_t>(picture.w * k * picture.h * k * 4) + (64u << 10);
     if (!leavesRoom(most))
         return drop("too little room in " + folder_ + " for a picture and the " +
                     std::to_string(kReserveBytes / 1024) + " KB kept for the progress");
@@ -290,12 +307,12 @@ void PictureAlbum::add(SDL_Surface* picture, int maxSide) {
     record_->SetInt(options_.recordKey, next_);
     // Unrecorded, the number would be handed out again by the next run, over this picture.
     if (!record_->problem().empty()) return drop("its number could not be saved (" + record_->problem() + ")");
-    const Pending job{picture, number, maxSide};
+    Pending job{std::move(picture), number, maxSide};
 #if defined(CB_NO_THREADS)
     lock.unlock();
     write(job);
 #else
-    queue_.push_back(job);
+    queue_.push_back(std::move(job));
     if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
     cv_.notify_all();
 #endif
@@ -306,7 +323,7 @@ void PictureAlbum::work() {
     for (;;) {
         cv_.wait(lock, [&] { return stop_ || !queue_.empty(); });
         if (queue_.empty()) break;
-        const Pending next = queue_.front();
+        const Pending next = std::move(queue_.front());
         queue_.pop_front();
         busy_ = true;
         lock.unlock();
@@ -339,9 +356,15 @@ bool PictureAlbum::writeWhole(const std::string& part, const std::string& final,
 }
 
 void PictureAlbum::write(const Pending& p) {
-    SDL_Surface* picture = fitted(p.picture, p.maxSide);
-    SDL_FreeSurface(p.picture);
     const fs::path final = fs::path(folder_) / nameOf(p.number);
+    SDL_Surface* drawn = p.picture.make();
+    if (!drawn) {
+        log::warning("picture " + final.string() + " not kept: it could not be drawn (" + SDL_GetError() + ")");
+        prune(p.number);
+        return;
+    }
+    SDL_Surface* picture = fitted(drawn, p.maxSide);
+    SDL_FreeSurface(drawn);
     const std::string part = final.string() + ".part";
     std::vector<unsigned char> png;
     const bool encoded = picture && encodePng(picture, png) && markAsOwn(png, p.number) &&
@@ -374,6 +397,26 @@ void PictureAlbum::write(const Pending& p) {
     prune(p.number);
 }
 
+// Whether the file of number `n` is the album's own whole picture, read once
+// while its size and time stay.
+bool PictureAlbum::isOwn(int n) {
+    const std::string name = nameOf(n);
+    const fs::path file = fs::path(folder_) / name;
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(file, ec);
+    if (ec) return false;
+    const long long mtime = mtimeOf(file);
+    {
+        std::lock_guard lock(m_);
+        auto it = checked_.find(name);
+        if (it != checked_.end() && it->second.size == size && it->second.mtime == mtime) return it->second.whole;
+    }
+    const bool whole = pngFileMark(file.string()) == n;
+    std::lock_guard lock(m_);
+    checked_[name] = {size, mtime, whole};
+    return whole;
+}
+
 // Only pictures the album wrote go: those that have just left its window, and
 // the oldest of the window while the pictures are over the count or bytes.
 void PictureAlbum::prune(int newest) {
@@ -381,7 +424,7 @@ void PictureAlbum::prune(int newest) {
     std::error_code ec;
     const auto remove = [&](int n) {
         const fs::path file = fs::path(folder_) / nameOf(n);
-        if (pngFileMark(file.string()) != n) return;  // not its own (or not there): left alone
+        if (!isOwn(n)) return;  // not its own (or not there): left alone
         fs::remove(file, ec);
         std::lock_guard lock(m_);
         checked_.erase(nameOf(n));
@@ -392,7 +435,7 @@ void PictureAlbum::prune(int newest) {
     for (int n = newest; n >= first; --n) {
         const fs::path file = fs::path(folder_) / nameOf(n);
         const uintmax_t size = fs::file_size(file, ec);
-        if (ec || pngFileMark(file.string()) != n) continue;  // a stray's bytes are not the album's
+        if (ec || !isOwn(n)) continue;  // a stray's bytes are not the album's
         bytes += size;
         if (bytes > options_.keepBytes && n != newest) remove(n);
     }

@@ -17,8 +17,9 @@
 // encoded in memory, written whole to a ".part" file, synced and renamed into
 // place, so a full disk or a killed game never leaves half a picture under a
 // picture's name; a write that fails is removed and logged.
-// Scaling, encoding and writing run on a worker thread (in place where there
-// are no threads), so adding a picture costs the frame only the hand-over.
+// Drawing (for a picture made later), scaling, encoding and writing run on a
+// worker thread (in place where there are no threads), so adding a picture
+// costs the frame only the hand-over.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -28,6 +29,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/core/LaterPicture.h"
 
 struct SDL_Surface;
 
@@ -73,6 +76,8 @@ public:
     /// Keeps `picture` (any surface; the album frees it) as the newest, scaled
     /// down to at most `maxSide` pixels a side. Main thread (it writes the record).
     void add(SDL_Surface* picture, int maxSide = 512);
+    /// The same for a picture made on the worker, with its scaling and encoding.
+    void add(LaterPicture picture, int maxSide = 512);
     /// The kept pictures' files, newest first, at most `keep`; files that are
     /// missing or not whole PNGs are left out. Main thread.
     std::vector<std::string> pictures();
@@ -88,13 +93,14 @@ private:
         bool whole;
     };
     struct Pending {
-        SDL_Surface* picture;
+        LaterPicture picture;
         int number, maxSide;
     };
     void work();
     void write(const Pending& p);
     bool writeWhole(const std::string& part, const std::string& final, const std::vector<unsigned char>& png);
     void prune(int newest);
+    bool isOwn(int n);
     int firstOwned(int next) const;
     int readRecord();
     bool leavesRoom(uint64_t bytes) const;

@@ -15,7 +15,8 @@ void KeepCakePicture(cb::GameObject& cake) {
         cb::log::debug("no album or no renderer: the cake's picture is not kept");
         return;
     }
-    if (SDL_Surface* picture = renderer->drawObjects(*world, cake)) album->add(picture);
+    // Only what is drawn is noted here; the album's worker draws and keeps it.
+    if (cb::LaterPicture picture = renderer->drawObjectsLater(*world, cake)) album->add(std::move(picture));
     else cb::log::warning("the cake's picture could not be drawn");
 }
 

@@ -65,18 +65,26 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontFile, std::uniq
       generation_(gGeneration.fetch_add(1)) {
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) log::warning(std::string("text cannot be drawn: ") + TTF_GetError());
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-    // Pictures are decoded straight into a format this renderer keeps, so
-    // making a texture of one is a copy.
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(r_, &info) == 0) {
-        for (Uint32 k = info.num_texture_formats; k-- > 0;) {
-            const Uint32 f = info.texture_formats[k];
-            if (SDL_BITSPERPIXEL(f) != 32 || SDL_ISPIXELFORMAT_FOURCC(f)) continue;
-            (SDL_ISPIXELFORMAT_ALPHA(f) ? alphaFormat_ : opaqueFormat_) = f;
-        }
-    }
+    takeFormats();
     preload_->setFormats(alphaFormat_, opaqueFormat_);
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Alone)
+    : r_(renderer), preload_(std::make_unique<ImagePreload>()), generation_(gGeneration.fetch_add(1)), fullSize_(true) {
+    takeFormats();
+}
+
+// Pictures are decoded straight into a format this renderer keeps, so making
+// a texture of one is a copy.
+void SdlRenderer::takeFormats() {
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r_, &info) != 0) return;
+    for (Uint32 k = info.num_texture_formats; k-- > 0;) {
+        const Uint32 f = info.texture_formats[k];
+        if (SDL_BITSPERPIXEL(f) != 32 || SDL_ISPIXELFORMAT_FOURCC(f)) continue;
+        (SDL_ISPIXELFORMAT_ALPHA(f) ? alphaFormat_ : opaqueFormat_) = f;
+    }
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -826,54 +834,24 @@ void SdlRenderer::text(const Text& t, const Affine& toScreen, Vec2 rectMin, Vec2
     drawQuad(tt.fill, {x0, y0}, {wl, hl}, t.color);
 }
 
-namespace {
-
-// Passes drawing on and notes the screen rect it covers.
-struct BoundsSink : DrawSink {
-    DrawSink& out;
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    explicit BoundsSink(DrawSink& o) : out(o) {}
-    void note(const DrawVertex* v, int nv) {
-        for (int i = 0; i < nv; ++i) {
-            x0 = std::min(x0, v[i].pos.x);
-            y0 = std::min(y0, v[i].pos.y);
-            x1 = std::max(x1, v[i].pos.x);
-            y1 = std::max(y1, v[i].pos.y);
-        }
-    }
-    void clear(Color c) override { out.clear(c); }
-    void triangles(const Sprite* s, const DrawVertex* v, int nv, const int* idx, int ni) override {
-        note(v, nv);
-        out.triangles(s, v, nv, idx, ni);
-    }
-    void text(const Text& t, const Affine& m, Vec2 lo, Vec2 size) override { out.text(t, m, lo, size); }
-    void maskedTriangles(const Sprite* s, const PaintMask& mask, const DrawVertex* v, int nv, const int* idx,
-                         int ni) override {
-        note(v, nv);
-        out.maskedTriangles(s, mask, v, nv, idx, ni);
-    }
-};
-
-}  // namespace
+// The objects' picture is cut to where they fall, parts past the screen's edge included.
+bool SdlRenderer::cutFor(const DrawRecording& drawn, Cut& cut) {
+    constexpr float kMaxSide = 4096;
+    const float x0 = std::floor(drawn.lo().x) - 1, y0 = std::floor(drawn.lo().y) - 1;
+    cut.w = static_cast<int>(std::min(kMaxSide, std::ceil(drawn.hi().x) + 1 - x0));
+    cut.h = static_cast<int>(std::min(kMaxSide, std::ceil(drawn.hi().y) + 1 - y0));
+    cut.shift = {-x0, -y0};
+    return cut.w > 2 && cut.h > 2;
+}
 
 SDL_Surface* SdlRenderer::drawObjects(World& world, GameObject& root) {
     Affine w2s;
     if (!worldToScreen(world, w2s)) return nullptr;
-    // First where they fall (parts past the screen's edge count), then drawn
-    // into a target just that size.
-    struct Nothing : DrawSink {
-        void clear(Color) override {}
-        void triangles(const Sprite*, const DrawVertex*, int, const int*, int) override {}
-        void text(const Text&, const Affine&, Vec2, Vec2) override {}
-    } nothing;
-    BoundsSink bounds(nothing);
-    cb::drawObjects(world, root, w2s, bounds, scratch_);
-    constexpr float kMaxSide = 4096;
-    const float x0 = std::floor(bounds.x0) - 1, y0 = std::floor(bounds.y0) - 1;
-    const int w = static_cast<int>(std::min(kMaxSide, std::ceil(bounds.x1) + 1 - x0));
-    const int h = static_cast<int>(std::min(kMaxSide, std::ceil(bounds.y1) + 1 - y0));
-    if (w <= 2 || h <= 2) return nullptr;
-    SDL_Texture* target = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    DrawRecording drawn;
+    cb::drawObjects(world, root, w2s, drawn, scratch_);
+    Cut cut;
+    if (!cutFor(drawn, cut)) return nullptr;
+    SDL_Texture* target = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, cut.w, cut.h);
     if (!target) return nullptr;
     flush();
     SDL_Texture* before = SDL_GetRenderTarget(r_);
@@ -884,12 +862,10 @@ SDL_Surface* SdlRenderer::drawObjects(World& world, GameObject& root) {
         SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
         SDL_RenderClear(r_);
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-        outH_ = h;
-        Affine moved = w2s;
-        moved.t = {w2s.t.x - x0, w2s.t.y - y0, w2s.t.z};
-        cb::drawObjects(world, root, moved, *this, scratch_);
+        outH_ = cut.h;
+        drawn.replay(*this, cut.shift, DrawRecording::Sprites::Originals);
         flush();
-        out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+        out = SDL_CreateRGBSurfaceWithFormat(0, cut.w, cut.h, 32, SDL_PIXELFORMAT_ABGR8888);
         if (out && SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ABGR8888, out->pixels, out->pitch) != 0) {
             SDL_FreeSurface(out);
             out = nullptr;
@@ -898,6 +874,45 @@ SDL_Surface* SdlRenderer::drawObjects(World& world, GameObject& root) {
     outH_ = screenH;
     SDL_SetRenderTarget(r_, before);
     SDL_DestroyTexture(target);
+    return out;
+}
+
+LaterPicture SdlRenderer::drawObjectsLater(World& world, GameObject& root) {
+#if defined(CB_NO_THREADS)
+    // No worker to make it on: this renderer draws it now, faster than a software one would.
+    return FrameRenderer::drawObjectsLater(world, root);
+#else
+    Affine w2s;
+    if (!worldToScreen(world, w2s)) return {};
+    auto drawn = std::make_shared<DrawRecording>();
+    cb::drawObjects(world, root, w2s, *drawn, scratch_);
+    // Texts and masks are the game's own objects: drawn here, now.
+    if (!drawn->standsAlone()) return FrameRenderer::drawObjectsLater(world, root);
+    Cut cut;
+    if (!cutFor(*drawn, cut)) return {};
+    return {cut.w, cut.h, [drawn, cut] { return drawAlone(*drawn, cut); }};
+#endif
+}
+
+// On any thread: a software renderer of its own, into a surface of its own.
+SDL_Surface* SdlRenderer::drawAlone(const DrawRecording& drawn, const Cut& cut) {
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, cut.w, cut.h, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Renderer* soft = out ? SDL_CreateSoftwareRenderer(out) : nullptr;
+    if (!soft) {
+        if (out) SDL_FreeSurface(out);
+        return nullptr;
+    }
+    {
+        SdlRenderer r(soft, Alone{});
+        r.outW_ = cut.w;
+        r.outH_ = cut.h;
+        SDL_SetRenderDrawColor(soft, 0, 0, 0, 0);
+        SDL_RenderClear(soft);
+        drawn.replay(r, cut.shift, DrawRecording::Sprites::Copies);
+        r.flush();
+        SDL_RenderFlush(soft);
+    }
+    SDL_DestroyRenderer(soft);
     return out;
 }
 

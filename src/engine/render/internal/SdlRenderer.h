@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "engine/render/internal/DrawList.h"
+#include "engine/render/internal/DrawRecording.h"
 #include "engine/render/ImagePreload.h"
 #include "engine/scene/World.h"
 
@@ -53,14 +54,21 @@ public:
     /// Pictures decode ahead on `preload`, asked for before the renderer was
     /// made (the first scene's), or on one of its own when none is given.
     SdlRenderer(SDL_Renderer* renderer, std::string fontFile, std::unique_ptr<ImagePreload> preload = nullptr);
+    /// A renderer of a thread of its own: it decodes each picture itself, at
+    /// its file's size, and draws no text.
+    struct Alone {};
+    SdlRenderer(SDL_Renderer* renderer, Alone);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     void render(World& world) override;
-    /// Draws into a target texture the size of the screen, then reads back
-    /// just the rect the objects covered.
+    /// Notes what the objects draw, then draws that into a target just the
+    /// size of the rect it covers.
     SDL_Surface* drawObjects(World& world, GameObject& root) override;
+    /// Notes the objects' triangles and copies of their sprites; the picture
+    /// is drawn by a renderer of its own on the thread that makes it.
+    LaterPicture drawObjectsLater(World& world, GameObject& root) override;
     bool picturesReady(const std::string& scene) const override;
     void decodeAhead(const std::vector<std::string>& files) override { preload_->start(files); }
 
@@ -151,6 +159,13 @@ private:
         int w = 0, h = 0, ow = 0, oh = 0, outlinePx = 0;
         long long lastUsed = 0;
     };
+    struct Cut {
+        Vec2 shift;  // from screen pixels to the picture's
+        int w = 0, h = 0;
+    };
+    static bool cutFor(const DrawRecording& drawn, Cut& cut);
+    static SDL_Surface* drawAlone(const DrawRecording& drawn, const Cut& cut);
+    void takeFormats();
     Picture* picture(const Sprite& s);
     MadePicture decodeNow(const std::string& file, std::string& why);
     void noteDrawn(Picture& p, const DrawVertex* v, int nv, const int* idx, int ni);

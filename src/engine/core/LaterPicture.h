@@ -1,0 +1,25 @@
+#pragma once
+// A picture whose pixels are made later, on any thread: what it shows was
+// taken when it was asked for, so making it touches nothing of the game.
+//
+//   LaterPicture p = renderer.drawObjectsLater(world, cake);  // main thread, cheap
+//   SDL_Surface* s = p.make();                                 // a worker, once
+#include <functional>
+#include <memory>
+
+struct SDL_Surface;
+
+namespace cb {
+
+struct LaterPicture {
+    int w = 0, h = 0;  // the surface make() returns
+    /// Makes the picture: a new surface the caller frees, or null when it
+    /// cannot be made. Called once at most; dropped uncalled, it frees what it holds.
+    std::function<SDL_Surface*()> make;
+    explicit operator bool() const { return static_cast<bool>(make); }
+
+    /// A picture already made: `surface` is freed unless make() hands it out.
+    static LaterPicture of(SDL_Surface* surface);
+};
+
+}  // namespace cb
