@@ -21,12 +21,16 @@ const puppeteer = require('puppeteer-core');
 const dir = path.resolve(process.argv[2] || path.join(root, 'build-web'));
 const BUSIEST = process.env.CB_WEB_BUSIEST || '3.StrawberryDecor';
 
-const MB = 1024 * 1024;
+// Megabytes of a million bytes, as the goals are set.
+const MB = 1e6;
 const size = (f) => fs.statSync(path.join(dir, f)).size;
 const gz = (f) => zlib.gzipSync(fs.readFileSync(path.join(dir, f)), { level: 6 }).length;
 const program = ['index.html', 'page.js', 'cakebake.js', 'cakebake.wasm', 'packs/packs.json', 'manifest.webmanifest', 'icon.svg'];
 const index = JSON.parse(fs.readFileSync(path.join(dir, 'packs/packs.json')));
-const first = [...program, 'packs/' + index.packs.find((p) => p.name === 'start').file];
+// The first screen is there when the menu is drawn: the program and every
+// pack the splash and the menu wait for.
+const firstPacks = new Set(['start', ...(index.scenes.Splash || []), ...(index.scenes.Mainmenu || [])]);
+const first = [...program, ...index.packs.filter((p) => firstPacks.has(p.name)).map((p) => 'packs/' + p.file)];
 const all = [...program, ...index.packs.map((p) => 'packs/' + p.file)];
 const sum = (files, f) => files.reduce((n, x) => n + f(x), 0);
 const out = (name, v) => console.log(`${name} ${v}`);

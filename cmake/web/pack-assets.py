@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Splits the built asset folder into packs the page fetches.
 
-The first pack holds what the first screens draw and play (the splash and the
-main menu), every scene and prefab file and the font; the pictures and sounds
-every later screen may use follow in a shared pack, and each other scene's
+The first pack holds what the splash draws and plays, every scene and prefab
+file and the font: all the program waits for before it starts, so the splash
+shows as soon as the program is in. The main menu's pictures follow in a pack
+of their own, fetched while the splash plays; the pictures and sounds every
+later screen may use follow in a shared pack, and each other scene's
 pictures and sounds in packs of their own, in the order a child meets
 them, fetched while the child plays. A scene names its files as strings
 ("family/name" for a sprite, a clip's name), so any string that names an asset
@@ -21,6 +23,8 @@ import os
 import sys
 
 FIRST_SCENES = ["Splash", "Mainmenu"]
+# The scene the program opens with: only its pictures are in the first pack.
+OPENING_SCENE = "Splash"
 # The sounds of the first screens' touches and buttons: every touch is heard.
 FIRST_CLIPS = ["tap", "click", "button_click"]
 # The rest in the order play reaches them; scenes not named here come last.
@@ -79,15 +83,22 @@ def main(asset_dir, out_dir):
     for doc in scenes.values():
         named_by_scenes |= named_files(doc, set())
     # The first pack: the data files (small, and any scene may read them), the
-    # font, the pictures the splash and the menu draw and the sounds of their
+    # font, the pictures the splash draws and the sounds of the first screens'
     # buttons. Their other sounds (the menu's music, the praise) follow in the
     # shared pack: a clip that arrives late is heard from then on, while a
-    # picture must be there for its scene to load.
+    # picture must be there for its scene to load. The menu's pictures come
+    # next, in their own pack, while the splash shows.
     first = {f for f in files if not f.startswith(("sprites/", "sounds/")) or f == "sounds/sounds.json"}
     first |= {clips[c] for c in FIRST_CLIPS if c in clips and clips[c] in present}
+    menu = set()
     for s in FIRST_SCENES:
         if s in scenes:
-            first |= {f for f in named_files(scenes[s], set()) if f.startswith("sprites/")}
+            pictures = {f for f in named_files(scenes[s], set()) if f.startswith("sprites/")}
+            if s == OPENING_SCENE:
+                first |= pictures
+            else:
+                menu |= pictures
+    menu -= first
     # Then what every later screen may use: the shared interface pictures, the
     # prefabs' pictures and sounds, the sounds only the code plays.
     shared = {f for f in files if f.startswith("sprites/common/")}
@@ -97,16 +108,23 @@ def main(asset_dir, out_dir):
     shared |= {f for f in files if f.startswith("sounds/") and f not in named_by_scenes}
     for doc in prefabs.values():
         shared |= named_files(doc, set())
-    shared -= first
+    shared -= first | menu
 
     order = [s for s in PLAY_ORDER if s in scenes] + sorted(s for s in scenes if s not in PLAY_ORDER and s not in FIRST_SCENES)
     packs = [("start", sorted(first))]
+    if menu:
+        packs.append(("menu", sorted(menu)))
     if shared:
         packs.append(("shared", sorted(shared)))
-    taken = first | shared
+    taken = first | menu | shared
     needs = {s: ["start"] for s in scenes}
     owner = {f: "start" for f in first}
+    owner.update({f: "menu" for f in menu})
     owner.update({f: "shared" for f in shared})
+    for s in FIRST_SCENES:
+        if s in scenes:
+            mine = named_files(scenes[s], set()) & (first | menu)
+            needs[s] = [n for n, _ in packs if n in {owner[f] for f in mine} | {"start"}]
     # Files no scene names: the code picks them (frames, states), at any station.
     named_by_code = sorted(present - taken - named_by_scenes)
     for s in order:
