@@ -321,7 +321,7 @@ TEST(StrawberryBlend, WhatCountsLandsInTheJarAndWhatDoesNotLandsBesideIt) {
     }
 }
 
-TEST(StrawberryBlend, AnArrowUnderTheHandBobsDownIntoTheJar) {
+TEST(StrawberryBlend, AnArrowWithTheHandBobsDownIntoTheJar) {
     Scene s;
     ASSERT_NO_FATAL_FAILURE(s.toDropping());
     const std::string arrow = std::string(kHandIndi) + "/DropArrow";
@@ -341,8 +341,12 @@ TEST(StrawberryBlend, AnArrowUnderTheHandBobsDownIntoTheJar) {
         high = std::max(high, t.position().y);
     }
     EXPECT_NEAR(high - low, 0.2f, 0.01f) << "down and back over a second";
+    // Inside the jar's mouth: below the top of its walls, above its floor.
+    const auto* wall = s.h.get<cb::BoxCollider2D>("BlenderStage/Blender/Jar/JarWallLeft");
+    float rim = -1e9f;
+    for (cb::Vec2 v : wall->localOutline()) rim = std::max(rim, wall->transform().transformPoint({v.x, v.y, 0}).y);
     EXPECT_GT(low, floor);
-    EXPECT_LT(high, s.h.find(kHandIndi)->transform().position().y) << "below the finger, inside the jar";
+    EXPECT_LT(high, rim);
 
     s.h.pressAt({0, 3});
     EXPECT_FALSE(showing(s.h, arrow)) << "it goes with the hand while strawberries drop";
