@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Animator.h"
+#include "engine/render/FrameAnimator.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"

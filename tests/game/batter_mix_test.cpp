@@ -5,7 +5,6 @@
 #include "batter_util.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"
 #include "game/batter/MixerWiskController.h"

@@ -6,7 +6,6 @@
 
 #include "doll_util.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/render/Animator.h"
 #include "game/doll/DollCakeCut.h"
 #include "game/doll/DollCreamOnCake.h"
 #include "game/helpers/CreamKnifeDrag.h"

@@ -7,7 +7,6 @@
 
 #include "doll_util.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/render/Animator.h"
 #include "game/doll/DollDressShape.h"
 #include "support/game/CrossSceneSetup.h"
 

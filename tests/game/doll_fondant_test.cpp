@@ -5,7 +5,6 @@
 
 #include "doll_util.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/render/Animator.h"
 #include "game/doll/PondantCutting.h"
 #include "game/doll/PondantMake.h"
 #include "support/game/CrossSceneSetup.h"

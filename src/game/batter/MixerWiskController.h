@@ -10,7 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/event/Event.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/render/Animator.h"
+#include "engine/render/FrameAnimator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UI.h"
 #include "game/station/GameComponent.h"

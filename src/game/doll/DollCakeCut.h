@@ -5,7 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/event/Event.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/render/Animator.h"
+#include "engine/render/KeyframeAnimator.h"
 #include "game/station/GameComponent.h"
 
 class DollCakeCut : public game::GameComponent {

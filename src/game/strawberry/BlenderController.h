@@ -10,7 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/event/Event.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/render/Animator.h"
+#include "engine/render/KeyframeAnimator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"

@@ -10,7 +10,7 @@
 #include "engine/core/AssetTypes.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
-#include "engine/render/Animator.h"
+#include "engine/render/FrameAnimator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImagePreload.h"
 #include "engine/render/internal/PictureDecode.h"
