@@ -12,7 +12,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/UI.h"
+#include "engine/render/RectTransform.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/World.h"
 #include "engine/services/PrefsStore.h"

@@ -9,7 +9,8 @@
 #include "engine/render/FrameAnimator.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/UI.h"
+#include "engine/render/Image.h"
+#include "engine/render/RectTransform.h"
 #include "engine/scene/World.h"
 #include "render_test_util.h"
 

@@ -15,7 +15,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/internal/SdlRenderer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/UI.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Image.h"
+#include "engine/render/RectTransform.h"
+#include "engine/render/Text.h"
 #include "engine/scene/World.h"
 #include "render_test_util.h"
 

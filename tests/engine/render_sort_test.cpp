@@ -7,7 +7,7 @@
 #include "engine/render/internal/DrawList.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/UI.h"
+#include "engine/render/Canvas.h"
 #include "engine/scene/World.h"
 #include "render_test_util.h"
 

@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "engine/render/Camera.h"
-#include "engine/render/UI.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/CanvasScaler.h"
+#include "engine/render/RectTransform.h"
+#include "engine/render/UILayout.h"
 #include "engine/scene/World.h"
 #include "render_test_util.h"
 

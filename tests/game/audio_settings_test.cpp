@@ -9,7 +9,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/render/UI.h"
+#include "engine/render/Button.h"
 #include "engine/scene/World.h"
 #include "game/GameComponents.h"
 #include "game/GameConfig.h"

@@ -6,7 +6,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/UI.h"
 #include "game/batter/StainerController.h"
 
 using namespace batter;

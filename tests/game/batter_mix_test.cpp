@@ -6,7 +6,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/UI.h"
 #include "game/batter/MixerWiskController.h"
 
 using namespace batter;

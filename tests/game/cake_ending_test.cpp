@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/UI.h"
+#include "engine/render/Button.h"
+#include "engine/render/RectTransform.h"
 #include "game/caramel/CaramelDecor.h"
 #include "game/doll/DollDecor.h"
 #include "game/strawberry/StrawDecor.h"

@@ -4,7 +4,6 @@
 
 #include "caramel_util.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/UI.h"
 #include "game/caramel/CaramelDecor.h"
 
 using namespace caramel;

@@ -4,7 +4,6 @@
 #include "caramel_util.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/UI.h"
 #include "game/caramel/CaramelMaking.h"
 #include "support/game/CrossSceneSetup.h"
 

@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "doll_util.h"
-#include "engine/render/UI.h"
+#include "engine/render/Button.h"
+#include "engine/render/RectTransform.h"
 #include "game/doll/DollDecor.h"
 #include "support/game/CrossSceneSetup.h"
 

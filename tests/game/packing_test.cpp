@@ -7,7 +7,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/UI.h"
+#include "engine/render/Image.h"
 #include "game/packing/Do_Move_Helper.h"
 #include "game/packing/Packing_Controller.h"
 #include "game/packing/Packing_SizeController.h"

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "engine/render/Camera.h"
-#include "engine/render/UI.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/CanvasScaler.h"
 #include "engine/services/Services.h"
 #include "game/screen/CameraToCanvas.h"
 #include "game/screen/GridPopup.h"

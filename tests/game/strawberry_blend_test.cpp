@@ -10,7 +10,6 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/UI.h"
 #include "game/helpers/DownArrowEffect.h"
 #include "game/strawberry/BlenderController.h"
 #include "strawberry_util.h"

@@ -8,7 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/PointerRouter.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/UI.h"
+#include "engine/render/RectTransform.h"
 #include "game/strawberry/StrawDecor.h"
 #include "strawberry_util.h"
 

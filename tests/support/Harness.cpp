@@ -12,7 +12,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
-#include "engine/render/UI.h"
+#include "engine/render/Graphic.h"
+#include "engine/render/RectTransform.h"
 #include "engine/scene/Registry.h"
 
 namespace cb::test {

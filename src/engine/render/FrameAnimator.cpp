@@ -1,7 +1,7 @@
 #include "engine/render/FrameAnimator.h"
 
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/UI.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Registry.h"
 
 namespace cb {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/UI.h"
+#include "engine/render/Graphic.h"
 #include "engine/scene/Registry.h"
 
 namespace cb {

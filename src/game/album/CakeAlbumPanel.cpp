@@ -5,6 +5,9 @@
 
 #include "engine/assets/PictureFile.h"
 #include "engine/core/Log.h"
+#include "engine/render/Button.h"
+#include "engine/render/Image.h"
+#include "engine/render/RectTransform.h"
 #include "engine/scene/Registry.h"
 #include "engine/services/PictureAlbum.h"
 #include "game/station/GameServices.h"

@@ -14,7 +14,7 @@
 
 #include "engine/core/AssetTypes.h"
 #include "engine/core/Math.h"
-#include "engine/render/UI.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Component.h"
 
 class CakeAlbumPanel : public cb::Component {

@@ -12,7 +12,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/FrameAnimator.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/UI.h"
+#include "engine/render/Image.h"
 #include "game/station/GameComponent.h"
 
 class MixerWiskController : public game::GameComponent {

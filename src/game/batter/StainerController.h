@@ -6,7 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/event/Event.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/UI.h"
+#include "engine/render/Image.h"
 #include "game/station/GameComponent.h"
 
 class StainerController : public game::GameComponent {

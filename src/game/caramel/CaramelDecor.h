@@ -10,7 +10,7 @@
 #include "engine/core/AssetTypes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/UI.h"
+#include "engine/render/RectTransform.h"
 #include "game/station/GameComponent.h"
 
 class CaramelDecor : public game::GameComponent {

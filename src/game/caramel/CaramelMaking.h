@@ -9,7 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/UI.h"
+#include "engine/render/Image.h"
 #include "game/station/GameComponent.h"
 
 class CaramelMaking : public game::GameComponent {

@@ -8,7 +8,8 @@
 //   GrownUpsCorner::open(world);  // asks the gate first
 #include <string>
 
-#include "engine/render/UI.h"
+#include "engine/render/Image.h"
+#include "engine/render/Text.h"
 #include "game/station/GameComponent.h"
 
 class GrownUpsCorner : public game::GameComponent {

@@ -4,7 +4,7 @@
 // short lullaby plays, and then the game rests on the rest screen.
 #include "engine/audio/AudioSource.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/UI.h"
+#include "engine/render/Image.h"
 #include "game/station/GameComponent.h"
 
 class SleepyKitchen : public game::GameComponent {

@@ -10,7 +10,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/UI.h"
+#include "engine/render/RectTransform.h"
 #include "game/station/GameComponent.h"
 
 class DollDecor : public game::GameComponent {

@@ -4,7 +4,7 @@
 // and the space key starts one of `emojiCount` emojis of mood `type`.
 #include <vector>
 
-#include "engine/render/UI.h"
+#include "engine/render/RectTransform.h"
 #include "game/station/GameComponent.h"
 #include "game/emoji/Emoji.h"
 

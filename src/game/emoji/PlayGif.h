@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "engine/core/AssetTypes.h"
-#include "engine/render/UI.h"
+#include "engine/render/Image.h"
+#include "engine/render/RectTransform.h"
 #include "game/station/GameComponent.h"
 
 class PlayGif : public game::GameComponent {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/UI.h"
+#include "engine/render/Text.h"
 #include "game/station/GameComponent.h"
 
 class LevelMenager : public game::GameComponent {

@@ -5,6 +5,11 @@
 #include <functional>
 
 #include "engine/input/Input.h"
+#include "engine/render/Button.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Graphic.h"
+#include "engine/render/RectTransform.h"
+#include "engine/render/UILayout.h"
 #include "engine/scene/Registry.h"
 #include "game/station/GameServices.h"
 

@@ -5,7 +5,8 @@
 // scrolls the list (its content's anchored y), which glides on a little
 // after the finger lifts. The content never scrolls past its ends, whatever
 // moves it (a tween included).
-#include "engine/render/UI.h"
+#include "engine/render/Button.h"
+#include "engine/render/RectTransform.h"
 #include "game/station/GameComponent.h"
 
 class ListScroller : public game::GameComponent {

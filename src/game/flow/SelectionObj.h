@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/UI.h"
+#include "engine/render/RectTransform.h"
 #include "game/station/GameComponent.h"
 
 class BgSoundHandler;

@@ -3,7 +3,7 @@
 // and opens the main menu.
 #include <string>
 
-#include "engine/render/UI.h"
+#include "engine/render/Image.h"
 #include "game/station/GameComponent.h"
 
 class SplashObj : public game::GameComponent {

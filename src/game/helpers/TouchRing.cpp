@@ -1,6 +1,8 @@
 #include "game/helpers/TouchRing.h"
 
 #include "engine/input/Input.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/RectTransform.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenManager.h"

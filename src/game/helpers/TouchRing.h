@@ -2,7 +2,7 @@
 // A soft ring that opens under the finger at every press, on every scene:
 // the child sees at once that the glass heard the touch, also where nothing
 // else answers. It sits on the kept overlay canvas and never takes a press.
-#include "engine/render/UI.h"
+#include "engine/render/Image.h"
 #include "game/station/GameComponent.h"
 
 class TouchRing : public game::GameComponent {

@@ -1,6 +1,6 @@
 #include "game/packing/Packing_SizeController.h"
 
-#include "engine/render/UI.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Registry.h"
 
 using namespace cb;

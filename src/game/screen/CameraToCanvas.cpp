@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
-#include "engine/render/UI.h"
+#include "engine/render/Canvas.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 

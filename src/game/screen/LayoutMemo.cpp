@@ -1,7 +1,7 @@
 #include "game/screen/LayoutMemo.h"
 
 #include "engine/render/Camera.h"
-#include "engine/render/UI.h"
+#include "engine/render/CanvasScaler.h"
 #include "engine/scene/GameObject.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
-#include "engine/render/UI.h"
+#include "engine/render/CanvasScaler.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 #include "engine/services/Services.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/UI.h"
+#include "engine/render/Text.h"
 #include "game/station/GameComponent.h"
 
 class GrownUpsGate : public game::GameComponent {

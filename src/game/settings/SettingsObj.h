@@ -1,7 +1,7 @@
 #pragma once
 // The settings pop-up: sound and vibration switches, rate-the-game and the
 // privacy policy (the scene wires its grown-ups' button to the corner). It keeps nothing itself: every showing reads the store.
-#include "engine/render/UI.h"
+#include "engine/render/Image.h"
 #include "game/station/GameComponent.h"
 
 class SettingsObj : public game::GameComponent {

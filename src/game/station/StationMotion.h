@@ -11,7 +11,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/render/UI.h"
+#include "engine/render/RectTransform.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/TweenManager.h"

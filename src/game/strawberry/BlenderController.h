@@ -14,7 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/UI.h"
+#include "engine/render/Image.h"
 #include "game/station/GameComponent.h"
 
 class BlenderController : public game::GameComponent {

@@ -16,7 +16,8 @@
 #include "engine/render/internal/PictureDecode.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/UI.h"
+#include "engine/render/Image.h"
+#include "engine/render/Text.h"
 #include "engine/scene/GameObject.h"
 
 namespace cb {

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/render/UI.h"
+#include "engine/render/Button.h"
+#include "engine/render/Image.h"
+#include "engine/render/Text.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/World.h"
 #include "engine/services/local/internal/TestOverlay.h"

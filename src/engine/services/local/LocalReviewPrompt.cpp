@@ -1,7 +1,8 @@
 #include "engine/services/local/LocalReviewPrompt.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/UI.h"
+#include "engine/render/Button.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/World.h"
 #include "engine/services/local/internal/TestOverlay.h"

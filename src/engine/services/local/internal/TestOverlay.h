@@ -6,7 +6,9 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/render/UI.h"
+#include "engine/render/Button.h"
+#include "engine/render/Image.h"
+#include "engine/render/Text.h"
 #include "engine/scene/GameObject.h"
 
 namespace cb {
