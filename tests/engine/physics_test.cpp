@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/physics/Collider2D.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/internal/PolygonSplit.h"
 #include "engine/physics/Rigidbody2D.h"

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/render/SkinnedSprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
 #include "render_test_util.h"

@@ -12,7 +12,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/internal/SceneLoader.h"
 #include "engine/event/Event.h"
-#include "engine/physics/Collider2D.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Registry.h"
 #include "support/Harness.h"

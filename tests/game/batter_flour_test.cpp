@@ -4,7 +4,7 @@
 
 #include "batter_util.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/physics/Collider2D.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/batter/StainerController.h"
 

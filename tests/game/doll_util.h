@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/render/SkinnedSprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "support/Harness.h"
 #include "support/SceneQueries.h"

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics/Collider2D.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/helpers/CreamKnifeDrag.h"

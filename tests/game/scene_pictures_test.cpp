@@ -17,6 +17,7 @@
 #include "engine/platform/Backend.h"
 #include "engine/render/ImagePreload.h"
 #include "engine/render/internal/SdlRenderer.h"
+#include "engine/render/SkinnedSprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
 #include "game/GameComponents.h"

@@ -11,6 +11,7 @@
 #include "engine/assets/internal/SceneLoader.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphic.h"
 #include "engine/render/RectTransform.h"

@@ -60,57 +60,8 @@ PickOrder Collider2D::pickOrder() const {
     return o;
 }
 
-bool BoxCollider2D::containsLocal(Vec2 p) const {
-    return std::fabs(p.x) <= size.x * 0.5f && std::fabs(p.y) <= size.y * 0.5f;
-}
-
-std::vector<Vec2> BoxCollider2D::localOutline() const {
-    const float hx = size.x * 0.5f, hy = size.y * 0.5f;
-    return {offset + Vec2{-hx, -hy}, offset + Vec2{hx, -hy}, offset + Vec2{hx, hy}, offset + Vec2{-hx, hy}};
-}
-
-bool CircleCollider2D::containsLocal(Vec2 p) const { return p.x * p.x + p.y * p.y <= radius * radius; }
-
-std::vector<Vec2> CircleCollider2D::localOutline() const {
-    std::vector<Vec2> out;
-    for (int i = 0; i < 16; ++i) {
-        const float a = static_cast<float>(i) * 2 * kPi / 16;
-        out.push_back(offset + Vec2{std::cos(a) * radius, std::sin(a) * radius});
-    }
-    return out;
-}
-
-std::vector<Vec2> PolygonCollider2D::localOutline() const {
-    std::vector<Vec2> out;
-    out.reserve(points.size());
-    for (Vec2 p : points) out.push_back(p + offset);
-    return out;
-}
-
-bool PolygonCollider2D::containsLocal(Vec2 p) const {
-    bool inside = false;
-    const size_t n = points.size();
-    for (size_t i = 0, j = n - 1; i < n; j = i++) {
-        const Vec2 a = points[i], b = points[j];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-    }
-    return inside;
-}
-
 void Collider2D::describe(TypeBuilder<Collider2D>& t) {
     t.field("offset", &Collider2D::offset).field("isTrigger", &Collider2D::isTrigger);
-}
-
-void BoxCollider2D::describe(TypeBuilder<BoxCollider2D>& t) {
-    t.field("size", &BoxCollider2D::size);
-}
-
-void CircleCollider2D::describe(TypeBuilder<CircleCollider2D>& t) {
-    t.field("radius", &CircleCollider2D::radius);
-}
-
-void PolygonCollider2D::describe(TypeBuilder<PolygonCollider2D>& t) {
-    t.field("points", &PolygonCollider2D::points);
 }
 
 }  // namespace cb

@@ -49,37 +49,4 @@ private:
     PhysicsShape* rec_ = nullptr;
 };
 
-class BoxCollider2D : public Collider2D {
-public:
-    static void describe(TypeBuilder<BoxCollider2D>& t);
-
-    Vec2 size{1, 1};
-    std::vector<Vec2> localOutline() const override;
-
-protected:
-    bool containsLocal(Vec2 p) const override;
-};
-
-class CircleCollider2D : public Collider2D {
-public:
-    static void describe(TypeBuilder<CircleCollider2D>& t);
-
-    float radius = 0.5f;
-    std::vector<Vec2> localOutline() const override;
-
-protected:
-    bool containsLocal(Vec2 p) const override;
-};
-
-class PolygonCollider2D : public Collider2D {
-public:
-    static void describe(TypeBuilder<PolygonCollider2D>& t);
-
-    std::vector<Vec2> points;  // one closed path, local space, before the offset
-    std::vector<Vec2> localOutline() const override;
-
-protected:
-    bool containsLocal(Vec2 p) const override;
-};
-
 }  // namespace cb

@@ -4,7 +4,7 @@
 // grows, rights itself and hops away. Knows nothing of the scene it is in.
 #include "engine/audio/AudioSource.h"
 #include "engine/event/Event.h"
-#include "engine/physics/Collider2D.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/station/GameComponent.h"
 

@@ -3,7 +3,7 @@
 // tips and pours into the cone, and hops away; the filled cone takes one tap,
 // gives a little pulse and hops off to the batter scene.
 #include "engine/audio/AudioSource.h"
-#include "engine/physics/Collider2D.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "game/station/GameComponent.h"
 
 class CaramelCone : public game::GameComponent {

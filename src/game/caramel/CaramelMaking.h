@@ -7,7 +7,7 @@
 // press the scene routes here or from the sugar station's OnComplete.
 #include "engine/core/AssetTypes.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/physics/Collider2D.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Image.h"
 #include "game/station/GameComponent.h"

@@ -4,7 +4,7 @@
 // leaves and the dress-shaping scene opens (for every doll colour).
 #include "engine/audio/AudioSource.h"
 #include "engine/event/Event.h"
-#include "engine/physics/Collider2D.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/KeyframeAnimator.h"
 #include "game/station/GameComponent.h"
 

@@ -1,7 +1,7 @@
 #include "game/helpers/ofpoly.h"
 
 #include "engine/core/Log.h"
-#include "engine/physics/Collider2D.h"
+#include "engine/physics/PolygonCollider2D.h"
 #include "engine/scene/Registry.h"
 
 void ofpoly::polo() {

@@ -6,7 +6,7 @@
 // arrival, which enables it, arms it anew.
 #include "engine/audio/AudioSource.h"
 #include "engine/event/Event.h"
-#include "engine/physics/Collider2D.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "game/station/GameComponent.h"
 
 class KnifeHandler : public game::GameComponent {

@@ -7,6 +7,7 @@
 #include "engine/render/PaintMask.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SkinnedSprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
