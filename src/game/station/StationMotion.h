@@ -5,7 +5,6 @@
 //
 //   hopTo(*SugarBox, *SugarPos, 0.5f);                 // entry hop, arc 1, one hop
 //   co_await tip(*SugarBox, 110, 0.5f, cb::Ease::InBounce);   // tip over the bowl, then go on
-//   if (!bindingsPresent(*this)) return;
 #include <initializer_list>
 #include <utility>
 
@@ -45,8 +44,9 @@ void stop(cb::AudioSource* s);
 void show(cb::GameObject* g, bool on);
 void enable(cb::Component* c, bool on);
 
-/// False, with one error line per missing binding naming the object and the
-/// field, when any field registered as required is unset; a station that
+/// The check behind GameComponent::bound() (stations ask that, once): false,
+/// with one error line per missing binding naming the object and the field,
+/// when any field declared as required is unset; a station that
 /// lacks a binding it moves stays where it is instead of crashing.
 bool bindingsPresent(const cb::Component& station);
 
