@@ -81,7 +81,6 @@ void AudioSource::AnimationUpdate(float) {
 }
 
 void AudioSource::describe(TypeBuilder<AudioSource>& t) {
-    // Audio ------------------------------------------------------------------------
     t.field("clip", &AudioSource::clip)
         .field("volume", &AudioSource::volume)
         .field("loop", &AudioSource::loop)

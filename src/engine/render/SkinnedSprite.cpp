@@ -100,15 +100,6 @@ void SkinnedSprite::deformedVertices(std::vector<Vec2>& out, std::vector<Vec2>& 
     }
 }
 
-void SpriteRenderer::describe(TypeBuilder<SpriteRenderer>& t) {
-    // Rendering ------------------------------------------------------------------
-    t.field("sprite", &SpriteRenderer::sprite)
-        .field("color", &SpriteRenderer::color)
-        .field("sortingOrder", &SpriteRenderer::order)
-        .field("flipX", &SpriteRenderer::flipX)
-        .field("flipY", &SpriteRenderer::flipY);
-}
-
 void SkinnedSprite::describe(TypeBuilder<SkinnedSprite>& t) {
     t.field("bones", &SkinnedSprite::bones)
         .field("columns", &SkinnedSprite::columns)

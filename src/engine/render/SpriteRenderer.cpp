@@ -32,4 +32,12 @@ bool SpriteRenderer::covers(Vec2 world) const {
     return x >= lo.x && x <= lo.x + size.x && y >= lo.y && y <= lo.y + size.y;
 }
 
+void SpriteRenderer::describe(TypeBuilder<SpriteRenderer>& t) {
+    t.field("sprite", &SpriteRenderer::sprite)
+        .field("color", &SpriteRenderer::color)
+        .field("sortingOrder", &SpriteRenderer::order)
+        .field("flipX", &SpriteRenderer::flipX)
+        .field("flipY", &SpriteRenderer::flipY);
+}
+
 }  // namespace cb
