@@ -14,6 +14,7 @@
 #include "game/screen/CameraToCanvas.h"
 #include "game/screen/GridPopup.h"
 #include "game/screen/MultiRez.h"
+#include "game/screen/MultiRezMiniGame.h"
 #include "game/screen/ScreenAspect.h"
 #include "game/screen/TabletDetector.h"
 #include "support/Harness.h"
@@ -34,6 +35,14 @@ std::string multiRezScene(bool notstreach) {
 }
 
 float scaleOf(Harness& h, const char* path) { return h.find(path)->transform().localScale().x; }
+
+const char* kMiniGameScene = R"({"objects": [
+    {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}]},
+    {"name": "Bg"}, {"name": "Girl", "scale": 0.9}, {"name": "Gift", "position": [-3, -1, 0]},
+    {"name": "Cake", "position": [4, 0, 0]},
+    {"name": "Adapter", "components": [{"type": "MultiRezMiniGame", "canvasObjScale": "Canvas",
+       "BgParent": "Bg", "charcter": "Girl", "giftpack": "Gift", "cakepack": "Cake"}]}]})";
 
 // Everything an adapter may change, as one text to compare.
 std::string layoutOf(Harness& h, const std::vector<const char*>& objects, const std::vector<const char*>& scalers) {
@@ -143,6 +152,7 @@ TEST(ScreenAdapt, ATurnedScreenIsLaidOutAsOneThatStartedInItsShape) {
     struct Adapter { std::string scene; std::vector<const char*> objects, scalers; };
     const Adapter adapters[] = {
         {multiRezScene(false), {"Video", "Loading", "Share"}, {"Canvas", "Popups"}},
+        {kMiniGameScene, {"Bg", "Girl", "Gift", "Cake"}, {"Canvas"}},
     };
     for (const Adapter& a : adapters) {
         for (const Shape& from : shapes) {
@@ -161,6 +171,33 @@ TEST(ScreenAdapt, ATurnedScreenIsLaidOutAsOneThatStartedInItsShape) {
                 EXPECT_EQ(layoutOf(turned, a.objects, a.scalers), layoutOf(fresh, a.objects, a.scalers));
             }
         }
+    }
+}
+
+TEST(MultiRezMiniGame, Bands) {
+    struct Case { int w, h; float size; Vec3 bg; bool fourThree; };
+    const Case cases[] = {
+        {1024, 768, 4.7f, {1, 1, 1}, true},           {1620, 1080, 4.2f, {1, 1, 1}, false},
+        {1782, 1080, 3.8f, {1.01f, 1.05f, 1.07f}, false}, {1920, 1080, 3.6f, {1, 1, 1}, false},
+        {2000, 1080, 3.5f, {1, 1, 1}, false},         {2400, 1080, 3.6f, {1.1f, 1.07f, 1.07f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        Harness h = Harness::fromJson(kMiniGameScene, {.screenWidth = c.w, .screenHeight = c.h});
+        h.runFrames(1);
+        EXPECT_FLOAT_EQ(h.world().mainCamera()->orthographicSize, c.size);
+        const Vec3 bg = h.find("Bg")->transform().localScale();
+        EXPECT_FLOAT_EQ(bg.x, c.bg.x);
+        EXPECT_FLOAT_EQ(bg.y, c.bg.y);
+        EXPECT_FLOAT_EQ(bg.z, c.bg.z);
+        const Vec3 cake = h.find("Cake")->transform().position(), gift = h.find("Gift")->transform().position();
+        EXPECT_FLOAT_EQ(cake.x, c.fourThree ? 4.3f : 4);
+        EXPECT_FLOAT_EQ(cake.y, c.fourThree ? -0.3f : 0);
+        EXPECT_FLOAT_EQ(gift.x, c.fourThree ? -3.59f : -3);
+        EXPECT_FLOAT_EQ(gift.y, c.fourThree ? -1.3f : -1);
+        EXPECT_FLOAT_EQ(scaleOf(h, "Girl"), c.fourThree ? 1 : 0.9f);
+        EXPECT_FLOAT_EQ(h.get<cb::CanvasScaler>("Canvas")->matchWidthOrHeight, c.fourThree ? 1 : 0);
+        EXPECT_TRUE(h.log().contains(game::aspectText(game::roundedAspect(c.w, c.h)), cb::LogLevel::Debug));
     }
 }
 

@@ -8,8 +8,11 @@
 #include "game/helpers/OnDown.h"
 #include "game/helpers/PropWiggle.h"
 #include "game/helpers/RoomProps.h"
+#include "game/helpers/ScreenRecorder.h"
 #include "game/helpers/TouchRing.h"
 #include "game/helpers/Z.h"
+#include "game/helpers/bo.h"
+#include "game/helpers/nextoffinger.h"
 #include "game/helpers/ofpoly.h"
 
 void registerHelperComponents(cb::Registry& reg) {
@@ -24,5 +27,8 @@ void registerHelperComponents(cb::Registry& reg) {
     reg.add<PropWiggle>("PropWiggle");
     reg.add<RoomProps>("RoomProps");
     reg.add<TouchRing>("TouchRing");
+    reg.add<bo>("bo");
+    reg.add<nextoffinger>("nextoffinger");
+    reg.add<ScreenRecorder>("ScreenRecorder");
     reg.add<CreamKnifeDrag>("CreamKnifeDrag");
 }
