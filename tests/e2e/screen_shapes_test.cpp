@@ -7,8 +7,8 @@
 // - nothing a child must press rests under the ad banner or, while it shows,
 //   the MREC, and a thing in the scene that a hint asks for rests wholly on
 //   the screen;
-// - each station's main things (bowl, cake, jar, pan, tools), drawn whole,
-//   rest on the screen clear of the banner;
+// - each station's main things (bowl, cake, jar, pan, tools, the packed box),
+//   drawn whole, rest on the screen clear of the banner and the MREC;
 // - what waits off to the side to come in waits out of view;
 // - every hint's fingertip and drag path lie on the screen, clear of the banner;
 // - a square or upright window shows the game on a 4:3 band.
@@ -79,12 +79,12 @@ const std::map<std::string, std::vector<std::string>> kMainThings = {
     {"2.StrawberryBlend", {"BlenderStage/Blender", "CreamBox"}},
     {"3.BlueDollDressShape", {"DressStation/Plate", "DressStation/PinkCream", "DressStation/Pin"}},
     {"3.CaramelCreamCake", {"CreamStation/PlateStage/Plate", "CreamStation/BowlStage/CreamBowl"}},
-    {"3.StrawberryDecor", {"Plate", "ConeStage/Cone1"}},
-    {"4.CreamDecor", {"Plate", "ConeStage/CaramelCone"}},
-    {"4.PinkDollDecor", {"Plate"}},
-    {"5.YellowDollDecor", {"Plate"}},
-    {"5.Yellow2DollDecor", {"Plate"}},
-    {"6.BlueDollDecor", {"Plate"}},
+    {"3.StrawberryDecor", {"Plate", "ConeStage/Cone1", "PackingScene/Box"}},
+    {"4.CreamDecor", {"Plate", "ConeStage/CaramelCone", "PackingScene/Box"}},
+    {"4.PinkDollDecor", {"Plate", "PackingScene/Box"}},
+    {"5.YellowDollDecor", {"Plate", "PackingScene/Box"}},
+    {"5.Yellow2DollDecor", {"Plate", "PackingScene/Box"}},
+    {"6.BlueDollDecor", {"Plate", "PackingScene/Box"}},
     {"BatterMake",
      {"MakeProcess/Bowl", "MakeProcess/EggStation/Egg", "MakeProcess/SugarStation/SugarBox",
       "MakeProcess/FlourStation/Sieve", "MakeProcess/MixStation/Mixer",
@@ -320,6 +320,8 @@ protected:
                     if (was == last_.end() || was->second != now[part]) continue;  // on its way
                     if (drawn.overlaps(banner))
                         report(scene, *part, "is drawn under the banner at " + text(drawn) + " px (banner " + text(banner) + ")");
+                    if (mrecShows && drawn.overlaps(mrec))
+                        report(scene, *part, "is drawn under the MREC at " + text(drawn) + " px (MREC " + text(mrec) + ")");
                     if (!screen.contains(drawn))
                         report(scene, *part, "is drawn partly off the screen at " + text(drawn) + " px");
                 }
