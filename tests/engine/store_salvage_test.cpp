@@ -1,10 +1,12 @@
 // A damaged store whose prefs record is still there in the bytes keeps the
 // level: what SQLite can no longer reach through the schema or the tables is
-// read from the pages themselves.
+// read from the pages themselves, and a table whose schema row is damaged is
+// read where that row still points.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -14,6 +16,7 @@
 namespace cb {
 namespace {
 
+using storetest::RawDb;
 using storetest::readBytes;
 using storetest::TempDir;
 using storetest::writeBytes;
@@ -77,6 +80,69 @@ TEST(PrefsStoreSalvage, ADamagedFileWhosePrefsRecordIsIntactKeepsTheLevel) {
         EXPECT_EQ(s->GetInt("VisibleLevels"), 7);
         EXPECT_EQ(s->GetInt("Levels", -1), 0);
         EXPECT_EQ(s->GetInt("PinkDollLock"), 1);
+        EXPECT_TRUE(s->isPersistent());
+    }
+}
+
+TEST(PrefsStoreSalvage, ADamagedSchemaRowKeepsEveryKeyAndEvent) {
+    TempDir fixture;
+    const std::string source = fixture.file("progress.db");
+    writePlayedStore(source);
+    std::map<std::string, int> keys;
+    size_t events = 0;
+    {
+        auto s = PrefsStore::openFile(source);
+        for (const char* k :
+             {"firsttime", "Sound", "Vib", "PinkDollLock", "StrawberryLock", "BlueDollLock", "VisibleLevels", "Levels"})
+            keys[k] = s->GetInt(k, -1);
+        events = s->analyticsEvents().size();
+    }
+    const std::string good = readBytes(source);
+    // The prefs table's schema row: its type, name and table name, a one-byte
+    // root page, then its CREATE text.
+    const size_t sql = good.find("CREATE TABLE prefs(");
+    ASSERT_NE(sql, std::string::npos);
+    ASSERT_EQ(good.compare(sql - 16, 15, "tableprefsprefs"), 0);
+    const size_t index = good.find("sqlite_autoindex_prefs_1");
+    const size_t analytics = good.find("CREATE TABLE analytics(");
+    ASSERT_NE(index, std::string::npos);
+    ASSERT_NE(analytics, std::string::npos);
+    auto flip = [](size_t at, size_t n = 2) {
+        return [at, n](std::string& b) {
+            for (size_t i = at; i < at + n; ++i) b[i] = static_cast<char>(~b[i]);
+        };
+    };
+    auto zero = [](size_t at, size_t n) { return [at, n](std::string& b) { b.replace(at, n, n, '\0'); }; };
+    struct Case {
+        const char* name;
+        std::function<void(std::string&)> damage;
+    };
+    const Case cases[] = {
+        {"its CREATE word", flip(sql)},
+        {"a column's name", flip(sql + 19)},
+        {"its PRIMARY KEY", flip(sql + 28, 4)},
+        {"its end zeroed", zero(sql + 50, 14)},
+        {"all of its CREATE text", flip(sql, 64)},
+        {"its type", flip(sql - 16, 3)},
+        {"its name", flip(sql - 11)},
+        {"its table name", flip(sql - 6)},
+        {"its name and its CREATE word", [&](std::string& b) { flip(sql - 11)(b), flip(sql)(b); }},
+        {"the key index's name", flip(index + 3)},
+        {"the outbox's CREATE word", flip(analytics)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = good;
+        c.damage(bytes);
+        TempDir dir;
+        const std::string path = dir.file("progress.db");
+        writeBytes(path, bytes);
+        writeBytes(dir.file("check.db"), bytes);
+        EXPECT_ANY_THROW(RawDb(dir.file("check.db")).rows("SELECT key FROM prefs")) << "the schema still reads";
+        log::Capture cap;
+        auto s = PrefsStore::openFile(path);
+        for (const auto& [k, v] : keys) EXPECT_EQ(s->GetInt(k, -1), v) << k;
+        EXPECT_EQ(s->analyticsEvents().size(), events);
         EXPECT_TRUE(s->isPersistent());
     }
 }

@@ -668,8 +668,12 @@ storefile::Salvage PrefsStore::salvage() const {
         }
         if (whole && !best.values.empty()) break;
     }
-    // What the tables no longer lead to may still lie in their pages.
-    if (!bestWhole || !outboxWhole) storefile::recoverFromPages(path_, best, kMaxSalvagedEvents);
+    if (!bestWhole || !outboxWhole) {
+        // A table whose schema row is damaged is still where its row points;
+        // what the tables no longer lead to may still lie in their pages.
+        storefile::readWithSchemaRebuilt(path_, best, kMaxSalvagedEvents);
+        storefile::recoverFromPages(path_, best, kMaxSalvagedEvents);
+    }
     return best;
 }
 

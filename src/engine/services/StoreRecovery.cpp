@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -199,73 +200,235 @@ std::string fileUri(const std::string& path, const char* query) {
     return uri + "?" + query;
 }
 
-bool recoverFromPages(const std::string& path, Salvage& into, size_t maxEvents) {
-#if defined(CB_HAVE_SQLITE_RECOVER)
-    // The rows go to a database in memory, kept alive by this connection
-    // while the recovery writes into it through its own: nothing is written
-    // beside a store that may sit on a full disk.
-    const std::string memory = "file:cb-recovered-" + std::to_string(reinterpret_cast<uintptr_t>(&into)) +
-                               "?mode=memory&cache=shared";
-    sqlite3* out = nullptr;
-    if (sqlite3_open_v2(memory.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
-                        nullptr) != SQLITE_OK) {
-        sqlite3_close(out);
-        return false;
-    }
-    bool ran = false;
-    for (const char* query : {"mode=ro", "immutable=1"}) {
-        sqlite3* src = nullptr;
-        const std::string uri = fileUri(path, query);
-        if (sqlite3_open_v2(uri.c_str(), &src, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
-            sqlite3_recover* r = sqlite3_recover_init(src, "main", memory.c_str());
-            if (r) {
-                sqlite3_recover_config(r, SQLITE_RECOVER_LOST_AND_FOUND, const_cast<char*>("lost_and_found"));
-                sqlite3_recover_run(r);
-                ran = sqlite3_recover_finish(r) == SQLITE_OK;
-            }
-        }
-        sqlite3_close(src);
-        if (ran) break;
-    }
-    auto each = [&](const char* sql, auto&& row) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(out, sql, -1, &st, nullptr) == SQLITE_OK)
-            while (sqlite3_step(st) == SQLITE_ROW) row(st);
-        sqlite3_finalize(st);
-    };
-    auto text = [](sqlite3_stmt* st, int col) {
-        const unsigned char* t = sqlite3_column_text(st, col);
-        return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st, col)) : std::string();
-    };
+namespace {
+
+std::string columnText(sqlite3_stmt* st, int col) {
+    const unsigned char* t = sqlite3_column_text(st, col);
+    return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st, col)) : std::string();
+}
+
+template <typename Row>
+void eachRow(sqlite3* db, const char* sql, Row&& row) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW) row(st);
+    sqlite3_finalize(st);
+}
+
+// Adds the prefs and outbox rows of `db` that `into` does not hold: from its
+// tables, and from the "lost_and_found" table a recovery fills with the rows
+// of table pages no table leads to any more (index entries have no row id):
+// a text and an integer is a prefs row; a row id, a number and a text, an
+// outbox row.
+void fillFrom(sqlite3* db, Salvage& into, size_t maxEvents) {
     auto value = [&](sqlite3_stmt* st) {
         const sqlite3_int64 v = sqlite3_column_int64(st, 1);
         if (v < INT32_MIN || v > INT32_MAX) return;
-        into.values.try_emplace(text(st, 0), static_cast<int>(v));
+        into.values.try_emplace(columnText(st, 0), static_cast<int>(v));
     };
-    each("SELECT key, value FROM prefs WHERE typeof(key) = 'text' AND typeof(value) = 'integer'", value);
-    // Rows of table pages that no table leads to any more (index entries have
-    // no row id): a text and an integer is a prefs row; a row id, a number
-    // and a text, an outbox row.
-    each("SELECT c0, c1 FROM lost_and_found WHERE id IS NOT NULL AND nfield = 2 AND typeof(c0) = 'text' AND "
-         "typeof(c1) = 'integer'",
-         value);
+    eachRow(db, "SELECT key, value FROM prefs WHERE typeof(key) = 'text' AND typeof(value) = 'integer'", value);
+    eachRow(db,
+            "SELECT c0, c1 FROM lost_and_found WHERE id IS NOT NULL AND nfield = 2 AND typeof(c0) = 'text' AND "
+            "typeof(c1) = 'integer'",
+            value);
     std::vector<long long> have;
     for (const auto& e : into.events) have.push_back(e.id);
     std::sort(have.begin(), have.end());
     auto event = [&](sqlite3_stmt* st) {
         const long long id = sqlite3_column_int64(st, 0);
         if (into.events.size() >= maxEvents || std::binary_search(have.begin(), have.end(), id)) return;
-        into.events.push_back({id, sqlite3_column_double(st, 1), text(st, 2)});
+        into.events.push_back({id, sqlite3_column_double(st, 1), columnText(st, 2)});
     };
-    each("SELECT id, at, fields FROM analytics WHERE typeof(id) = 'integer' AND typeof(fields) = 'text'", event);
-    each("SELECT id, c1, c2 FROM lost_and_found WHERE id IS NOT NULL AND nfield = 3 AND c0 IS NULL AND "
-         "typeof(c2) = 'text'",
-         event);
+    eachRow(db, "SELECT id, at, fields FROM analytics WHERE typeof(id) = 'integer' AND typeof(fields) = 'text'",
+            event);
+    eachRow(db,
+            "SELECT id, c1, c2 FROM lost_and_found WHERE id IS NOT NULL AND nfield = 3 AND c0 IS NULL AND "
+            "typeof(c2) = 'text'",
+            event);
     std::sort(into.events.begin(), into.events.end(), [](const Salvage::Event& a, const Salvage::Event& b) {
         return a.id < b.id;
     });
+}
+
+#if defined(CB_HAVE_SQLITE_RECOVER)
+// What SQLite's recovery finds in the pages of `src`, in a new database in
+// memory (nothing is written beside a store that may sit on a full disk);
+// null when the recovery could not run.
+sqlite3* recoverInto(sqlite3* src) {
+    static std::atomic<unsigned> runs{0};
+    // The connection returned keeps the shared memory database alive while
+    // the recovery writes into it through its own.
+    const std::string memory = "file:cb-recovered-" + std::to_string(runs++) + "?mode=memory&cache=shared";
+    sqlite3* out = nullptr;
+    if (sqlite3_open_v2(memory.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
+                        nullptr) != SQLITE_OK) {
+        sqlite3_close(out);
+        return nullptr;
+    }
+    bool ran = false;
+    if (sqlite3_recover* r = sqlite3_recover_init(src, "main", memory.c_str())) {
+        sqlite3_recover_config(r, SQLITE_RECOVER_LOST_AND_FOUND, const_cast<char*>("lost_and_found"));
+        sqlite3_recover_run(r);
+        ran = sqlite3_recover_finish(r) == SQLITE_OK;
+    }
+    if (ran) return out;
     sqlite3_close(out);
-    return ran;
+    return nullptr;
+}
+#endif
+
+struct SchemaRow {
+    sqlite3_int64 rowid;
+    std::string type, name, tableName, sql;
+    bool hasSql;
+};
+
+// Same length and at least half the bytes in place: a text a few flipped or
+// zeroed bytes made from `known`.
+bool damagedFrom(const std::string& text, const std::string& known) {
+    if (text.size() != known.size()) return false;
+    size_t same = 0;
+    for (size_t i = 0; i < text.size(); ++i) same += text[i] == known[i];
+    return same * 2 >= known.size();
+}
+
+// What no program writes in a schema: control bytes (a zeroed run) or bytes
+// that are not UTF-8 (flipped ones).
+bool garbled(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return true;
+        const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > text.size()) return true;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2) return true;
+        i += n;
+    }
+    return false;
+}
+
+// A copy in memory of the store at `path` as its pages read now (the -wal's
+// newest), or null. Damaged pages read as zeros.
+sqlite3* copyInMemory(const std::string& path) {
+    constexpr sqlite3_int64 kMaxBytes = 256ll << 20;  // as for the copies kept of a damaged store
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        sqlite3* src = nullptr;
+        unsigned char* bytes = nullptr;
+        sqlite3_int64 size = 0;
+        if (sqlite3_open_v2(fileUri(path, query).c_str(), &src, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+            SQLITE_OK) {
+            // A schema that does not parse must not stop the pages being read.
+            sqlite3_db_config(src, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+            sqlite3_int64 pages = 0, pageSize = 0;
+            eachRow(src, "PRAGMA page_count", [&](sqlite3_stmt* st) { pages = sqlite3_column_int64(st, 0); });
+            eachRow(src, "PRAGMA page_size", [&](sqlite3_stmt* st) { pageSize = sqlite3_column_int64(st, 0); });
+            if (pages > 0 && pages * pageSize <= kMaxBytes) bytes = sqlite3_serialize(src, "main", &size, 0);
+        }
+        sqlite3_close(src);
+        if (!bytes || size < 100) {
+            sqlite3_free(bytes);
+            continue;
+        }
+        // A database in memory keeps no -wal: the copy says rollback journal.
+        bytes[18] = bytes[19] = 1;
+        sqlite3* copy = nullptr;
+        if (sqlite3_open_v2(":memory:", &copy, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+            sqlite3_deserialize(copy, "main", bytes, size, size,
+                                SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) == SQLITE_OK)
+            return copy;
+        sqlite3_close(copy);  // the bytes went with it
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool readWithSchemaRebuilt(const std::string& path, Salvage& into, size_t maxEvents) {
+    sqlite3* copy = copyInMemory(path);
+    if (!copy) return false;
+    sqlite3_db_config(copy, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+    std::vector<SchemaRow> rows;
+    eachRow(copy, "SELECT rowid, type, name, tbl_name, sql FROM sqlite_schema WHERE typeof(rootpage) = 'integer'",
+            [&](sqlite3_stmt* st) {
+                rows.push_back({sqlite3_column_int64(st, 0), columnText(st, 1), columnText(st, 2),
+                                columnText(st, 3), columnText(st, 4), sqlite3_column_type(st, 4) == SQLITE_TEXT});
+            });
+    auto intact = [](const SchemaRow& r, const Table& t) {
+        return r.type == "table" && r.name == t.name && r.tableName == t.name && r.sql == t.sql;
+    };
+    auto namesOther = [](const SchemaRow& r, const Table& t) {
+        for (const Table& o : kTables)
+            if (&o != &t && r.name == o.name) return true;
+        return false;
+    };
+    bool rebuilt = false;
+    for (const Table& t : kTables) {
+        if (std::any_of(rows.begin(), rows.end(), [&](const SchemaRow& r) { return intact(r, t); })) continue;
+        // A table of that name that SQLite still reads, described in plain
+        // text, is another layout, not a damaged one: its rows are no prefs.
+        sqlite3_stmt* probe = nullptr;
+        const bool reads = sqlite3_prepare_v2(copy, ("SELECT 1 FROM " + std::string(t.name)).c_str(), -1, &probe,
+                                              nullptr) == SQLITE_OK;
+        sqlite3_finalize(probe);
+        auto damaged = [&](const SchemaRow& r) {
+            return !reads || garbled(r.type) || garbled(r.name) || garbled(r.tableName) || garbled(r.sql);
+        };
+        // The table's row: the one that still bears its name or most of its
+        // text. An index row (no text) names the table too, but is not it.
+        const SchemaRow* found = nullptr;
+        int candidates = 0;
+        for (const SchemaRow& r : rows) {
+            if (!r.hasSql || r.type == "index" || namesOther(r, t)) continue;
+            if ((r.name == t.name || r.tableName == t.name || damagedFrom(r.sql, t.sql)) && damaged(r)) {
+                found = &r;
+                ++candidates;
+            }
+        }
+        if (candidates != 1) continue;
+        sqlite3_stmt* fix = nullptr;
+        if (sqlite3_prepare_v2(copy,
+                               "UPDATE sqlite_schema SET type = 'table', name = ?1, tbl_name = ?1, sql = ?2 "
+                               "WHERE rowid = ?3",
+                               -1, &fix, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(fix, 1, t.name, -1, SQLITE_STATIC);
+            sqlite3_bind_text(fix, 2, t.sql, -1, SQLITE_STATIC);
+            sqlite3_bind_int64(fix, 3, found->rowid);
+            rebuilt = sqlite3_step(fix) == SQLITE_DONE || rebuilt;
+        }
+        sqlite3_finalize(fix);
+    }
+    if (rebuilt) {
+        // Read again with the schema as the rows now say.
+        sqlite3_exec(copy, "PRAGMA writable_schema=RESET", nullptr, nullptr, nullptr);
+        sqlite3_db_config(copy, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+        fillFrom(copy, into, maxEvents);
+#if defined(CB_HAVE_SQLITE_RECOVER)
+        // Pages of the table itself may be damaged too.
+        if (sqlite3* out = recoverInto(copy)) {
+            fillFrom(out, into, maxEvents);
+            sqlite3_close(out);
+        }
+#endif
+    }
+    sqlite3_close(copy);
+    return rebuilt;
+}
+
+bool recoverFromPages(const std::string& path, Salvage& into, size_t maxEvents) {
+#if defined(CB_HAVE_SQLITE_RECOVER)
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        sqlite3* src = nullptr;
+        sqlite3* out = nullptr;
+        if (sqlite3_open_v2(fileUri(path, query).c_str(), &src, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+            SQLITE_OK)
+            out = recoverInto(src);
+        sqlite3_close(src);
+        if (!out) continue;
+        fillFrom(out, into, maxEvents);
+        sqlite3_close(out);
+        return true;
+    }
+    return false;
 #else
     (void)path;
     (void)into;
@@ -293,10 +456,8 @@ bool writeStore(const std::string& file, const Salvage& s, int schemaVersion, st
     };
     if (rc != SQLITE_OK) return fail("creating the salvaged store");
     // A rollback journal: nothing is left beside the file once it commits.
-    std::string sql = "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; BEGIN IMMEDIATE;"
-                      "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
-                      "CREATE TABLE analytics(id INTEGER PRIMARY KEY, at REAL, fields TEXT);"
-                      "PRAGMA user_version=" +
+    std::string sql = std::string("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; BEGIN IMMEDIATE;") +
+                      kTables[0].sql + ";" + kTables[1].sql + ";PRAGMA user_version=" +
                       std::to_string(schemaVersion) + ";";
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return fail("creating tables");
     sqlite3_stmt* put = nullptr;

@@ -24,6 +24,16 @@ struct Salvage {
     std::vector<Event> events;
 };
 
+/// The store's tables as their schema rows hold them.
+struct Table {
+    const char* name;
+    const char* sql;
+};
+inline constexpr Table kTables[] = {
+    {"prefs", "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)"},
+    {"analytics", "CREATE TABLE analytics(id INTEGER PRIMARY KEY, at REAL, fields TEXT)"},
+};
+
 /// The sqlite URI of the file at `path` with `query` ("mode=ro").
 std::string fileUri(const std::string& path, const char* query);
 
@@ -33,6 +43,13 @@ std::string fileUri(const std::string& path, const char* query);
 /// table leads to (a prefs row is a text key and an integer value). Reads
 /// only; false where this build has no page reader.
 bool recoverFromPages(const std::string& path, Salvage& into, size_t maxEvents);
+
+/// Where the schema row of one of the store's tables is damaged (its CREATE
+/// text, name or type no longer what the game wrote), reads that table's rows
+/// from a copy in memory of the store (with its -wal) whose row is written
+/// again from the known layout, and adds those `into` does not hold. Reads
+/// only; false when no row needed writing again or none could be placed.
+bool readWithSchemaRebuilt(const std::string& path, Salvage& into, size_t maxEvents);
 
 /// Writes `s` as a whole store at `file` (tables prefs and analytics, a
 /// rollback journal, synced to the disk). Anything at `file` before is
