@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -255,10 +254,11 @@ void fillFrom(sqlite3* db, Salvage& into, size_t maxEvents) {
 // memory (nothing is written beside a store that may sit on a full disk);
 // null when the recovery could not run.
 sqlite3* recoverInto(sqlite3* src) {
-    static std::atomic<unsigned> runs{0};
     // The connection returned keeps the shared memory database alive while
-    // the recovery writes into it through its own.
-    const std::string memory = "file:cb-recovered-" + std::to_string(runs++) + "?mode=memory&cache=shared";
+    // the recovery writes into it through its own; named after the source,
+    // which lives as long.
+    const std::string memory = "file:cb-recovered-" + std::to_string(reinterpret_cast<uintptr_t>(src)) +
+                               "?mode=memory&cache=shared";
     sqlite3* out = nullptr;
     if (sqlite3_open_v2(memory.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
                         nullptr) != SQLITE_OK) {
