@@ -74,7 +74,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const std::string data = (std::filesystem::temp_directory_path() / ("cb-bench-start-" + std::to_string(getpid()))).string();
-    std::vector<double> game, scene, bare;
+    std::vector<double> game, scene, bare, ratio, sceneRatio;
     for (auto _ : state) {
         const std::vector<double> t = timeToMarkers(
             {CB_CAKEBAKE_EXE, "--seconds", "0", "--log-level", "debug", "--data-dir", data},
@@ -82,6 +82,12 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         game.push_back(t[0]);
         scene.push_back(t[1]);
         bare.push_back(timeToMarkers({CB_BARE_SDL_EXE}, {"presented"})[0]);
+        // Each run against the bare one next to it: on a busy machine the
+        // pair shares its moment, so the ratio drifts less than the times.
+        if (bare.back() > 0) {
+            ratio.push_back(t[0] / bare.back());
+            sceneRatio.push_back(t[1] / bare.back());
+        }
     }
     std::error_code ec;
     std::filesystem::remove_all(data, ec);
@@ -93,10 +99,10 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     state.counters["start_to_first_frame_ms"] = g;
     state.counters["start_to_scene_frame_ms"] = s;
     state.counters["bare_sdl_first_frame_ms"] = b;
-    state.counters["start_ratio_vs_bare_sdl"] = g / b;
-    state.counters["start_scene_ratio_vs_bare_sdl"] = s / b;
+    state.counters["start_ratio_vs_bare_sdl"] = median(ratio);
+    state.counters["start_scene_ratio_vs_bare_sdl"] = median(sceneRatio);
 }
-BENCHMARK(BM_StartToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstFrame)->Iterations(11)->Unit(benchmark::kMillisecond);
 
 // At 1920x1080 the full set of figures; at 1280x800 (a cheap tablet) the
 // render cost, under names that carry the size.

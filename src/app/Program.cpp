@@ -99,18 +99,18 @@ bool Program::build(const AppOptions& options) {
     }
     if (SDL_Init(0) != 0) return fail(std::string("SDL does not start: ") + SDL_GetError());
     sdl_ = std::make_unique<SdlSession>();
-    // Every type a scene file may name; the World builds its scenes with these.
-    types_ = std::make_unique<Registry>(makeComponentRegistry());
 
     const int w = opt_.screenW > 0 ? opt_.screenW : (opt_.headless ? 1920 : 1280);
     const int h = opt_.screenH > 0 ? opt_.screenH : (opt_.headless ? 1080 : 720);
     preloadFirstScene(h);
 
     // The progress store opens (and recovers a killed run's log) while the
-    // window opens; nothing reads it before the world is made.
+    // window opens, and every type a scene file may name is registered; the
+    // world, made after both, is the first to use either.
     dataDir_ = opt_.dataDir.empty() ? defaultDataDir() : opt_.dataDir;
     const auto openStore = [this] {
         store_ = dataDir_.empty() ? PrefsStore::inMemory() : PrefsStore::openInDataDir(dataDir_);
+        types_ = std::make_unique<Registry>(makeComponentRegistry());
     };
 #if defined(CB_NO_THREADS)
     openStore();
