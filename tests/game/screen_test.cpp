@@ -341,6 +341,40 @@ TEST(MultiRez, AResizedScreenIsLaidOutAtOnceAsIfTheSceneHadStartedOnIt) {
     }
 }
 
+TEST(MultiRez, TheBannerStripIsKeptWholeUpToTheWidestShapeAndInPartBeyond) {
+    // Up to 2.4:1 the whole strip is kept. A longer screen keeps only as much
+    // as leaves the view as wide as the widest one (where things sent away
+    // go), and none once even the bare screen is wider.
+    enum Kept { Whole, InPart, None };
+    struct Case { int w, h; Kept kept; };
+    const Case cases[] = {{1024, 768, Whole}, {1280, 800, Whole},  {1920, 1080, Whole}, {2340, 1080, Whole},
+                          {2592, 1080, Whole}, {2700, 1080, InPart}, {3000, 1080, None}};
+    const float share = 118.0f / 1080, widest = game::widestHalfWidth(share);
+    EXPECT_NEAR(widest, 9.70f, 0.01f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        Harness h = Harness::fromJson(
+            multiRezScene(false), {.screenWidth = c.w, .screenHeight = c.h, .narrowestAspect = 4.0f / 3.0f, .bannerShare = share});
+        h.runFrames(2);
+        const cb::Camera& cam = *h.world().mainCamera();
+        const float halfW = cam.orthographicSize * cam.aspect(), kept = h.world().reservedBottom;
+        switch (c.kept) {
+            case Whole:
+                EXPECT_FLOAT_EQ(kept, share);
+                EXPECT_LE(halfW, widest * 1.001f) << "what was sent away would come back into view";
+                break;
+            case InPart:
+                EXPECT_GT(kept, 0);
+                EXPECT_LT(kept, share);
+                EXPECT_NEAR(halfW, widest, 0.01f);
+                break;
+            case None:
+                EXPECT_FLOAT_EQ(kept, 0);
+                break;
+        }
+    }
+}
+
 TEST(World, ASquarerWindowShowsTheGameOnABandAcrossItsMiddle) {
     struct Case { int w, h; int sw, sh, left, bottom; };
     const Case cases[] = {

@@ -61,11 +61,13 @@ void MultiRez::relayoutIfChanged() {
 void MultiRez::reserveBannerStrip() {
     // The view keeps the banner's strip clear as far as it may widen for it:
     // up to the widest supported shape the whole strip; past it, things sent
-    // away would come into view again, so longer screens keep it in part.
+    // away would come into view again, so longer screens keep it in part
+    // (none once the bare screen is wider still).
     cb::World& w = world();
     w.reservedBottom = w.bannerShare;
     if (w.bannerShare <= 0 || w.screenHeight <= 0) return;
-    const float widest = game::widestHalfWidth(w.bannerShare);
+    // A hair over, so the widest shape itself keeps the whole strip despite rounding.
+    const float widest = game::widestHalfWidth(w.bannerShare) * 1.0001f;
     for (int pass = 0; pass < 2; ++pass) {  // the band follows the framed shape, and the share the band
         const float size = game::bandSize(game::roundedAspect(w));
         const float framedAtLeast = size * static_cast<float>(w.screenWidth) / widest;
