@@ -1,7 +1,8 @@
 // The sprites the game ships are palette pictures shrunk from the full-colour
 // drawings at build time: each must still look like its drawing, pixel for
 // pixel, so a quality floor set too low (banding, lost outlines, a colour
-// gone) fails here rather than on a child's screen.
+// gone) fails here rather than on a child's screen. And no drawing runs past
+// its own canvas, where it would end in a straight cut.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -65,6 +66,35 @@ TEST(PaletteArt, EveryShippedSpriteMatchesItsDrawing) {
         EXPECT_LE(d.mean, 2.5);
         EXPECT_LE(d.farShare, 0.002);
         EXPECT_LT(fs::file_size(shipped / rel), fs::file_size(entry.path()) + 1);
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 100);
+}
+
+// A drawing that runs past its canvas shows a straight cut where the canvas
+// ends (a stand's foot, a plate's rim, the tips of a crack). Such an edge is
+// partly covered: some of its pixels opaque, not all. Pictures meant to fill
+// their canvas (backgrounds, panels) cover an edge nearly whole.
+TEST(PaletteArt, NoDrawingIsCutByItsCanvas) {
+    const fs::path full = CB_ART_FULL_DIR;
+    int pictures = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(full)) {
+        if (entry.path().extension() != ".png") continue;
+        SCOPED_TRACE(fs::relative(entry.path(), full).string());
+        Surface s = loadRgba(entry.path());
+        ASSERT_TRUE(s) << IMG_GetError();
+        auto alpha = [&](int x, int y) { return static_cast<const Uint8*>(s->pixels)[y * s->pitch + x * 4 + 3]; };
+        struct Edge { const char* name; int length; int x0, y0, dx, dy; };
+        const Edge edges[] = {{"top", s->w, 0, 0, 1, 0},
+                              {"bottom", s->w, 0, s->h - 1, 1, 0},
+                              {"left", s->h, 0, 0, 0, 1},
+                              {"right", s->h, s->w - 1, 0, 0, 1}};
+        for (const Edge& e : edges) {
+            int opaque = 0;
+            for (int i = 0; i < e.length; ++i) opaque += alpha(e.x0 + i * e.dx, e.y0 + i * e.dy) > 128;
+            const bool filled = opaque >= e.length * 9 / 10;
+            EXPECT_TRUE(opaque == 0 || filled) << e.name << " edge: " << opaque << " of " << e.length << " pixels drawn";
+        }
         ++pictures;
     }
     EXPECT_GT(pictures, 100);
