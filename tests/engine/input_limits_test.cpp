@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/PictureFile.h"
@@ -78,15 +79,16 @@ uint16_t crc16(const std::string& s, size_t from) {
 }
 
 // A FLAC file of `seconds` of stereo silence at 44.1 kHz: a few bytes a
-// frame of 4096 samples, so two hours fit in about a megabyte. With
-// `toldLength` false its header leaves the length out (which FLAC allows).
-std::string silentFlac(double seconds, bool toldLength = true) {
+// frame of 4096 samples, so two hours fit in about a megabyte. Its header
+// tells `told` seconds where given (0: leaves the length out, which FLAC
+// allows), else the truth.
+std::string silentFlac(double seconds, double told = -1) {
     const uint64_t frames = static_cast<uint64_t>(seconds * 44100 / 4096) + 1;
     Bits b;
     b.out = "fLaC";
     b.put(1, 1), b.put(0, 7), b.put(34, 24);           // the last metadata block: stream info
     b.put(4096, 16), b.put(4096, 16), b.put(0, 24), b.put(0, 24);
-    b.put(44100, 20), b.put(1, 3), b.put(15, 5), b.put(toldLength ? frames * 4096 : 0, 36);
+    b.put(44100, 20), b.put(1, 3), b.put(15, 5), b.put(told < 0 ? frames * 4096 : static_cast<uint64_t>(told * 44100), 36);
     for (int i = 0; i < 16; ++i) b.put(0, 8);  // no checksum of the samples
     for (uint64_t f = 0; f < frames; ++f) {
         const size_t start = b.out.size();
@@ -102,6 +104,32 @@ std::string silentFlac(double seconds, bool toldLength = true) {
         b.put(crc16(b.out, start), 16);
     }
     return b.out;
+}
+
+// The shipped Ogg `file` with its last page telling `told` seconds (at
+// 44.1 kHz) instead of its length, its checksum made right again.
+std::string oggTelling(const fs::path& file, double told) {
+    std::ifstream in(file, std::ios::binary);
+    std::string b((std::istreambuf_iterator<char>(in)), {});
+    size_t last = 0;
+    for (size_t at = 0; at + 27 < b.size() && b.compare(at, 4, "OggS") == 0;) {
+        last = at;
+        size_t body = 0;
+        const auto segments = static_cast<uint8_t>(b[at + 26]);
+        for (size_t k = 0; k < segments; ++k) body += static_cast<uint8_t>(b[at + 27 + k]);
+        at += 27 + segments + body;
+    }
+    const size_t end = b.size();
+    const auto granule = static_cast<uint64_t>(told * 44100);
+    for (int i = 0; i < 8; ++i) b[last + 6 + i] = static_cast<char>(granule >> (8 * i));
+    for (int i = 0; i < 4; ++i) b[last + 22 + i] = 0;
+    uint32_t crc = 0;
+    for (size_t i = last; i < end; ++i) {
+        crc ^= static_cast<uint32_t>(static_cast<uint8_t>(b[i])) << 24;
+        for (int k = 0; k < 8; ++k) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    for (int i = 0; i < 4; ++i) b[last + 22 + i] = static_cast<char>(crc >> (8 * i));
+    return b;
 }
 
 // A WAV of `seconds` of 8 kHz, 8-bit mono quiet.
@@ -218,7 +246,11 @@ TEST(InputLimits, EachBudgetHoldsWithItsError) {
     write(a / "scenes/Big.json", R"({"objects": [)" + three + "]}");
     write(a / "sprites/t/huge.png", pngHeader(8192, 8192));
     write(a / "sounds/two_hours.flac", silentFlac(7200));
-    write(a / "sounds/untold.flac", silentFlac(20, false));
+    write(a / "sounds/untold.flac", silentFlac(20, 0));
+    write(a / "sounds/lying.flac", silentFlac(7200, 1));
+    write(a / "sounds/short.flac", silentFlac(2));
+    const fs::path shipped = fs::path(CB_DEFAULT_ASSET_DIR) / "sounds/music_strawberry.ogg";
+    write(a / "sounds/lying.ogg", oggTelling(shipped, 0.5));
     write(a / "sounds/long.wav", quietWav(90));
 
     const auto load = [&](const std::string& scene, bool play) {
@@ -271,6 +303,12 @@ TEST(InputLimits, EachBudgetHoldsWithItsError) {
         {"a compressed sound that does not tell its length", sound("untold.flac", "effect"), LoadCode::TooLarge,
          "its length cannot be told"},
         {"an effect of a minute and a half", sound("long.wav", "effect"), LoadCode::TooLarge, "is 90 s long, more than the 60 s"},
+        {"a header telling a second over two hours of frames", sound("lying.flac", "effect"), LoadCode::TooLarge,
+         "holds more than the 1.0 s its header tells (decoding stopped at 1.5 s)"},
+        {"music whose header tells a second over two hours", sound("lying.flac", "music"), LoadCode::TooLarge,
+         "holds more than the 1.0 s its header tells"},
+        {"an Ogg whose last page tells half a second", sound("lying.ogg", "effect"), LoadCode::TooLarge,
+         "holds more than the 0.5 s its header tells (decoding stopped at 1.0 s)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -285,6 +323,8 @@ TEST(InputLimits, EachBudgetHoldsWithItsError) {
     SoundDecodeCheck check;
     std::string why;
     EXPECT_TRUE(check.decodes((a / "sounds/long.wav").string(), "music", why)) << why;
+    EXPECT_TRUE(check.decodes((a / "sounds/short.flac").string(), "effect", why)) << why;
+    EXPECT_TRUE(check.decodes(shipped.string(), "music", why)) << why;
     log::Capture logged;
     Assets play(a.string());
     play.setStandIns(true);

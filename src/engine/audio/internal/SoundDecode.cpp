@@ -5,9 +5,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "engine/audio/internal/BoundedDecode.h"
 #include "engine/core/FileRW.h"
 #include "engine/core/RegularFile.h"
 
@@ -64,9 +66,13 @@ bool SoundDecodeCheck::decodes(const std::string& file, const std::string& kind,
 double maxSoundSeconds(const std::string& kind) { return kind == "music" ? kMaxMusicSeconds : kMaxEffectSeconds; }
 
 namespace {
-std::string seconds(double s) {
+// How far past the length its header tells a clip may decode (rounding,
+// a last partial block).
+constexpr double kLengthMargin = 0.5;
+
+std::string seconds(double s, int decimals = 0) {
     char b[32];
-    std::snprintf(b, sizeof b, "%.0f", s);
+    std::snprintf(b, sizeof b, "%.*f", decimals, s);
     return b;
 }
 
@@ -86,8 +92,9 @@ Mix_Chunk* decodeSound(const std::string& file, const std::string& kind, std::st
     if (!in) return nullptr;
     const double most = maxSoundSeconds(kind);
     // The length from the header, before anything is decoded.
+    double length = 0;
     if (Mix_Music* probe = Mix_LoadMUS_RW(in, 0)) {
-        const double length = Mix_MusicDuration(probe);
+        length = Mix_MusicDuration(probe);
         Mix_FreeMusic(probe);
         if (length > most) {
             why = "is " + seconds(length) + " s long, more than the " + seconds(most) + " s a sound of kind \"" +
@@ -102,7 +109,30 @@ Mix_Chunk* decodeSound(const std::string& file, const std::string& kind, std::st
         }
     }
     SDL_RWseek(in, 0, RW_SEEK_SET);
-    Mix_Chunk* c = Mix_LoadWAV_RW(in, 1);
+    // A header may tell less than the file holds: the decoding stops a
+    // little past what it tells, and at the kind's limit.
+    const double told = length > 0 ? length : most;
+    const double allowed = std::min(most, told + std::max(kLengthMargin, told * 0.05));
+    std::string wav;
+    switch (decodeBounded(in, allowed, wav, why)) {
+        case BoundedDecode::Whole:
+            SDL_RWclose(in);
+            in = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
+            break;
+        case BoundedDecode::TooLong:
+            why = allowed < most ? "holds more than the " + seconds(length, 1) + " s its header tells (decoding stopped at " +
+                                       seconds(allowed, 1) + " s)"
+                                 : "is longer than the " + seconds(most) + " s a sound of kind \"" + kind + "\" may be";
+            SDL_RWclose(in);
+            return nullptr;
+        case BoundedDecode::Failed:
+            SDL_RWclose(in);
+            return nullptr;
+        case BoundedDecode::NotHandled:
+            SDL_RWseek(in, 0, RW_SEEK_SET);
+            break;
+    }
+    Mix_Chunk* c = in ? Mix_LoadWAV_RW(in, 1) : nullptr;
     if (!c) why = std::string("cannot be decoded: ") + Mix_GetError();
     return c;
 }

@@ -18,7 +18,9 @@ double maxSoundSeconds(const std::string& kind);
 /// Decodes the regular file `file` of `kind` ("effect", "voice", "music")
 /// into a chunk of the open mixer, or null with `why`: "missing", "not a
 /// regular file (a FIFO)", "is 7200 s long, more than ...", "cannot be
-/// decoded: ...". A compressed file whose length cannot be told is refused.
+/// decoded: ...". A compressed file whose length cannot be told is refused,
+/// and so is one holding more than its header tells (its decoding stops a
+/// little past that: see BoundedDecode.h).
 Mix_Chunk* decodeSound(const std::string& file, const std::string& kind, std::string& why);
 
 class SoundDecodeCheck {
