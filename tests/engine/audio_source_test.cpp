@@ -12,6 +12,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/MixerAudio.h"
+#include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "render_test_util.h"
 
@@ -135,6 +136,45 @@ TEST(MixerAudioTest, DecodedClipsAreKeptWithinABudget) {
     const VoiceId again = audio->play(clips[1], 1, false);
     EXPECT_NE(again, 0) << "a clip that went is decoded again";
     EXPECT_TRUE(audio->isPlaying(again));
+    audio->stopAll();
+}
+
+// However many long clips play at once, what they hold decoded stays within
+// the limit: the one that would pass it is not played and says so once; it
+// plays once another has stopped.
+TEST(MixerAudioTest, ClipsPlayingTogetherStayWithinALimit) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string why;
+    auto audio = MixerAudio::open(why);
+    ASSERT_TRUE(audio) << why;
+    cbtest::TempDir dir;
+    std::vector<AudioClip> clips;
+    for (int k = 0; k < 4; ++k) {
+        const std::string file = (dir.path / ("long" + std::to_string(k) + ".wav")).string();
+        writeSilentWav(file, 22050 / 2);
+        clips.push_back({"long" + std::to_string(k), file, "effect", 0.5f, true, {}});
+    }
+    std::vector<VoiceId> voices{audio->play(clips[0], 1, true)};
+    const size_t one = audio->keptBytes();
+    ASSERT_GT(one, 0u);
+    audio->setKeptBudget(0);  // nothing is kept that is not playing
+    audio->setDecodedLimit(one * 3 + one / 2);
+    voices.push_back(audio->play(clips[1], 1, true));
+    voices.push_back(audio->play(clips[2], 1, true));
+    for (VoiceId v : voices) ASSERT_NE(v, 0);
+    log::Capture cap;
+    EXPECT_EQ(audio->play(clips[3], 1, true), 0);
+    EXPECT_EQ(audio->play(clips[3], 1, true), 0) << "still no room";
+    EXPECT_EQ(audio->keptBytes(), one * 3);
+    const std::string refusal = "sound \"long3\" (" + clips[3].file + ") is not played: the sounds playing now hold";
+    int said = 0;
+    for (const auto& line : cap.lines) said += line.text.rfind(refusal, 0) == 0 && line.level == LogLevel::Warning;
+    EXPECT_EQ(said, 1) << "the refusal is said once";
+    for (VoiceId v : voices) EXPECT_TRUE(audio->isPlaying(v)) << "the others play on";
+    audio->stop(voices[1]);
+    const VoiceId late = audio->play(clips[3], 1, true);
+    EXPECT_NE(late, 0) << "room again once one stopped";
+    EXPECT_LE(audio->keptBytes(), one * 3 + one / 2);
     audio->stopAll();
 }
 

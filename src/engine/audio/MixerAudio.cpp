@@ -61,12 +61,30 @@ Mix_Chunk* MixerAudio::chunk(const AudioClip& clip) {
         return it->second.chunk;
     }
     if (std::find(failed_.begin(), failed_.end(), clip.file) != failed_.end()) return nullptr;
+    // A clip refused for room is tried again once it would fit, not decoded
+    // again at every play.
+    if (auto it = overLimit_.find(clip.file); it != overLimit_.end()) {
+        if (!makeRoom(it->second)) return nullptr;
+        overLimit_.erase(it);
+    }
     std::string why;
     Mix_Chunk* c = decodeSound(clip.file, clip.kind, why);
     if (!c) {
         log::warning("sound \"" + clip.name + "\" (" + clip.file + ") cannot play: " + why);
         // A file not there yet may come (the browser fetches it); a broken one stays broken.
         if (fileThere(clip.file)) failed_.push_back(clip.file);
+        return nullptr;
+    }
+    if (!makeRoom(c->alen)) {
+        auto mb = [](size_t bytes) {
+            return bytes < (1u << 20) ? std::to_string((bytes + 512) >> 10) + " KB"
+                                      : std::to_string((bytes + (1u << 19)) >> 20) + " MB";
+        };
+        log::warning("sound \"" + clip.name + "\" (" + clip.file + ") is not played: the sounds playing now hold " +
+                     mb(keptBytes_) + " decoded, and its " + mb(c->alen) + " would pass the " + mb(limit_) +
+                     " they may hold together");
+        overLimit_[clip.file] = c->alen;
+        Mix_FreeChunk(c);
         return nullptr;
     }
     chunks_[clip.file] = {c, ++plays_};
@@ -81,20 +99,31 @@ bool MixerAudio::playing(const Mix_Chunk* c) const {
     return false;
 }
 
-// Frees the clips played longest ago, but never one a channel plays (nor the
-// one just decoded), until the kept ones fit the budget again.
-void MixerAudio::keepWithinBudget(const Mix_Chunk* fresh) {
-    while (keptBytes_ > budget_) {
-        auto oldest = chunks_.end();
-        for (auto it = chunks_.begin(); it != chunks_.end(); ++it) {
-            if (it->second.chunk == fresh || playing(it->second.chunk)) continue;
-            if (oldest == chunks_.end() || it->second.lastPlayed < oldest->second.lastPlayed) oldest = it;
-        }
-        if (oldest == chunks_.end()) return;  // all of them playing
-        keptBytes_ -= oldest->second.chunk->alen;
-        Mix_FreeChunk(oldest->second.chunk);
-        chunks_.erase(oldest);
+// Frees the clip played longest ago that no channel plays (nor `fresh`, the
+// one just decoded); false when every one is playing.
+bool MixerAudio::freeOldest(const Mix_Chunk* fresh) {
+    auto oldest = chunks_.end();
+    for (auto it = chunks_.begin(); it != chunks_.end(); ++it) {
+        if (it->second.chunk == fresh || playing(it->second.chunk)) continue;
+        if (oldest == chunks_.end() || it->second.lastPlayed < oldest->second.lastPlayed) oldest = it;
     }
+    if (oldest == chunks_.end()) return false;
+    keptBytes_ -= oldest->second.chunk->alen;
+    Mix_FreeChunk(oldest->second.chunk);
+    chunks_.erase(oldest);
+    return true;
+}
+
+void MixerAudio::keepWithinBudget(const Mix_Chunk* fresh) {
+    while (keptBytes_ > budget_ && freeOldest(fresh)) {
+    }
+}
+
+// Whether `bytes` more fit the limit, once clips no channel plays are freed.
+bool MixerAudio::makeRoom(size_t bytes) {
+    while (keptBytes_ + bytes > limit_)
+        if (!freeOldest(nullptr)) return false;
+    return true;
 }
 
 int MixerAudio::channelOf(VoiceId v) const {

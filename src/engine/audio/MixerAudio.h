@@ -2,7 +2,8 @@
 // The sound device through SDL_mixer: each voice is a mixer channel, each
 // clip file is decoded into a chunk when first played. Decoded clips are kept
 // for playing again up to a budget; past it the ones played longest ago that
-// no channel plays go. Music (a clip of kind "music") is streamed from its
+// no channel plays go. Playing ones too stay within a limit: a clip that
+// would pass it while the others play is not played. Music (a clip of kind "music") is streamed from its
 // file as it plays instead, one track at a time: decoded whole it would be
 // megabytes and tens of milliseconds of a frame. A track whose file is not
 // there yet (the browser fetches it while the child plays) starts once it
@@ -38,6 +39,10 @@ public:
     /// the clips played longest ago that no channel plays are freed.
     size_t keptBytes() const { return keptBytes_; }
     void setKeptBudget(size_t bytes) { budget_ = bytes; }
+    /// What decoded clips may hold at once, the playing ones too (64 MB
+    /// unless set): a clip that would pass it while the others play is not
+    /// played, and says so once.
+    void setDecodedLimit(size_t bytes) { limit_ = bytes; }
 
 protected:
     void applyMasterVolume() override;
@@ -56,6 +61,8 @@ private:
     void setMusicVolume();
     bool playing(const Mix_Chunk* c) const;
     void keepWithinBudget(const Mix_Chunk* fresh);
+    bool freeOldest(const Mix_Chunk* fresh);
+    bool makeRoom(size_t bytes);
     int channelOf(VoiceId v) const;
     void setChannelVolume(int ch);
     struct Kept {
@@ -65,6 +72,8 @@ private:
     std::unordered_map<std::string, Kept> chunks_;  // by file: clips of another Assets reuse them
     size_t keptBytes_ = 0;
     size_t budget_ = 16u << 20;
+    size_t limit_ = 64u << 20;
+    std::unordered_map<std::string, size_t> overLimit_;  // by file: bytes it decodes to
     unsigned long long plays_ = 0;
     std::vector<std::string> failed_;
     std::vector<Channel> channels_;
