@@ -279,6 +279,7 @@ TEST(RenderPictures, ObjectsDrawnLaterOnAnotherThreadAreTheObjectsDrawnNow) {
 
     SDL_Surface* now = r.drawObjects(w, *cake);
     LaterPicture later = r.drawObjectsLater(w, *cake);
+    LaterPicture small = r.drawObjectsLater(w, *cake);
     ASSERT_NE(now, nullptr);
     ASSERT_TRUE(later);
     EXPECT_EQ(later.w, now->w);
@@ -288,13 +289,33 @@ TEST(RenderPictures, ObjectsDrawnLaterOnAnotherThreadAreTheObjectsDrawnNow) {
     w.newEmptyScene("Next");  // the objects go before the picture is made
     frames(w, 1);
     SDL_Surface* made = nullptr;
-    std::thread([&] { made = later.make(); }).join();
+    std::thread([&] { made = later.make(0); }).join();
     ASSERT_NE(made, nullptr);
     ASSERT_EQ(made->w, now->w);
     ASSERT_EQ(made->h, now->h);
     EXPECT_LE(largestDifference(made, now, 0, 0), 2);
     EXPECT_GT(cbtest::pixel(made, made->w / 2, made->h / 2).a, 0);
     SDL_FreeSurface(made);
+
+    // Asked for at most half its size, it is drawn at that size: the whole
+    // picture scaled down, not a part of it.
+    const int side = std::max(now->w, now->h) / 2;
+    SDL_Surface* half = small.make(side);
+    ASSERT_NE(half, nullptr);
+    EXPECT_EQ(std::max(half->w, half->h), side);
+    EXPECT_NEAR(half->w, now->w / 2, 1);
+    EXPECT_NEAR(half->h, now->h / 2, 1);
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, half->w, half->h, 32, SDL_PIXELFORMAT_ABGR8888);
+    ASSERT_EQ(SDL_SoftStretchLinear(now, nullptr, scaled, nullptr), 0);
+    long long off = 0;
+    for (int y = 0; y < half->h; ++y)
+        for (int x = 0; x < half->w; ++x) {
+            const cbtest::Rgba a = cbtest::pixel(half, x, y), b = cbtest::pixel(scaled, x, y);
+            off += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) + std::abs(a.a - b.a);
+        }
+    EXPECT_LT(static_cast<double>(off) / (4.0 * half->w * half->h), 12.0) << "on average within 12 of 255";
+    SDL_FreeSurface(scaled);
+    SDL_FreeSurface(half);
     SDL_FreeSurface(now);
     w.setRenderer(nullptr);
 }

@@ -16,7 +16,7 @@ LaterPicture LaterPicture::of(SDL_Surface* surface) {
         }
     };
     std::shared_ptr<Held> held(new Held{surface});
-    return {surface->w, surface->h, [held] { return std::exchange(held->s, nullptr); }};
+    return {surface->w, surface->h, [held](int) { return std::exchange(held->s, nullptr); }};
 }
 
 }  // namespace cb

@@ -357,7 +357,7 @@ bool PictureAlbum::writeWhole(const std::string& part, const std::string& final,
 
 void PictureAlbum::write(const Pending& p) {
     const fs::path final = fs::path(folder_) / nameOf(p.number);
-    SDL_Surface* drawn = p.picture.make();
+    SDL_Surface* drawn = p.picture.make(p.maxSide);
     if (!drawn) {
         log::warning("picture " + final.string() + " not kept: it could not be drawn (" + SDL_GetError() + ")");
         prune(p.number);

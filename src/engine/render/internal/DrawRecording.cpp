@@ -47,12 +47,16 @@ void DrawRecording::text(const Text& t, const Affine& toScreen, Vec2 rectMin, Ve
     items_.push_back(it);
 }
 
-void DrawRecording::replay(DrawSink& sink, Vec2 shift, Sprites sprites) const {
+void DrawRecording::replay(DrawSink& sink, Vec2 shift, float scale, Sprites sprites) const {
     std::vector<DrawVertex> moved;
     for (const Item& it : items_) {
         if (it.kind == Item::Words) {
             Affine m = it.toScreen;
-            m.t = {m.t.x + shift.x, m.t.y + shift.y, m.t.z};
+            m.t = {(m.t.x + shift.x) * scale, (m.t.y + shift.y) * scale, m.t.z};
+            for (auto& col : m.m) {
+                col[0] *= scale;
+                col[1] *= scale;
+            }
             sink.text(*it.text, m, it.rectMin, it.rectSize);
             continue;
         }
@@ -62,7 +66,7 @@ void DrawRecording::replay(DrawSink& sink, Vec2 shift, Sprites sprites) const {
                               ? originals_[static_cast<size_t>(it.sprite)]
                               : &copies_[static_cast<size_t>(it.sprite)];
         moved.assign(verts_.begin() + it.v0, verts_.begin() + it.v0 + it.nv);
-        for (DrawVertex& d : moved) d.pos = {d.pos.x + shift.x, d.pos.y + shift.y};
+        for (DrawVertex& d : moved) d.pos = {(d.pos.x + shift.x) * scale, (d.pos.y + shift.y) * scale};
         const int* idx = idx_.data() + it.i0;
         if (it.kind == Item::Masked) sink.maskedTriangles(s, *it.mask, moved.data(), it.nv, idx, it.ni);
         else sink.triangles(s, moved.data(), it.nv, idx, it.ni);

@@ -25,8 +25,9 @@ public:
         Originals,  // the game's own: at once, on the thread that recorded
         Copies,     // the recording's: any thread, any time
     };
-    /// Sends it all again to `sink`, every position moved by `shift`.
-    void replay(DrawSink& sink, Vec2 shift, Sprites sprites) const;
+    /// Sends it all again to `sink`, every position moved by `shift`, then
+    /// scaled by `scale` (from the origin).
+    void replay(DrawSink& sink, Vec2 shift, float scale, Sprites sprites) const;
     /// True without texts and masked pictures: it can be replayed with Copies
     /// on another thread, after the objects are gone.
     bool standsAlone() const { return standsAlone_; }

@@ -864,7 +864,7 @@ SDL_Surface* SdlRenderer::drawObjects(World& world, GameObject& root) {
         SDL_RenderClear(r_);
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
         outH_ = cut.h;
-        drawn.replay(*this, cut.shift, DrawRecording::Sprites::Originals);
+        drawn.replay(*this, cut.shift, 1, DrawRecording::Sprites::Originals);
         flush();
         out = SDL_CreateRGBSurfaceWithFormat(0, cut.w, cut.h, 32, SDL_PIXELFORMAT_ABGR8888);
         if (out && SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ABGR8888, out->pixels, out->pitch) != 0) {
@@ -891,13 +891,18 @@ LaterPicture SdlRenderer::drawObjectsLater(World& world, GameObject& root) {
     if (!drawn->standsAlone()) return FrameRenderer::drawObjectsLater(world, root);
     Cut cut;
     if (!cutFor(*drawn, cut)) return {};
-    return {cut.w, cut.h, [drawn, cut] { return drawAlone(*drawn, cut); }};
+    return {cut.w, cut.h, [drawn, cut](int maxSide) { return drawAlone(*drawn, cut, maxSide); }};
 #endif
 }
 
-// On any thread: a software renderer of its own, into a surface of its own.
-SDL_Surface* SdlRenderer::drawAlone(const DrawRecording& drawn, const Cut& cut) {
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, cut.w, cut.h, 32, SDL_PIXELFORMAT_ABGR8888);
+// On any thread: a software renderer of its own, into a surface of its own,
+// drawn at the size wanted rather than drawn whole and scaled down after.
+SDL_Surface* SdlRenderer::drawAlone(const DrawRecording& drawn, const Cut& cut, int maxSide) {
+    const int big = std::max(cut.w, cut.h);
+    const float k = maxSide > 0 && big > maxSide ? static_cast<float>(maxSide) / static_cast<float>(big) : 1.0f;
+    const int w = std::max(1, static_cast<int>(static_cast<float>(cut.w) * k));
+    const int h = std::max(1, static_cast<int>(static_cast<float>(cut.h) * k));
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
     SDL_Renderer* soft = out ? SDL_CreateSoftwareRenderer(out) : nullptr;
     if (!soft) {
         if (out) SDL_FreeSurface(out);
@@ -905,11 +910,11 @@ SDL_Surface* SdlRenderer::drawAlone(const DrawRecording& drawn, const Cut& cut) 
     }
     {
         SdlRenderer r(soft, Alone{});
-        r.outW_ = cut.w;
-        r.outH_ = cut.h;
+        r.outW_ = w;
+        r.outH_ = h;
         SDL_SetRenderDrawColor(soft, 0, 0, 0, 0);
         SDL_RenderClear(soft);
-        drawn.replay(r, cut.shift, DrawRecording::Sprites::Copies);
+        drawn.replay(r, cut.shift, k, DrawRecording::Sprites::Copies);
         r.flush();
         SDL_RenderFlush(soft);
     }

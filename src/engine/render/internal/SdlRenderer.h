@@ -164,7 +164,7 @@ private:
         int w = 0, h = 0;
     };
     static bool cutFor(const DrawRecording& drawn, Cut& cut);
-    static SDL_Surface* drawAlone(const DrawRecording& drawn, const Cut& cut);
+    static SDL_Surface* drawAlone(const DrawRecording& drawn, const Cut& cut, int maxSide);
     void takeFormats();
     Picture* picture(const Sprite& s);
     MadePicture decodeNow(const std::string& file, std::string& why);
