@@ -238,6 +238,11 @@ TEST(PrefsStore, SetsAsideAWalOrJournalThatIsNotItsOwn) {
              killedIn(p, "INSERT INTO prefs VALUES('Sound', 1)");
              writeBytes(p + "-wal", foreignWal(d, "4096"));
          }},
+        {"another store's -wal beside a store that closed without one", "-wal",
+         [&](TempDir& d, const std::string& p) {
+             threeCakes(p);
+             writeBytes(p + "-wal", foreignWal(d, "4096"));
+         }},
         {"a -wal of another page size", "-wal",
          [&](TempDir& d, const std::string& p) {
              threeCakes(p);

@@ -36,6 +36,27 @@ FolderLock::FolderLock(const std::string& lockFile) {
     fd_ = -1;
 }
 
+std::string FolderLock::note() const {
+    if (state_ != State::Held) return {};
+    char b[64];
+    ssize_t n;
+    do {
+        n = ::pread(fd_, b, sizeof b, 0);
+    } while (n < 0 && errno == EINTR);
+    return n > 0 ? std::string(b, static_cast<size_t>(n)) : std::string();
+}
+
+void FolderLock::leaveNote(const std::string& line) {
+    if (state_ != State::Held || line == note()) return;
+    if (::ftruncate(fd_, 0) != 0 || line.empty()) return;
+    ssize_t n;
+    do {
+        n = ::pwrite(fd_, line.data(), line.size(), 0);
+    } while (n < 0 && errno == EINTR);
+    // A note cut short is no note: nothing reads a part of one as the whole.
+    if (n != static_cast<ssize_t>(line.size()) || ::fdatasync(fd_) != 0) (void)::ftruncate(fd_, 0);
+}
+
 FolderLock::~FolderLock() {
     if (fd_ >= 0) ::close(fd_);  // closing the last descriptor drops the lock
 }

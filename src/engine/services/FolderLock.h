@@ -26,6 +26,11 @@ public:
     State state() const { return state_; }
     /// Why the lock could not be had (empty while it is held).
     const std::string& reason() const { return reason_; }
+    /// A line the holder leaves in the lock file for the next game to hold
+    /// it (empty clears it), and the one the last holder left. Only while
+    /// held; a note that cannot be written is simply not there.
+    std::string note() const;
+    void leaveNote(const std::string& line);
 
 private:
     int fd_ = -1;

@@ -54,6 +54,8 @@ constexpr unsigned long long kRoomForWal = 512 * 1024;
 constexpr int kMaxBadRowLines = 5;
 // More than any child finishes cakes; a damaged outbox must not flood memory.
 constexpr size_t kMaxSalvagedEvents = 100000;
+// What a store closed with no -wal beside it leaves in its lock file.
+constexpr const char* kClosedWithoutWal = "closed without a -wal\n";
 
 bool pathExists(const std::string& p) {
     struct stat st;
@@ -242,8 +244,13 @@ void PrefsStore::detach() {
         sqlite3_finalize(*s);
         *s = nullptr;
     }
+    const bool wasOpen = db_ != nullptr;
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
+    // A close that leaves no -wal tells the next start that a -wal it finds
+    // is none of this store's. (One a full disk kept from its checkpoint
+    // stays, and says nothing.)
+    if (wasOpen && !pathExists(path_ + "-wal")) lock_.leaveNote(kClosedWithoutWal);
 }
 
 bool PrefsStore::open(const std::string& path, Sharing sharing) {
@@ -524,9 +531,12 @@ PrefsStore::Attempt PrefsStore::attach(Values& fileValues, bool& rowsRead) {
     // sqlite replays whatever -wal or hot -journal lies beside the file,
     // another database's as well as its own.
     std::string err;
-    for (const std::string& line : storefile::setAsideForeignCompanions(path_, err))
+    const bool closedWithoutWal = lock_.note() == kClosedWithoutWal;
+    for (const std::string& line : storefile::setAsideForeignCompanions(path_, closedWithoutWal, err))
         log::warning("progress store: " + line);
     if (!err.empty()) return {Outcome::Unwritable, err};
+    // From here on a -wal may be this store's own.
+    lock_.leaveNote("");
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return failure(db_, rc, Phase::OpenMain, "opening");
     sqlite3_extended_result_codes(db_, 1);

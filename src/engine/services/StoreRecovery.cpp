@@ -122,7 +122,7 @@ DbHeader readDbHeader(const std::string& path) {
 }
 
 // Why a -wal beside a store is not the store's own, or empty when it may be.
-std::string foreignWal(const std::string& path, const DbHeader& db) {
+std::string foreignWal(const std::string& path, const DbHeader& db, bool closedWithoutWal) {
     const std::string wal = path + "-wal";
     const std::string h = readAt(wal, 0, 32);
     if (h.size() < 32) return {};  // no frames: nothing to replay
@@ -134,17 +134,19 @@ std::string foreignWal(const std::string& path, const DbHeader& db) {
     if (pageSize != db.pageSize) return "its page size differs from the store's";
     // A store makes its -wal only once its header says so.
     if (!db.walMode) return "the store does not keep a -wal";
-    // The index a killed game leaves names the salts of its -wal. (Without an
-    // index nothing tells: sqlite itself leaves a -wal alone when a full disk
-    // stops the checkpoint of its close.)
+    // The index a killed game leaves names the salts of its -wal. Without an
+    // index only the store's last close tells: sqlite itself leaves a -wal
+    // alone when a full disk stops the checkpoint of its close.
     const std::string shm = readAt(path + "-shm", 0, 96);
     const bool indexed = shm.size() >= 96 && shm[12] != 0 && shm.compare(0, 48, shm, 48, 48) == 0;
     if (indexed && shm.compare(32, 8, h, 16, 8) != 0) return "it is not the -wal that the store's index describes";
+    if (!indexed && closedWithoutWal && !exists(path + "-shm"))
+        return "the store last closed without a -wal, and nothing of it has written since";
     return {};
 }
 
 // Why a hot -journal beside a store is not the store's own, or empty.
-std::string foreignJournal(const std::string& path, const DbHeader& db) {
+std::string foreignJournal(const std::string& path, const DbHeader& db, bool) {
     const std::string journal = path + "-journal";
     const std::string h = readAt(journal, 0, 28);
     static const char kMagic[] = "\xd9\xd5\x05\xf9\x20\xa1\x63\xd7";
@@ -540,21 +542,22 @@ bool replaceDamaged(const std::string& path, const std::string& salvaged, std::s
     return true;
 }
 
-std::vector<std::string> setAsideForeignCompanions(const std::string& path, std::string& err) {
+std::vector<std::string> setAsideForeignCompanions(const std::string& path, bool closedWithoutWal,
+                                                   std::string& err) {
     std::vector<std::string> said;
     err.clear();
     if (probeFile(path) == FileKind::Other) return said;  // the store itself is refused
     const DbHeader db = readDbHeader(path);
     struct {
         const char* suffix;
-        std::string (*foreign)(const std::string&, const DbHeader&);
+        std::string (*foreign)(const std::string&, const DbHeader&, bool);
     } checks[] = {{"-wal", foreignWal}, {"-journal", foreignJournal}};
     for (const auto& c : checks) {
         const std::string file = path + c.suffix;
         std::string kind;
         const FileKind k = probeFile(file, &kind);
         if (k == FileKind::Missing) continue;
-        std::string why = k == FileKind::Regular ? c.foreign(path, db) : "it is " + kind + ", not a regular file";
+        std::string why = k == FileKind::Regular ? c.foreign(path, db, closedWithoutWal) : "it is " + kind + ", not a regular file";
         if (why.empty()) continue;
         const std::string to = freeName(file + ".foreign-");
         if (to.empty() || std::rename(file.c_str(), to.c_str()) != 0) {

@@ -64,8 +64,10 @@ bool replaceDamaged(const std::string& path, const std::string& salvaged, std::s
 
 /// Sets aside a -wal or -journal beside `path` that does not belong to it;
 /// returns one line per file set aside (what it was and where it went) and,
-/// in `err`, why one that should go could not.
-std::vector<std::string> setAsideForeignCompanions(const std::string& path, std::string& err);
+/// in `err`, why one that should go could not. `closedWithoutWal`: the store
+/// last closed with no -wal beside it, and nothing has opened it since.
+std::vector<std::string> setAsideForeignCompanions(const std::string& path, bool closedWithoutWal,
+                                                   std::string& err);
 
 /// Syncs a folder's entries to the disk (best effort).
 void syncFolder(const std::string& folder);
