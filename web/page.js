@@ -166,6 +166,81 @@
     lines,
   };
 
+  // ---- pictures decoded off the main thread --------------------------------
+  // The program hands a picture file to the page's worker (picture-worker.js)
+  // and picks its pixels up between frames; where the browser has no worker
+  // that can decode (or ?picture-worker=0), the program decodes them itself.
+  // The counts tell the tests where pictures were decoded: on the worker
+  // (aside), here, and here because a frame waited (at draw), by scene.
+  const pictures = { worker: null, next: 1, jobs: new Map(), aside: 0, here: 0, atDraw: 0, atDrawIn: {}, scene: '' };
+  function pictureWorker() {
+    if (pictures.worker !== null) return pictures.worker;
+    pictures.worker = false;
+    if (params.get('picture-worker') === '0' || !window.Worker || !window.OffscreenCanvas || !window.createImageBitmap) {
+      return false;
+    }
+    try {
+      const worker = new Worker('picture-worker.js');
+      worker.onmessage = (e) => {
+        const job = pictures.jobs.get(e.data.id);
+        if (!job) return;  // dropped meanwhile
+        if (e.data.pixels) {
+          job.pixels = e.data.pixels;
+          job.state = 1;
+        } else {
+          job.state = -1;
+          // A browser whose worker cannot decode: the program decodes from now on.
+          warn('a picture did not decode on the worker (' + e.data.error + '): pictures decode on the page from now on');
+          pictures.worker = false;
+        }
+      };
+      worker.onerror = (e) => {
+        warn('the picture worker stopped (' + (e.message || 'no reason given') + '): pictures decode on the page');
+        pictures.worker = false;
+        for (const job of pictures.jobs.values()) if (job.state === 0) job.state = -1;
+      };
+      pictures.worker = worker;
+    } catch (e) {
+      warn('no picture worker (' + e.message + '): pictures decode on the page');
+    }
+    return pictures.worker;
+  }
+  cakeBake.pictures = {
+    available: () => !!pictureWorker(),
+    // A job for the file at `path`: 0 when the worker cannot take it.
+    start(path, w, h, x, y, cw, ch, swap, opaque) {
+      const worker = pictureWorker();
+      if (!worker) return 0;
+      let bytes;
+      try { bytes = Module.FS.readFile(path); } catch (e) { return 0; }
+      const id = pictures.next++;
+      pictures.jobs.set(id, { state: 0, pixels: null });
+      worker.postMessage({ id, bytes, w, h, x, y, cw, ch, swap, opaque }, [bytes.buffer]);
+      return id;
+    },
+    // 0 while decoding, 1 when the pixels are in, -1 when the job failed or is unknown.
+    state(id) {
+      const job = pictures.jobs.get(id);
+      return job ? job.state : -1;
+    },
+    // The pixels of a finished job, handed out once; the job is forgotten.
+    take(id) {
+      const job = pictures.jobs.get(id);
+      pictures.jobs.delete(id);
+      if (!job || job.state !== 1) return null;
+      ++pictures.aside;
+      return job.pixels;
+    },
+    drop(id) { pictures.jobs.delete(id); },
+    counts: () => ({ aside: pictures.aside, here: pictures.here, atDraw: pictures.atDraw, atDrawIn: { ...pictures.atDrawIn } }),
+    countHere(atDraw) {
+      ++pictures.here;
+      if (!atDraw) return;
+      ++pictures.atDraw;
+      pictures.atDrawIn[pictures.scene] = (pictures.atDrawIn[pictures.scene] || 0) + 1;
+    },
+  };
+
   // ---- progress in the browser's storage ---------------------------------
   // One tab of the game keeps the progress (it holds the lock); another tab
   // plays from the same progress without writing, so nothing is counted twice.
@@ -470,6 +545,8 @@
   // frame was drawn (with ?log-level=debug).
   function programLine(text) {
     if (!Module.firstFrameMs && text.includes('first frame presented')) Module.firstFrameMs = performance.now();
+    const scene = /\bscene: (\S+)$/.exec(text);
+    if (scene) pictures.scene = scene[1];
     keepLine(text);
     console.log(text);
   }

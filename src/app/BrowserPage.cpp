@@ -34,13 +34,27 @@ void BrowserPage::run() {
 void BrowserPage::frame(void* arg) {
     auto& page = *static_cast<BrowserPage*>(arg);
     const double start = emscripten_get_now();
-    const bool more = page.loop_.step();
-    // Pictures asked for ahead decode here, there being no worker thread:
-    // one a frame, more while the frame's own work is under half a frame.
-    // The next scene opens with its pictures in.
+    // Pictures asked for ahead come in here, there being no worker thread:
+    // from the page's worker, or decoded here without one; one a frame, more
+    // while the frame's own work is under half a frame. The next scene opens
+    // with its pictures in.
     constexpr double kDecodeWithinMs = 8;
-    while (page.renderer_.preload().decodeNext() && emscripten_get_now() - start < kDecodeWithinMs) {
+    ImagePreload& preload = page.renderer_.preload();
+    const auto takeInPictures = [&] {
+        while (preload.decodeNext() && emscripten_get_now() - start < kDecodeWithinMs) {
+        }
+    };
+    // The first scene is drawn once its pictures are in (for a few seconds at
+    // most), so its first frame decodes none of them itself.
+    constexpr double kFirstPicturesWithinMs = 3000;
+    if (page.firstCall_ < 0) page.firstCall_ = start;
+    if (!page.opened_ && preload.busy() && start - page.firstCall_ < kFirstPicturesWithinMs) {
+        takeInPictures();
+        return;
     }
+    page.opened_ = true;
+    const bool more = page.loop_.step();
+    takeInPictures();
     // The benchmark's frame times: kept only when the page asks for them.
     EM_ASM({ if (Module.frameTimes) Module.frameTimes.push($0); }, emscripten_get_now() - start);
     if (more) return;

@@ -34,6 +34,8 @@ private:
     SdlRenderer& renderer_;
     std::function<int(int)> ended_;
     char answer_[64] = {};
+    double firstCall_ = -1;  // page time of the first frame callback
+    bool opened_ = false;    // the first scene has had its first frame
 };
 
 }  // namespace cb

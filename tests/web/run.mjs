@@ -200,7 +200,18 @@ test('a tap on Play reaches the first station', ALL, async ({ session, url }) =>
   await waitShowing(game, 'CaramelStation/Stove/Switch', 30000);
   await shot(game, 'station');
   assertClean(game);
+  assertPicturesDecodedAside(await game.evaluate(() => Module.cakeBake.pictures.counts()), ['Splash']);
 });
+
+// The page's picture counts: pictures decoded on the page's worker, and the
+// scenes in which a frame waited for one decoded on the main thread. Only the
+// scenes named may have such a frame (the first scene's banner, say).
+function assertPicturesDecodedAside(counts, allowed) {
+  assert(counts.aside > 0, 'no picture was decoded on the page\'s worker: ' + JSON.stringify(counts));
+  const waited = Object.keys(counts.atDrawIn).filter((scene) => !allowed.includes(scene));
+  assert(!waited.length, 'a frame waited for a picture decoded on the main thread in ' +
+    waited.map((scene) => `${scene} (${counts.atDrawIn[scene]})`).join(', '));
+}
 
 test('progress is kept across a reload, and across leaving the page and coming back', ALL, async ({ session, url }) => {
   const game = await open(session, url + '?scene=Mainmenu&sw=0');
@@ -344,6 +355,8 @@ test('autoplay in the browser finishes a cake; the progress survives a reload', 
   await waitLine(game, /autoplay: 1 cakes finished/, 240000, 'one cake of autoplay');
   await waitLine(game, /the game ended with code 0/, 10000, 'a clean end');
   assertClean(game);
+  // Every scene of the cake opened with its pictures decoded on the worker.
+  assertPicturesDecodedAside(await game.evaluate(() => Module.cakeBake.pictures.counts()), ['Splash']);
   // The first finished cake's picture: the browser is asked to keep the data.
   await waitLine(game, /the browser (keeps|may clear) this game's progress/, 10000, 'storage asked to persist');
   // Saved within a second of the change, without waiting for the page to close.

@@ -42,6 +42,40 @@ PictureTrouble readPictureSize(const std::string& file, int& w, int& h) {
     return PictureTrouble::None;
 }
 
+bool pictureHasAlpha(const std::string& file) {
+    std::string why;
+    const int fd = openRegularFile(file, O_RDONLY, why);
+    if (fd < 0) return false;
+    const auto readAll = [fd](unsigned char* b, size_t n) {
+        size_t got = 0;
+        while (got < n) {
+            const ssize_t r = ::read(fd, b + got, n - got);
+            if (r <= 0) return false;
+            got += static_cast<size_t>(r);
+        }
+        return true;
+    };
+    // Signature and IHDR (8 + 8 + 13 + 4 bytes): the colour type is byte 25.
+    unsigned char head[33];
+    bool alpha = false;
+    if (readAll(head, sizeof head)) {
+        const int colourType = head[25];
+        alpha = colourType == 4 || colourType == 6;
+        // Otherwise a tRNS chunk before the pixels gives it one; a few chunks
+        // at most are looked at.
+        for (int i = 0; !alpha && i < 32; ++i) {
+            unsigned char c[8];
+            if (!readAll(c, sizeof c)) break;
+            const unsigned long len = (unsigned long)c[0] << 24 | c[1] << 16 | c[2] << 8 | c[3];
+            if (c[4] == 'I' && c[5] == 'D' && c[6] == 'A' && c[7] == 'T') break;
+            if (c[4] == 't' && c[5] == 'R' && c[6] == 'N' && c[7] == 'S') alpha = true;
+            if (len > (1ul << 30) || ::lseek(fd, static_cast<off_t>(len) + 4, SEEK_CUR) < 0) break;
+        }
+    }
+    ::close(fd);
+    return alpha;
+}
+
 std::string describe(PictureTrouble t, int w, int h) {
     switch (t) {
         case PictureTrouble::None: return "fine";

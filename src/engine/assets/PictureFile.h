@@ -16,6 +16,11 @@ enum class PictureTrouble { None, Missing, NotPng, TooLarge, NotRegular };
 /// Width and height from the PNG header of `file`, or the reason there are none.
 PictureTrouble readPictureSize(const std::string& file, int& w, int& h);
 
+/// Whether the PNG `file` (whose header readPictureSize accepted) has an alpha
+/// channel or a transparent colour, read from its header chunks without
+/// decoding: what a decoder gives it. False when that cannot be read.
+bool pictureHasAlpha(const std::string& file);
+
 /// "missing", "cannot be decoded: not a PNG", ...
 std::string describe(PictureTrouble t, int w = 0, int h = 0);
 

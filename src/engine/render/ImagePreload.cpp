@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/PictureFile.h"
+#include "engine/render/internal/BrowserPictures.h"
 #include "engine/render/internal/PictureDecode.h"
 #include "engine/render/internal/PictureStretch.h"
 
@@ -55,32 +57,44 @@ SDL_Surface* decodeWindow(SDL_Surface*& raw, uint32_t format, int fullW, int ful
 
 }  // namespace
 
+bool ImagePreload::plan(const PictureRequest& p, int fileW, int fileH, bool alpha, uint32_t withAlpha, uint32_t opaque,
+                        PicturePlan& out) {
+    if (fileW <= 0 || fileH <= 0) return false;
+    out.format = alpha ? withAlpha : opaque;
+    out.alpha = alpha;
+    int w = p.w, h = p.h;
+    if (w <= 0 || h <= 0) {
+        const float most = static_cast<float>(kMaxUpscaleNum) / kMaxUpscaleDen;
+        const float s = !alpha && p.opaqueScale > 0 ? std::clamp(p.opaqueScale, 0.0f, most) : std::clamp(p.scale, 0.0f, 1.0f);
+        w = static_cast<int>(std::lround(fileW * s));
+        h = static_cast<int>(std::lround(fileH * s));
+    }
+    // Two pixels a side at least: a linear stretch of a one-pixel side reads
+    // past it.
+    out.w = std::clamp(w, std::min(2, fileW), maxMadeSide(fileW));
+    out.h = std::clamp(h, std::min(2, fileH), maxMadeSide(fileH));
+    PictureWindow win = p.window;
+    if (win.set()) {
+        win.x = std::clamp(win.x, 0, out.w - 1);
+        win.y = std::clamp(win.y, 0, out.h - 1);
+        win.w = std::min(win.w, out.w - win.x);
+        win.h = std::min(win.h, out.h - win.y);
+        if (win.w == out.w && win.h == out.h) win = {};
+    }
+    out.window = win;
+    return true;
+}
+
 MadePicture ImagePreload::decode(const PictureRequest& p, uint32_t withAlpha, uint32_t opaque, std::string& why) {
     SDL_Surface* raw = decodePicture(p.file, why);
     if (!raw) return {};
     // A picture without an alpha channel stays without one: the renderer
     // copies those instead of blending them.
-    const bool alpha = raw->format->Amask != 0 || SDL_HasColorKey(raw);
-    const uint32_t format = alpha ? withAlpha : opaque;
-    int w = p.w, h = p.h;
-    if (w <= 0 || h <= 0) {
-        const float most = static_cast<float>(kMaxUpscaleNum) / kMaxUpscaleDen;
-        const float s = !alpha && p.opaqueScale > 0 ? std::clamp(p.opaqueScale, 0.0f, most) : std::clamp(p.scale, 0.0f, 1.0f);
-        w = static_cast<int>(std::lround(raw->w * s));
-        h = static_cast<int>(std::lround(raw->h * s));
-    }
-    // Two pixels a side at least: a linear stretch of a one-pixel side reads
-    // past it.
-    w = std::clamp(w, std::min(2, raw->w), maxMadeSide(raw->w));
-    h = std::clamp(h, std::min(2, raw->h), maxMadeSide(raw->h));
-    PictureWindow win = p.window;
-    if (win.set()) {
-        win.x = std::clamp(win.x, 0, w - 1);
-        win.y = std::clamp(win.y, 0, h - 1);
-        win.w = std::min(win.w, w - win.x);
-        win.h = std::min(win.h, h - win.y);
-        if (win.w == w && win.h == h) win = {};
-    }
+    PicturePlan made;
+    plan(p, raw->w, raw->h, raw->format->Amask != 0 || SDL_HasColorKey(raw), withAlpha, opaque, made);
+    const uint32_t format = made.format;
+    const int w = made.w, h = made.h;
+    const PictureWindow win = made.window;
     if (win.set()) {
         SDL_Surface* part = decodeWindow(raw, format, w, h, win);
         if (part) return {part, w, h, win.x, win.y};
@@ -109,7 +123,90 @@ void ImagePreload::freeSurface(SDL_Surface* s) {
 
 bool ImagePreload::queued(const std::string& file) const {
     return busy_ == file ||
-           std::any_of(queue_.begin(), queue_.end(), [&](const PictureRequest& q) { return q.file == file; });
+           std::any_of(queue_.begin(), queue_.end(), [&](const PictureRequest& q) { return q.file == file; }) ||
+           std::any_of(aside_.begin(), aside_.end(), [&](const Aside& a) { return a.request.file == file; });
+}
+
+bool ImagePreload::busy() {
+    std::lock_guard lock(m_);
+    return !queue_.empty() || !aside_.empty() || !busy_.empty();
+}
+
+bool ImagePreload::decodesAside() {
+#if defined(CB_NO_THREADS)
+    return browserPictures::available();
+#else
+    return true;
+#endif
+}
+
+namespace {
+
+// At most this many pictures wait on the page's worker at once: each keeps
+// its pixels in the page until it is taken in.
+constexpr size_t kMostAside = 4;
+
+browserPictures::Job jobFor(const PictureRequest& p, const PicturePlan& made) {
+    browserPictures::Job job;
+    job.file = p.file;
+    job.w = made.w;
+    job.h = made.h;
+    const bool part = made.window.set();
+    job.x = part ? made.window.x : 0;
+    job.y = part ? made.window.y : 0;
+    job.cw = part ? made.window.w : made.w;
+    job.ch = part ? made.window.h : made.h;
+    job.format = made.format;
+    job.opaque = !made.alpha;
+    return job;
+}
+
+}  // namespace
+
+// Hands queued pictures to the page's worker, in order, while it takes them.
+// One it cannot take (a file refused by its header, a format the worker does
+// not make) stays first in the queue and is decoded here, which says why.
+void ImagePreload::sendAside() {
+    while (aside_.size() < kMostAside && !queue_.empty() && browserPictures::available()) {
+        const PictureRequest& p = queue_.front();
+        int fileW = 0, fileH = 0;
+        PicturePlan made;
+        if (readPictureSize(p.file, fileW, fileH) != PictureTrouble::None ||
+            !plan(p, fileW, fileH, pictureHasAlpha(p.file), withAlpha_, opaque_, made))
+            return;
+        const int ticket = browserPictures::start(jobFor(p, made));
+        if (ticket == 0) return;
+        aside_.push_back({p, ticket, made});
+        queue_.pop_front();
+    }
+}
+
+void ImagePreload::decodeHere(const PictureRequest& p, bool atDraw) {
+    std::string why;  // the renderer asks again and reports it
+    const MadePicture s = decode(p, withAlpha_, opaque_, why);
+    browserPictures::countHere(atDraw);
+    if (auto old = done_.find(p.file); old != done_.end()) freeSurface(old->second.surface);
+    done_[p.file] = s;
+}
+
+// The worker's pixels of a picture, or, while it still decodes or when it
+// failed, the picture decoded here.
+void ImagePreload::takeInAside(std::deque<Aside>::iterator it, bool atDraw) {
+    const Aside a = *it;
+    aside_.erase(it);
+    MadePicture made;
+    if (browserPictures::state(a.ticket) == 1) {
+        const browserPictures::Job job = jobFor(a.request, a.plan);
+        if (SDL_Surface* s = browserPictures::take(a.ticket, job)) made = {s, a.plan.w, a.plan.h, job.x, job.y};
+    } else {
+        browserPictures::drop(a.ticket);
+    }
+    if (!made) {
+        decodeHere(a.request, atDraw);
+        return;
+    }
+    if (auto old = done_.find(a.request.file); old != done_.end()) freeSurface(old->second.surface);
+    done_[a.request.file] = made;
 }
 
 void ImagePreload::start(const std::vector<std::string>& files) {
@@ -126,7 +223,8 @@ void ImagePreload::start(const std::vector<PictureRequest>& pictures) {
         queue_.push_back(p);
     }
 #if defined(CB_NO_THREADS)
-    return;  // decoded between frames (decodeNext), or at the first draw
+    sendAside();  // the page's worker, where there is one
+    return;       // else decoded between frames (decodeNext), or at the first draw
 #endif
     if (queue_.empty()) return;
     if (!running_) {
@@ -162,13 +260,18 @@ void ImagePreload::work() {
 
 bool ImagePreload::decodeNext() {
 #if defined(CB_NO_THREADS)
-    if (queue_.empty()) return false;
+    sendAside();
+    for (auto it = aside_.begin(); it != aside_.end(); ++it) {
+        if (browserPictures::state(it->ticket) == 0) continue;
+        takeInAside(it, false);
+        sendAside();
+        return true;
+    }
+    // What the worker could not take, or everything without one.
+    if (queue_.empty() || aside_.size() >= kMostAside) return false;
     const PictureRequest p = queue_.front();
     queue_.pop_front();
-    std::string why;  // the renderer asks again and reports it
-    const MadePicture s = decode(p, withAlpha_, opaque_, why);
-    if (auto old = done_.find(p.file); old != done_.end()) freeSurface(old->second.surface);
-    done_[p.file] = s;
+    decodeHere(p, false);
     return true;
 #else
     return false;
@@ -177,11 +280,16 @@ bool ImagePreload::decodeNext() {
 
 MadePicture ImagePreload::take(const std::string& file) {
 #if defined(CB_NO_THREADS)
-    // Still queued: decoded now, as the worker would have been waited for.
-    while (queued(file)) {
-        auto it = std::find_if(queue_.begin(), queue_.end(), [&](const PictureRequest& q) { return q.file == file; });
-        std::rotate(queue_.begin(), it, it + 1);
-        decodeNext();
+    // Still queued or on the page's worker: decoded now, as the worker thread
+    // would have been waited for.
+    if (auto it = std::find_if(aside_.begin(), aside_.end(), [&](const Aside& a) { return a.request.file == file; });
+        it != aside_.end())
+        takeInAside(it, true);
+    if (auto it = std::find_if(queue_.begin(), queue_.end(), [&](const PictureRequest& q) { return q.file == file; });
+        it != queue_.end()) {
+        const PictureRequest p = *it;
+        queue_.erase(it);
+        decodeHere(p, true);
     }
 #endif
     std::unique_lock lock(m_);
@@ -206,7 +314,11 @@ MadePicture ImagePreload::takeIfReady(const std::string& file, bool& waiting) {
 
 void ImagePreload::waitIdle() {
 #if defined(CB_NO_THREADS)
-    while (decodeNext()) {
+    while (!aside_.empty()) takeInAside(aside_.begin(), false);
+    while (!queue_.empty()) {
+        const PictureRequest p = queue_.front();
+        queue_.pop_front();
+        decodeHere(p, false);
     }
 #endif
     std::unique_lock lock(m_);
@@ -219,6 +331,8 @@ void ImagePreload::clear() {
         std::lock_guard lock(m_);
         stop_ = true;
         queue_.clear();
+        for (const Aside& a : aside_) browserPictures::drop(a.ticket);
+        aside_.clear();
         w = std::move(worker_);
     }
     cv_.notify_all();

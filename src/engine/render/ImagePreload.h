@@ -57,6 +57,15 @@ struct MadePicture {
     explicit operator bool() const { return surface != nullptr; }
 };
 
+/// What a request makes of a picture of a given size: the picture at `w` x
+/// `h`, of which `window` is kept (all of it when unset), in `format`.
+struct PicturePlan {
+    int w = 0, h = 0;
+    PictureWindow window;
+    uint32_t format = 0;
+    bool alpha = false;
+};
+
 class ImagePreload {
 public:
     ImagePreload();
@@ -93,13 +102,20 @@ public:
         std::lock_guard lock(m_);
         return queued(file);
     }
+    /// True while anything is queued or decoding.
+    bool busy();
     /// Waits until everything queued so far is decoded.
     void waitIdle();
-    /// Where there is no worker thread (the browser): decodes the next queued
-    /// picture here and now, for the main loop to call between frames, so a
-    /// scene's pictures decode a few per frame ahead of it instead of all on
-    /// its first frame. False when nothing was queued; always false with a worker.
+    /// Where there is no worker thread (the browser), for the main loop to
+    /// call between frames: takes in one picture the page's worker decoded
+    /// (BrowserPictures), or, without that worker, decodes the next queued
+    /// picture here and now, so a scene's pictures decode ahead of it instead
+    /// of all on its first frame. False when there was nothing to do now;
+    /// always false with a worker thread.
     bool decodeNext();
+    /// True when pictures asked for decode away from the caller's thread (a
+    /// worker thread, or the page's worker in the browser).
+    bool decodesAside();
     /// Drops what was decoded and not taken; waits for the worker to stop.
     void clear();
 
@@ -109,11 +125,25 @@ public:
     /// Decodes and sizes one picture on any thread; null when the file is
     /// missing or does not decode, with `why` saying which.
     static MadePicture decode(const PictureRequest& p, uint32_t withAlpha, uint32_t opaque, std::string& why);
+    /// What `p` makes of a picture of `fileW` x `fileH`, with or without an
+    /// alpha channel; false for an empty picture.
+    static bool plan(const PictureRequest& p, int fileW, int fileH, bool alpha, uint32_t withAlpha, uint32_t opaque,
+                     PicturePlan& out);
 
 private:
     void work();
     static void freeSurface(SDL_Surface* s);
     bool queued(const std::string& file) const;
+    // The page's worker (browser): requests handed to it, in order.
+    struct Aside {
+        PictureRequest request;
+        int ticket = 0;
+        PicturePlan plan;
+    };
+    void sendAside();
+    void decodeHere(const PictureRequest& p, bool atDraw);
+    void takeInAside(std::deque<Aside>::iterator it, bool atDraw);
+    std::deque<Aside> aside_;
 
     std::mutex m_;
     std::condition_variable cv_;

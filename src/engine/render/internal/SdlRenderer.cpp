@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/FrameAnimator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/internal/BrowserPictures.h"
 #include "engine/render/ImagePreload.h"
 #include "engine/render/internal/PictureDecode.h"
 #include "engine/render/ParticleSystem.h"
@@ -212,6 +213,8 @@ MadePicture SdlRenderer::decodeNow(const std::string& file, std::string& why) {
         req.window = it->second.window;
     }
     ++stats_.decodes;
+    browserPictures::countHere(true);
+    log::debug("picture decoded at its first draw: " + file);
     return ImagePreload::decode(req, alphaFormat_, opaqueFormat_, why);
 }
 
@@ -421,23 +424,24 @@ void SdlRenderer::resizePictures() {
         learned_[p.file] = {tw, th, want};
         PictureRequest req{p.file, tw, th};
         req.window = want;
-#if defined(CB_NO_THREADS)
-        // No worker to make it meanwhile: a backdrop whose kept part no
-        // longer covers what shows (the screen turned or grew) is made again
-        // here, at once; a better size alone waits for the next scene.
-        if (!outgrown) continue;
-        ++p.remakes;
-        std::string why;
-        if (const MadePicture made = ImagePreload::decode(req, alphaFormat_, opaqueFormat_, why)) {
-            ++stats_.decodes;
-            if (makeTexture(p, made, {})) {
-                p.drawnFrames = 0;
-                p.maxW = p.maxH = 0;
+        if (!preload_->decodesAside()) {
+            // No worker to make it meanwhile: a backdrop whose kept part no
+            // longer covers what shows (the screen turned or grew) is made
+            // again here, at once; a better size alone waits for the next scene.
+            if (!outgrown) continue;
+            ++p.remakes;
+            std::string why;
+            if (const MadePicture made = ImagePreload::decode(req, alphaFormat_, opaqueFormat_, why)) {
+                ++stats_.decodes;
+                browserPictures::countHere(true);
+                if (makeTexture(p, made, {})) {
+                    p.drawnFrames = 0;
+                    p.maxW = p.maxH = 0;
+                }
+                SDL_FreeSurface(made.surface);
             }
-            SDL_FreeSurface(made.surface);
+            continue;
         }
-        continue;
-#endif
         preload_->start(std::vector<PictureRequest>{req});
         p.remaking = true;
         ++p.remakes;

@@ -138,7 +138,22 @@ void LocalAds::ensureOverlay() {
         views_->rewardSkip = &skip.gameObject();
         views_->rewarded = &f;
     }
+    decodePicturesAhead(*w, root);
     refresh();
+}
+
+// The overlay's pictures decode ahead, while the banner alone shows: the full
+// screen ads open later on a frame that waits for none of them.
+void LocalAds::decodePicturesAhead(World& w, const GameObject& root) {
+    FrameRenderer* r = w.renderer();
+    if (!r) return;
+    std::vector<std::string> files;
+    const auto collect = [&](const auto& self, const GameObject& g) -> void {
+        if (const Image* i = g.GetComponent<Image>(); i && i->sprite) files.push_back(i->sprite->file);
+        for (const auto& c : g.children()) self(self, *c);
+    };
+    collect(collect, root);
+    r->decodeAhead(files);
 }
 
 void LocalAds::refresh() {

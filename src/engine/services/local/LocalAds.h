@@ -97,6 +97,7 @@ private:
     struct Views;
     World* world() { return world_; }
     void ensureOverlay();
+    void decodePicturesAhead(World& w, const GameObject& root);
     void startLoading();
     void refresh();
     void endFullScreen(bool rewarded);
