@@ -2,10 +2,12 @@
 // events, Firefox and WebKitGTK (the engine of every iPad browser).
 //   node run.mjs [--dir BUILD_WEB] [--only NAME] [--engines chromium,firefox,webkit]
 // Serves BUILD_WEB (default: the checkout's build-web) on free local ports,
-// runs each case in a fresh browser profile, the engines side by side, saves
+// runs each case in a fresh browser profile, the engines side by side as far
+// as the machine's cores allow (CB_BROWSER_JOBS sets how many at once), saves
 // screenshots in BUILD_WEB/browser-shots/, and ends with "browser: N passed, M failed".
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startEngine } from './engines.mjs';
@@ -21,6 +23,11 @@ const engines = opt('--engines', process.env.CB_BROWSERS || 'chromium,firefox,we
 const shots = path.join(dir, 'browser-shots');
 const VIEW = { width: 1280, height: 800 };
 const CASE_LIMIT_MS = 280000;
+// An engine draws the page in software and wants about two cores of its own:
+// three side by side on two cores starved WebKit past its waits. Fewer cores,
+// fewer engines at once; the others wait their turn.
+const cores = os.availableParallelism ? os.availableParallelism() : os.cpus().length;
+const atOnce = Math.max(1, Math.min(engines.length, Number(process.env.CB_BROWSER_JOBS) || Math.floor(cores / 2)));
 
 // ---- serving -------------------------------------------------------------
 function serve() {
@@ -492,9 +499,14 @@ process.on('unhandledRejection', () => {});
 async function main() {
   if (!fs.existsSync(path.join(dir, 'index.html'))) throw new Error(`${dir}/index.html is missing: scripts/build-web makes it`);
   const server = await serve();
-  let results;
+  console.log(`browser: ${engines.join(', ')}, ${atOnce} at a time (${cores} cores)`);
+  const results = [];
   try {
-    results = (await Promise.all(engines.map((e) => runEngine(e, server.url)))).flat();
+    const waiting = [...engines];
+    const runner = async () => {
+      while (waiting.length) results.push(...(await runEngine(waiting.shift(), server.url)));
+    };
+    await Promise.all(Array.from({ length: atOnce }, runner));
   } finally {
     server.stop();
   }
