@@ -13,6 +13,7 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const POLL_GIVE_UP_MS = 5000;
 const asRoot = typeof process.getuid === 'function' && process.getuid() === 0;
 
 function onPath(name) {
@@ -37,16 +38,25 @@ function freePort() {
 // its own list, told apart by its time origin.
 class Lines {
   constructor(game) { this.game = game; this.all = []; this.origin = 0; this.read = 0; this.waiters = []; }
+  // A read sent as the page navigates can go unanswered for a minute
+  // (WebKit's driver) while the new document runs and logs: a read that
+  // takes over POLL_GIVE_UP_MS is given up, its answer never used, and the
+  // next one asks again.
   async poll() {
-    let got;
+    let got, timer;
     try {
-      got = await this.game.evaluate((from, origin) => {
-        const kept = window.Module && Module.cakeBake ? Module.cakeBake.lines : [];
-        const here = performance.timeOrigin;
-        return { origin: here, lines: kept.slice(here === origin ? from : 0) };
-      }, this.read, this.origin);
+      got = await Promise.race([
+        this.game.evaluate((from, origin) => {
+          const kept = window.Module && Module.cakeBake ? Module.cakeBake.lines : [];
+          const here = performance.timeOrigin;
+          return { origin: here, lines: kept.slice(here === origin ? from : 0) };
+        }, this.read, this.origin),
+        new Promise((_, reject) => { timer = setTimeout(() => reject(new Error('no answer')), POLL_GIVE_UP_MS); }),
+      ]);
     } catch (e) {
-      return;  // between documents
+      return;  // between documents, or not answered
+    } finally {
+      clearTimeout(timer);
     }
     if (got.origin !== this.origin) { this.origin = got.origin; this.read = 0; }
     this.read += got.lines.length;
