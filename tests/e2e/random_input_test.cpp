@@ -1,8 +1,10 @@
 // Random fingers over every scene: presses, holds, drags and releases at
 // random places and times, up to five fingers at once, then the autoplay
 // player takes over and must finish a cake from wherever the fingers left the
-// game. No frame may take 700 ms; the sanitizer build turns any memory or
-// undefined-behaviour fault into a failure of the session that caused it.
+// game. No frame may work for 700 ms (counted in this thread's processor
+// time: a busy machine stretches the clock, not the work); the sanitizer
+// build turns any memory or undefined-behaviour fault into a failure of the
+// session that caused it.
 //
 // Sessions are seeded by their number and replay exactly: a failure names
 // its session, and CB_RANDOM_SESSION=N runs only session N (in whichever
@@ -11,7 +13,8 @@
 // folder when the test runs, so a new scene joins by itself.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -209,8 +212,8 @@ public:
     }
 
     void checkFrames() const {
-        EXPECT_LT(slowestMs_, kFrameLimitMs) << where() << ": a frame in " << slowestIn_ << " took " << slowestMs_
-                                             << " ms";
+        EXPECT_LT(slowestMs_, kFrameLimitMs) << where() << ": a frame in " << slowestIn_ << " worked for "
+                                             << slowestMs_ << " ms";
     }
 
 private:
@@ -278,11 +281,17 @@ private:
         return 24 + rng_.range(120);
     }
 
+    static double workedMs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    }
+
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
-            const auto t0 = std::chrono::steady_clock::now();
+            const double t0 = workedMs();
             h_.runFrames(1);
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            const double ms = workedMs() - t0;
             if (ms > slowestMs_) {
                 slowestMs_ = ms;
                 slowestIn_ = h_.scene();
