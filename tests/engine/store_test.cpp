@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -291,6 +292,43 @@ TEST(PrefsStore, SetsAsideAWalOrJournalThatIsNotItsOwn) {
         EXPECT_TRUE(std::filesystem::exists(path + c.companion + ".foreign-1"));
         EXPECT_FALSE(std::filesystem::exists(path + ".damaged-1"));
     }
+}
+
+// The other side of the rule above: a -wal that a full disk kept from the
+// checkpoint of the store's close is the store's own, and is replayed.
+TEST(PrefsStore, ReplaysTheWalAFullDiskKeptFromItsClose) {
+    TempDir dir;
+    const std::string path = dir.file("progress.db");
+    Report r = runInChild(false, [&](Report& out) {
+        auto s = PrefsStore::openFile(path);
+        s->SetInt("Levels", 1);
+        s.reset();
+        ::signal(SIGXFSZ, SIG_IGN);
+        // No file may grow past its size now: the checkpoint cannot put the
+        // pages the -wal holds into the store's file.
+        rlimit full{};
+        ::getrlimit(RLIMIT_FSIZE, &full);
+        full.rlim_cur = static_cast<rlim_t>(std::filesystem::file_size(path));
+        s = PrefsStore::openFile(path);
+        {
+            PrefsStore::Batch all(*s);
+            for (int i = 0; i < 2000; ++i) s->SetInt("Key " + std::to_string(i), i);
+            s->SetInt("VisibleLevels", 9);
+        }
+        ::setrlimit(RLIMIT_FSIZE, &full);
+        s.reset();
+        out["wal left"] = std::to_string(std::filesystem::exists(path + "-wal"));
+    });
+    ASSERT_EQ(r["exit"], "0") << r["error"];
+    ASSERT_EQ(r["wal left"], "1") << "the case needs the close to keep its -wal";
+    // Without its index too, as a copy of the folder may leave it: nothing
+    // but the close tells whose -wal it is.
+    std::filesystem::remove(path + "-shm");
+    log::Capture cap;
+    auto s = PrefsStore::openFile(path);
+    EXPECT_EQ(s->GetInt("VisibleLevels"), 9);
+    EXPECT_EQ(s->GetInt("Key 1999"), 1999);
+    EXPECT_FALSE(std::filesystem::exists(path + "-wal.foreign-1"));
 }
 
 TEST(PrefsStore, KeepsEarlierDamagedFilesWhenTheStoreIsDamagedAgain) {
