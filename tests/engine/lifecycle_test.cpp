@@ -66,6 +66,32 @@ TEST_F(LifecycleTest, FirstActivationVersusEveryActivation) {
     EXPECT_EQ(gLog, (Log{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.OnDisable", "a.OnEnable", "a.Update"}));
 }
 
+// Whether an object is active is kept between changes: every change above it
+// (a flag, a move to another parent, in this World or another) is seen at once.
+TEST_F(LifecycleTest, ActiveInHierarchyFollowsEveryChangeAboveIt) {
+    GameObject* a = scene->root().createChild("A");
+    GameObject* c = a->createChild("B")->createChild("C");
+    GameObject* off = scene->root().createChild("Off");
+    off->SetActive(false);
+    EXPECT_TRUE(c->activeInHierarchy());
+    a->SetActive(false);
+    EXPECT_FALSE(c->activeInHierarchy()) << "a grandparent switched off";
+    a->SetActive(true);
+    EXPECT_TRUE(c->activeInHierarchy());
+    c->transform().setParent(&off->transform());
+    EXPECT_FALSE(c->activeInHierarchy()) << "moved under an inactive object";
+    c->transform().setParent(&a->transform());
+    EXPECT_TRUE(c->activeInHierarchy()) << "and back";
+    World other;
+    GameObject* elsewhere = other.newEmptyScene("O").root().createChild("E");
+    EXPECT_TRUE(elsewhere->activeInHierarchy());
+    a->SetActive(false);
+    EXPECT_FALSE(c->activeInHierarchy());
+    elsewhere->SetActive(false);
+    EXPECT_FALSE(elsewhere->activeInHierarchy()) << "another World's change";
+    EXPECT_FALSE(c->activeInHierarchy());
+}
+
 TEST_F(LifecycleTest, ChildOfInactiveParentWakesWithTheParent) {
     auto* parent = scene->root().createChild("P");
     auto* child = parent->createChild("C");

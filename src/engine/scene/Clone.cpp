@@ -16,6 +16,7 @@ public:
         auto dst = std::make_unique<GameObject>(src.name());
         objects_[&src] = dst.get();
         dst->activeSelf_ = src.activeSelf_;
+        GameObject::hierarchyChanged();
         dst->transform_.setLocalPosition(src.transform_.localPosition());
         dst->transform_.setLocalEulerAngles(src.transform_.localEulerAngles());
         dst->transform_.setLocalScale(src.transform_.localScale());
@@ -37,6 +38,7 @@ public:
             if (ch->destroyPending_) continue;
             auto childCopy = cloneTree(*ch);
             childCopy->parent_ = dst.get();
+            GameObject::hierarchyChanged();
             dst->children_.push_back(std::move(childCopy));
         }
         return dst;

@@ -1,6 +1,7 @@
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Registry.h"
@@ -16,10 +17,22 @@ GameObject::~GameObject() {
     components_.clear();
 }
 
+namespace {
+// Moves whenever any object's active flag or parent changes; the frame asks
+// activeInHierarchy of every component's object several times a frame.
+std::atomic<uint64_t> gHierarchyEpoch{1};
+}  // namespace
+
+void GameObject::hierarchyChanged() { gHierarchyEpoch.fetch_add(1, std::memory_order_relaxed); }
+
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
+    const uint64_t epoch = gHierarchyEpoch.load(std::memory_order_relaxed);
+    if (activeEpoch_ == epoch) return activeCached_;
+    bool active = true;
+    for (const GameObject* o = this; o && active; o = o->parent_) active = o->activeSelf_;
+    activeCached_ = active;
+    activeEpoch_ = epoch;
+    return active;
 }
 
 World* GameObject::world() const { return scene_ ? scene_->world() : nullptr; }
@@ -33,6 +46,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool parentActive = !parent_ || parent_->activeInHierarchy();
     activeSelf_ = active;
+    hierarchyChanged();
     if (World* any = world()) any->treeChanged();
     World* w = liveWorld();
     if (!parentActive || !w) return;
@@ -117,11 +131,13 @@ std::unique_ptr<GameObject> GameObject::detachChild(GameObject* child) {
     children_.erase(it);
     if (World* w = world()) w->treeChanged();
     owned->parent_ = nullptr;
+    hierarchyChanged();
     return owned;
 }
 
 void GameObject::attachChild(std::unique_ptr<GameObject> child, int index) {
     child->parent_ = this;
+    hierarchyChanged();
     child->setSceneRecursive(scene_);
     child->keepOnLoad_ = keepOnLoad_;
     if (index < 0 || index >= static_cast<int>(children_.size())) children_.push_back(std::move(child));

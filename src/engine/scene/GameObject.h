@@ -2,6 +2,7 @@
 // A node of a scene: a name, an active flag, a transform, ordered children and
 // components. A GameObject owns its children and its components; the scene owns
 // a hidden root above the scene's top-level objects.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -122,9 +123,15 @@ private:
     void attachChild(std::unique_ptr<GameObject> child, int index = -1);
     void setSceneRecursive(Scene* s);
 
+    // Any object's active flag or parent changed (every World's): each
+    // object's activeInHierarchy is worked out again when next asked.
+    static void hierarchyChanged();
+
     std::string name_;
     Transform transform_;
     bool activeSelf_ = true;
+    mutable bool activeCached_ = false;
+    mutable uint64_t activeEpoch_ = 0;  // of activeCached_; 0: never worked out
     bool keepOnLoad_ = false;
     bool destroyPending_ = false;
     GameObject* parent_ = nullptr;

@@ -706,7 +706,10 @@ private:
         float v[3];
         if (j.contains("active")) {
             at.field = "active";
-            if (j["active"].is_boolean()) obj.activeSelf_ = j["active"].get<bool>();
+            if (j["active"].is_boolean()) {
+                obj.activeSelf_ = j["active"].get<bool>();
+                GameObject::hierarchyChanged();
+            }
             else error(at, LoadCode::BadValue, "expected true or false");
         }
         if (j.contains("position")) {
