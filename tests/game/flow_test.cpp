@@ -13,7 +13,9 @@
 #include "engine/render/Image.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/Text.h"
+#include "engine/services/local/LocalAds.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/GameConfig.h"
 #include "game/flow/BgHandler.h"
 #include "game/flow/HomeBtn.h"
 #include "game/flow/LevelMenager.h"
@@ -270,6 +272,41 @@ TEST(Selection, ListSlidesToThePositionTheLastCakeLeft) {
         const float end = h.get<ListScroller>("UI/ListView/TouchArea")->maxScroll();
         ASSERT_GT(end, 423.83f);
         EXPECT_NEAR(y, c.toTheEnd ? end : c.contPos, 0.5f);
+    }
+}
+
+TEST(Selection, EveryCardInViewIsClearOfTheBannerAtBothEndsOfTheList) {
+    // Where the list comes to rest at its start and at its end, a card is
+    // wholly in view above the banner or out of view: never its frame cut by
+    // the banner's top or by the screen's, at any shape from 4:3 to 2.4:1.
+    struct Shape { int w, h; };
+    for (const Shape s : {Shape{1024, 768}, Shape{1280, 800}, Shape{1920, 1080}, Shape{2400, 1000}}) {
+        for (const float pos : {0.f, 1831.6f}) {
+            SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " list at " << pos);
+            Harness h(handedOver([&](game::CrossScene& c) { c.Cont_Pos = pos; },
+                                 cb::test::HarnessOptions{.screenWidth = s.w,
+                                                          .screenHeight = s.h,
+                                                          .narrowestAspect = game::config::kNarrowestAspect,
+                                                          .bannerShare = cb::LocalAds::bannerShare()}));
+            h.services().store.SetInt("VisibleLevels", 6);
+            ASSERT_TRUE(h.world().loadSceneNow("Selection"));
+            h.runFor(1.5);
+            cb::Vec2 bannerMin, bannerMax;
+            cb::LocalAds::bannerScreenRect(s.w, s.h, bannerMin, bannerMax);
+            int inView = 0;
+            for (int i = 0; i < 6; ++i) {
+                cb::Vec2 c[4];
+                h.get<cb::RectTransform>(kList + std::to_string(i))->screenCorners(c);
+                const float bottom = std::min({c[0].y, c[1].y, c[2].y, c[3].y});
+                const float top = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+                // Below the banner's top is the rest of the list, still to come.
+                if (top <= bannerMax.y || bottom >= static_cast<float>(s.h)) continue;
+                ++inView;
+                EXPECT_GE(bottom, bannerMax.y) << "Cake" << i << " reaches under the banner's top";
+                EXPECT_LE(top, static_cast<float>(s.h)) << "Cake" << i << " is cut by the screen's top";
+            }
+            EXPECT_GE(inView, 4);
+        }
     }
 }
 
