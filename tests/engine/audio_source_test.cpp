@@ -76,6 +76,17 @@ void writeSilentWav(const std::string& file, int samples) {
     u32(rate); u32(rate * 2); u16(2); u16(16); out.write("data", 4); u32(samples * 2);
     for (int i = 0; i < samples; ++i) u16(0);
 }
+// Effects "quiet0".. of half a second each: about 88 KB once decoded for
+// the device.
+std::vector<AudioClip> halfSecondClips(const cbtest::TempDir& dir, int n) {
+    std::vector<AudioClip> clips;
+    for (int k = 0; k < n; ++k) {
+        const std::string file = (dir.path / ("quiet" + std::to_string(k) + ".wav")).string();
+        writeSilentWav(file, 22050 / 2);
+        clips.push_back({"quiet" + std::to_string(k), file, "effect", 0.5f, false, {}});
+    }
+    return clips;
+}
 }  // namespace
 
 TEST(MixerAudioTest, VoicesOnTheDummyDevice) {
@@ -115,12 +126,7 @@ TEST(MixerAudioTest, DecodedClipsAreKeptWithinABudget) {
     auto audio = MixerAudio::open(why);
     ASSERT_TRUE(audio) << why;
     cbtest::TempDir dir;
-    std::vector<AudioClip> clips;
-    for (int k = 0; k < 5; ++k) {
-        const std::string file = (dir.path / ("quiet" + std::to_string(k) + ".wav")).string();
-        writeSilentWav(file, 22050 / 2);  // about 88 KB once decoded for the device
-        clips.push_back({"quiet" + std::to_string(k), file, "effect", 0.5f, false, {}});
-    }
+    const std::vector<AudioClip> clips = halfSecondClips(dir, 5);
     const VoiceId music = audio->play(clips[0], 1, true);
     ASSERT_NE(music, 0);
     const size_t one = audio->keptBytes();
@@ -148,12 +154,7 @@ TEST(MixerAudioTest, ClipsPlayingTogetherStayWithinALimit) {
     auto audio = MixerAudio::open(why);
     ASSERT_TRUE(audio) << why;
     cbtest::TempDir dir;
-    std::vector<AudioClip> clips;
-    for (int k = 0; k < 4; ++k) {
-        const std::string file = (dir.path / ("long" + std::to_string(k) + ".wav")).string();
-        writeSilentWav(file, 22050 / 2);
-        clips.push_back({"long" + std::to_string(k), file, "effect", 0.5f, true, {}});
-    }
+    const std::vector<AudioClip> clips = halfSecondClips(dir, 4);
     std::vector<VoiceId> voices{audio->play(clips[0], 1, true)};
     const size_t one = audio->keptBytes();
     ASSERT_GT(one, 0u);
@@ -166,7 +167,7 @@ TEST(MixerAudioTest, ClipsPlayingTogetherStayWithinALimit) {
     EXPECT_EQ(audio->play(clips[3], 1, true), 0);
     EXPECT_EQ(audio->play(clips[3], 1, true), 0) << "still no room";
     EXPECT_EQ(audio->keptBytes(), one * 3);
-    const std::string refusal = "sound \"long3\" (" + clips[3].file + ") is not played: the sounds playing now hold";
+    const std::string refusal = "sound \"quiet3\" (" + clips[3].file + ") is not played: the sounds playing now hold";
     int said = 0;
     for (const auto& line : cap.lines) said += line.text.rfind(refusal, 0) == 0 && line.level == LogLevel::Warning;
     EXPECT_EQ(said, 1) << "the refusal is said once";
