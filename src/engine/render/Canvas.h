@@ -8,7 +8,7 @@ class Camera;
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     static void describe(TypeBuilder<Canvas>& t);
 

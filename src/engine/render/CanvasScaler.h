@@ -6,7 +6,7 @@ namespace cb {
 
 enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
 
-class CanvasScaler : public Component {
+class CanvasScaler final : public Component {
 public:
     static void describe(TypeBuilder<CanvasScaler>& t);
 

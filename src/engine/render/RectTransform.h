@@ -7,7 +7,7 @@ namespace cb {
 
 class Canvas;
 
-class RectTransform : public Component, public AnchoredTweenTarget {
+class RectTransform final : public Component, public AnchoredTweenTarget {
 public:
     static void describe(TypeBuilder<RectTransform>& t);
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -74,8 +75,18 @@ public:
     }
     template <class T>
     T* GetComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !isRemoved(c.get())) return t;
+        for (auto& c : components_) {
+            T* t;
+            // A type nothing derives from is told by its type alone, much
+            // cheaper than a cast (the UI layout asks every object, every frame).
+            if constexpr (std::is_final_v<T>) {
+                const Component& any = *c;
+                t = typeid(any) == typeid(T) ? static_cast<T*>(c.get()) : nullptr;
+            } else {
+                t = dynamic_cast<T*>(c.get());
+            }
+            if (t && !isRemoved(c.get())) return t;
+        }
         return nullptr;
     }
     template <class T>
