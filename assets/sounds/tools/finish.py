@@ -18,6 +18,11 @@ QUALITY = {"effect": "4", "voice": "4", "music": "4"}
 # Steady loops (hums, motors) show coding noise as a faint tick where the
 # end meets the start; a finer quantiser keeps it under the clip's own grain.
 LOOP_QUALITY = {"effect": "6", "music": "4"}
+# The PCM loops hold nothing above 11 kHz (under -45 dB of their level), so
+# they are kept at half the rate: half the bytes a family downloads. The rate
+# is changed over three copies and the middle one kept, so the loop stays
+# seamless.
+PCM_LOOP_RATE = 22050
 
 
 def soxi(flag, path):
@@ -42,7 +47,15 @@ def main():
     for name, kind, loop, fmt in entries:
         src = os.path.join(work, name + ".wav")
         dst = os.path.join(out, name + "." + fmt)
-        if fmt == "wav":
+        if fmt == "wav" and loop:
+            n = int(soxi("-s", src))
+            rate = int(soxi("-r", src))
+            kept = n * PCM_LOOP_RATE // rate
+            if kept * rate != n * PCM_LOOP_RATE:
+                raise SystemExit("finish.py: %s does not last a whole number of samples at %d Hz" % (name, PCM_LOOP_RATE))
+            subprocess.run(["sox", "-R", src, src, src, "-b", "16", "-e", "signed-integer", dst,
+                            "rate", "-v", str(PCM_LOOP_RATE), "trim", "%ds" % kept, "%ds" % kept], check=True)
+        elif fmt == "wav":
             subprocess.run(["sox", "-R", src, "-b", "16", "-e", "signed-integer", dst], check=True)
         else:
             # -R: sox's own random numbers (the Ogg stream serial) repeat run to run
@@ -50,7 +63,7 @@ def main():
             subprocess.run(["sox", "-R", src, "-C", q, "--comment", "", dst], check=True)
         frames = int(soxi("-s", dst))
         rate = int(soxi("-r", dst))
-        if frames != int(soxi("-s", src)):
+        if frames * int(soxi("-r", src)) != int(soxi("-s", src)) * rate:
             raise SystemExit("finish.py: %s changed length in encoding" % name)
         manifest.append({"name": name, "file": name + "." + fmt, "kind": kind, "loop": loop,
                          "duration": round(frames / rate, 4)})
