@@ -172,41 +172,48 @@
   // that can decode (or ?picture-worker=0), the program decodes them itself.
   // The counts tell the tests where pictures were decoded: on the worker
   // (aside), here, and here because a frame waited (at draw), by scene.
-  const pictures = { worker: null, next: 1, jobs: new Map(), aside: 0, here: 0, atDraw: 0, atDrawIn: {}, scene: '' };
+  const pictures = { workers: null, turn: 0, next: 1, jobs: new Map(), aside: 0, here: 0, atDraw: 0, atDrawIn: {}, scene: '' };
+  // A few workers, so a scene's pictures decode side by side on a tablet's cores.
+  const PICTURE_WORKERS = Math.max(1, Math.min(3, (navigator.hardwareConcurrency || 2) - 1));
+  function noPictureWorker(why) {
+    warn(why + ': pictures decode on the page from now on');
+    pictures.workers = [];
+    for (const job of pictures.jobs.values()) if (job.state === 0) job.state = -1;
+  }
   function pictureWorker() {
-    if (pictures.worker !== null) return pictures.worker;
-    pictures.worker = false;
-    if (params.get('picture-worker') === '0' || !window.Worker || !window.OffscreenCanvas || !window.createImageBitmap) {
-      return false;
-    }
-    try {
-      const worker = new Worker('picture-worker.js');
-      worker.onmessage = (e) => {
-        const job = pictures.jobs.get(e.data.id);
-        if (!job) return;  // dropped meanwhile
-        if (e.data.pixels) {
-          job.pixels = e.data.pixels;
-          job.state = 1;
-        } else {
-          job.state = -1;
-          // A browser whose worker cannot decode: the program decodes from now on.
-          warn('a picture did not decode on the worker (' + e.data.error + '): pictures decode on the page from now on');
-          pictures.worker = false;
+    if (pictures.workers === null) {
+      pictures.workers = [];
+      if (params.get('picture-worker') === '0' || !window.Worker || !window.OffscreenCanvas || !window.createImageBitmap) {
+        return null;
+      }
+      try {
+        for (let i = 0; i < PICTURE_WORKERS; ++i) {
+          const worker = new Worker('picture-worker.js');
+          worker.onmessage = (e) => {
+            const job = pictures.jobs.get(e.data.id);
+            if (!job) return;  // dropped meanwhile
+            if (e.data.pixels) {
+              job.pixels = e.data.pixels;
+              job.state = 1;
+            } else {
+              // A browser whose worker cannot decode: the program decodes.
+              job.state = -1;
+              noPictureWorker('a picture did not decode on the worker (' + e.data.error + ')');
+            }
+          };
+          worker.onerror = (e) => noPictureWorker('the picture worker stopped (' + (e.message || 'no reason given') + ')');
+          pictures.workers.push(worker);
         }
-      };
-      worker.onerror = (e) => {
-        warn('the picture worker stopped (' + (e.message || 'no reason given') + '): pictures decode on the page');
-        pictures.worker = false;
-        for (const job of pictures.jobs.values()) if (job.state === 0) job.state = -1;
-      };
-      pictures.worker = worker;
-    } catch (e) {
-      warn('no picture worker (' + e.message + '): pictures decode on the page');
+      } catch (e) {
+        noPictureWorker('no picture worker (' + e.message + ')');
+      }
     }
-    return pictures.worker;
+    if (!pictures.workers.length) return null;
+    pictures.turn = (pictures.turn + 1) % pictures.workers.length;
+    return pictures.workers[pictures.turn];
   }
   cakeBake.pictures = {
-    available: () => !!pictureWorker(),
+    available: () => { pictureWorker(); return pictures.workers.length > 0; },
     // A job for the file at `path`: 0 when the worker cannot take it.
     start(path, w, h, x, y, cw, ch, swap, opaque) {
       const worker = pictureWorker();

@@ -25,7 +25,8 @@ self.onmessage = async (e) => {
     const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
       { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
     const canvas = new OffscreenCanvas(cw, ch);
-    const g = canvas.getContext('2d');
+    // Read back at once: a canvas on the graphics card takes ten times as long.
+    const g = canvas.getContext('2d', { willReadFrequently: true });
     g.imageSmoothingEnabled = true;
     g.imageSmoothingQuality = 'high';
     g.drawImage(bitmap, -x, -y, w, h);

@@ -144,7 +144,7 @@ namespace {
 
 // At most this many pictures wait on the page's worker at once: each keeps
 // its pixels in the page until it is taken in.
-constexpr size_t kMostAside = 4;
+constexpr size_t kMostAside = 8;
 
 browserPictures::Job jobFor(const PictureRequest& p, const PicturePlan& made) {
     browserPictures::Job job;
