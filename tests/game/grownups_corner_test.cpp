@@ -242,3 +242,20 @@ TEST(PlayTime, TheTimeUpEndsAtTheNextHandOverThenRestsUntilTheGate) {
     EXPECT_EQ(store.GetInt(keys::kResting), 0);
     EXPECT_LT(game::playedSeconds(h.world()), 5.0) << "the count starts again";
 }
+
+TEST(GrownUpsCorner, TheRowsThatDoSomethingTakeAPressOnTheirWordsToo) {
+    // A grown-up reads "Privacy" and taps the word, not only the round icon
+    // beside it; either opens the page, as either saves the pictures.
+    for (const char* part : {"Icon", "Word"}) {
+        SCOPED_TRACE(part);
+        Harness h("Mainmenu");
+        h.runFor(1);
+        ASSERT_NE(openCorner(h), nullptr);
+        std::vector<std::string>& calls = h.services().ads.calls;
+        calls.clear();
+        h.tap(std::string("GrownUpsCorner/Card/Privacy/") + part);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "openPrivacyPolicy"), 1);
+        h.tap(std::string("GrownUpsCorner/Card/Save/") + part);
+        EXPECT_FALSE(textOf(h, "GrownUpsCorner/Card/Saved").empty());
+    }
+}
