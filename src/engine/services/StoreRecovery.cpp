@@ -334,11 +334,13 @@ sqlite3* copyInMemory(const std::string& path) {
         // A database in memory keeps no -wal: the copy says rollback journal.
         bytes[18] = bytes[19] = 1;
         sqlite3* copy = nullptr;
-        if (sqlite3_open_v2(":memory:", &copy, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-            sqlite3_deserialize(copy, "main", bytes, size, size,
-                                SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) == SQLITE_OK)
+        if (sqlite3_open_v2(":memory:", &copy, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_free(bytes);
+        } else if (sqlite3_deserialize(copy, "main", bytes, size, size,
+                                       SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) == SQLITE_OK) {
             return copy;
-        sqlite3_close(copy);  // the bytes went with it
+        }
+        sqlite3_close(copy);  // a failed deserialize frees the bytes itself
     }
     return nullptr;
 }
