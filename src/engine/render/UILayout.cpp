@@ -1,7 +1,6 @@
 #include "engine/render/UILayout.h"
 
 #include <algorithm>
-#include <typeinfo>
 #include <vector>
 
 #include "engine/render/Camera.h"
@@ -26,10 +25,8 @@ Affine scaleTranslate(float s, Vec3 t) {
 }
 
 Canvas* canvasOn(const GameObject& g) {
-    for (auto& c : g.components()) {
-        const Component& any = *c;
-        if (typeid(any) == typeid(Canvas)) return static_cast<Canvas*>(c.get());  // a final type: no cast needed
-    }
+    for (auto& c : g.components())
+        if (auto* cv = GameObject::as<Canvas>(c.get())) return cv;
     return nullptr;
 }
 

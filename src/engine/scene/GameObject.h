@@ -75,19 +75,17 @@ public:
     }
     template <class T>
     T* GetComponent() const {
-        for (auto& c : components_) {
-            T* t;
-            // A type nothing derives from is told by its type alone, much
-            // cheaper than a cast (the UI layout asks every object, every frame).
-            if constexpr (std::is_final_v<T>) {
-                const Component& any = *c;
-                t = typeid(any) == typeid(T) ? static_cast<T*>(c.get()) : nullptr;
-            } else {
-                t = dynamic_cast<T*>(c.get());
-            }
-            if (t && !isRemoved(c.get())) return t;
-        }
+        for (auto& c : components_)
+            if (T* t = as<T>(c.get()); t && !isRemoved(c.get())) return t;
         return nullptr;
+    }
+    /// `c` as a T, or null. A type nothing derives from is told by its type
+    /// alone, much cheaper than a cast (the UI layout asks every object, every
+    /// frame). A template on C too, so the type is looked at where it is complete.
+    template <class T, class C>
+    static T* as(C* c) {
+        if constexpr (std::is_final_v<T>) return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else return dynamic_cast<T*>(c);
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
