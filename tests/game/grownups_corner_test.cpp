@@ -11,8 +11,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RectTransform.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/local/LocalAds.h"
+#include "game/GameConfig.h"
 #include "game/ProgressKeys.h"
 #include "game/corner/GrownUpsCorner.h"
 #include "game/corner/PlayTime.h"
@@ -257,5 +260,25 @@ TEST(GrownUpsCorner, TheRowsThatDoSomethingTakeAPressOnTheirWordsToo) {
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "openPrivacyPolicy"), 1);
         h.tap(std::string("GrownUpsCorner/Card/Save/") + part);
         EXPECT_FALSE(textOf(h, "GrownUpsCorner/Card/Saved").empty());
+    }
+}
+
+TEST(GrownUpsCorner, TheWholeCardStandsAboveTheBannerAtEveryShape) {
+    struct Shape { int w, h; };
+    for (const Shape s : {Shape{1024, 768}, Shape{1280, 800}, Shape{1920, 1080}, Shape{2400, 1000}}) {
+        SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
+        Harness h("Mainmenu", cb::test::HarnessOptions{.screenWidth = s.w,
+                                                       .screenHeight = s.h,
+                                                       .narrowestAspect = game::config::kNarrowestAspect,
+                                                       .bannerShare = cb::LocalAds::bannerShare()});
+        h.runFor(1);
+        ASSERT_NE(openCorner(h), nullptr);
+        cb::Vec2 bannerMin, bannerMax, c[4];
+        cb::LocalAds::bannerScreenRect(s.w, s.h, bannerMin, bannerMax);
+        h.get<cb::RectTransform>("GrownUpsCorner/Card")->screenCorners(c);
+        EXPECT_GE(std::min({c[0].y, c[1].y, c[2].y, c[3].y}), bannerMax.y) << "the card's foot is under the banner";
+        EXPECT_LE(std::max({c[0].y, c[1].y, c[2].y, c[3].y}), static_cast<float>(s.h)) << "the card's top is cut";
+        h.get<cb::RectTransform>("GrownUpsCorner/Card/Close")->screenCorners(c);
+        EXPECT_LE(std::max({c[0].y, c[1].y, c[2].y, c[3].y}), static_cast<float>(s.h)) << "the close button is cut";
     }
 }
