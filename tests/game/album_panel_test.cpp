@@ -224,6 +224,7 @@ TEST(CakeAlbum, TheButtonKeepsClearOfTheOtherButtonsAndTheBannerOnEveryShape) {
         m.open();
         const Rect board = onScreen(m.h, m.path("Board"));
         EXPECT_TRUE(board.lo.x >= 0 && board.lo.y >= 0 && board.hi.x <= screen.hi.x && board.hi.y <= screen.hi.y);
+        EXPECT_GE(board.lo.y, banner.hi.y) << "the board's foot is under the banner";
         EXPECT_TRUE(m.shows("Board/Grid/Cell30"));
         const Rect last = onScreen(m.h, m.path("Board/Grid/Cell30")), close = onScreen(m.h, m.path("Board/Close"));
         EXPECT_TRUE(last.hi.x <= board.hi.x && last.lo.y >= board.lo.y) << "the last cell leaves the board";
@@ -232,7 +233,7 @@ TEST(CakeAlbum, TheButtonKeepsClearOfTheOtherButtonsAndTheBannerOnEveryShape) {
         m.h.tap(m.path("Board/Grid/Cell1"));
         m.h.runFor(0.4);
         const Rect large = onScreen(m.h, m.path("Large/Frame"));
-        EXPECT_TRUE(large.lo.y >= 0 && large.hi.y <= screen.hi.y);
+        EXPECT_TRUE(large.lo.y >= banner.hi.y && large.hi.y <= screen.hi.y);
         m.shoot("album_one");
     }
 }
