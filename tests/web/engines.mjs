@@ -14,6 +14,7 @@ import puppeteer from 'puppeteer-core';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const POLL_GIVE_UP_MS = 5000;
+const SCRIPT_GIVE_UP_MS = 10000;
 const asRoot = typeof process.getuid === 'function' && process.getuid() === 0;
 
 function onPath(name) {
@@ -192,8 +193,15 @@ class WebDriverPage extends GamePage {
   // WebDriver's own Back waits for a load that a page restored from the
   // back/forward cache never sends.
   async back() { await this.evaluate(() => { setTimeout(() => history.back(), 0); }); await sleep(500); }
+  // A script call can go unanswered for a minute or two around a navigation
+  // (see Lines.poll); every caller reads something small and asks again, so a
+  // call past SCRIPT_GIVE_UP_MS fails at once instead.
   evaluate(fn, ...args) {
-    return this.call('POST', '/execute/sync', { script: `return (${fn}).apply(null, arguments)`, args });
+    let timer;
+    return Promise.race([
+      this.call('POST', '/execute/sync', { script: `return (${fn}).apply(null, arguments)`, args }),
+      new Promise((_, reject) => { timer = setTimeout(() => reject(new Error('the page did not answer')), SCRIPT_GIVE_UP_MS); }),
+    ]).finally(() => clearTimeout(timer));
   }
   async screenshot() { return Buffer.from(await this.call('GET', '/screenshot'), 'base64'); }
   // The window's size less the browser's own bars is the page's.
