@@ -247,6 +247,8 @@
       pictures.atDrawIn[pictures.scene] = (pictures.atDrawIn[pictures.scene] || 0) + 1;
     },
   };
+  // Started now, while the program downloads: ready by its first frame.
+  pictureWorker();
 
   // ---- progress in the browser's storage ---------------------------------
   // One tab of the game keeps the progress (it holds the lock); another tab
