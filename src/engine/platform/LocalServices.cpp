@@ -72,11 +72,26 @@ bool SdlUrlOpener::open(const std::string& url) {
         log::info("open url: " + url);
         return true;
     }
+#if defined(__EMSCRIPTEN__)
+    // A browser lets a page open a tab only while it handles the touch, and
+    // the game answers a tap a frame later: WebKit (every iPad browser)
+    // refuses. The page then goes there in its own tab; the progress is
+    // saved as it changes, and Back comes back to the game.
+    const int newTab = EM_ASM_INT({
+        const url = UTF8ToString($0);
+        if (window.open(url, "_blank")) return 1;
+        location.assign(url);
+        return 0;
+    }, url.c_str());
+    log::info("open url: " + url + (newTab ? " (a new tab)" : " (this tab: the browser opens no new one from here)"));
+    return true;
+#else
     if (SDL_OpenURL(url.c_str()) != 0) {
         log::warning("cannot open " + url + ": " + SDL_GetError());
         return false;
     }
     return true;
+#endif
 }
 
 SdlDeviceInfo::SdlDeviceInfo(float dpi, int memoryMb, bool hasDisplay) : dpi_(dpi), memoryMb_(memoryMb), display_(hasDisplay) {
