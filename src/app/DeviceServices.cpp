@@ -6,7 +6,7 @@
 #include "engine/services/PrefsStore.h"
 #include "game/GameConfig.h"
 #include "game/ProgressKeys.h"
-#include "game/settings/GrownUpsGate.h"
+#include "game/corner/GrownUpsCorner.h"
 
 namespace cb {
 
@@ -60,7 +60,7 @@ DeviceServices::DeviceServices(PrefsStore& store, const Options& options)
 
 void DeviceServices::attach(World& world) {
     world_ = &world;
-    linkGate_.setShow([&world](std::function<void()> pass) { GrownUpsGate::ask(world, std::move(pass)); });
+    linkGate_.setShow([&world](std::function<void()> pass) { GrownUpsCorner::askBeforeLinkOut(world, std::move(pass)); });
     provider_->attach(world);
     reviewDialog_.attach(world);
     device_.attach(world);

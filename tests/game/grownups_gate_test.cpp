@@ -20,6 +20,7 @@
 #include "engine/services/GatedUrlOpener.h"
 #include "engine/services/LinkGate.h"
 #include "engine/scene/GameObject.h"
+#include "game/corner/GrownUpsCorner.h"
 #include "game/settings/GrownUpsGate.h"
 #include "support/Harness.h"
 
@@ -32,7 +33,7 @@ struct Gated {
     cb::FamilyAds ads;
     explicit Gated(Harness& h)
         : url(h.services().url, gate), ads(h.services().ads, {}, [&h] { return h.world().time(); }) {
-        gate.setShow([&h](std::function<void()> pass) { GrownUpsGate::ask(h.world(), std::move(pass)); });
+        gate.setShow([&h](std::function<void()> pass) { GrownUpsCorner::askBeforeLinkOut(h.world(), std::move(pass)); });
         ads.guardLinksWith(&gate);
         h.services().services.url = &url;
         h.services().services.ads = &ads;
@@ -159,6 +160,17 @@ TEST(GrownUpsGate, TheRatePageAndThePrivacyPageWaitForIt) {
     EXPECT_EQ(std::count(h.services().ads.calls.begin(), h.services().ads.calls.end(), "openPrivacyPolicy"), 0);
     for (int n : std::vector<int>(gate->sequence())) tapKey(h, n);
     EXPECT_EQ(std::count(h.services().ads.calls.begin(), h.services().ads.calls.end(), "openPrivacyPolicy"), 1);
+
+    // The grown-ups' corner is behind the gate already: its privacy button
+    // opens the page without asking a second time.
+    h.tap("UI/SettingsPanel/Pop/GrownUps");
+    gate = shownGate(h);
+    ASSERT_NE(gate, nullptr);
+    for (int n : std::vector<int>(gate->sequence())) tapKey(h, n);
+    ASSERT_TRUE(h.find("GrownUpsCorner")->activeInHierarchy());
+    h.tap("GrownUpsCorner/Card/Privacy");
+    EXPECT_EQ(shownGate(h), nullptr) << "the corner's privacy button asked for the gate again";
+    EXPECT_EQ(std::count(h.services().ads.calls.begin(), h.services().ads.calls.end(), "openPrivacyPolicy"), 2);
 }
 
 TEST(GrownUpsGate, TenThousandSessionsOfRandomTapsNeverPass) {

@@ -26,6 +26,20 @@ GrownUpsCorner* GrownUpsCorner::show(World& w) {
     return corner;
 }
 
+bool GrownUpsCorner::showing(World& w) {
+    Scene* scene = w.activeScene();
+    const GrownUpsCorner* corner = scene ? scene->root().GetComponentInChildren<GrownUpsCorner>(true) : nullptr;
+    return corner && corner->gameObject().activeInHierarchy();
+}
+
+void GrownUpsCorner::askBeforeLinkOut(World& w, std::function<void()> pass) {
+    if (showing(w)) {
+        if (pass) pass();
+        return;
+    }
+    GrownUpsGate::ask(w, std::move(pass));
+}
+
 std::string GrownUpsCorner::volumeWords(int stepsDown) {
     static const char* const kWords[kVolumeSteps] = {"full", "half", "low", "off"};
     return kWords[std::clamp(stepsDown, 0, kVolumeSteps - 1)];

@@ -6,6 +6,7 @@
 // at once and shown from the store on each opening, so it survives a restart.
 //
 //   GrownUpsCorner::open(world);  // asks the gate first
+#include <functional>
 #include <string>
 
 #include "engine/render/Image.h"
@@ -31,6 +32,11 @@ public:
     static void open(cb::World& world);
     /// The corner at once (the gate was passed); null when its prefab does not load.
     static GrownUpsCorner* show(cb::World& world);
+    /// Whether the corner is open over the current scene.
+    static bool showing(cb::World& world);
+    /// What stands before a link out: the gate, except from inside the
+    /// corner, whose grown-up has just passed it.
+    static void askBeforeLinkOut(cb::World& world, std::function<void()> pass);
 
     void OnEnable() override;
 
