@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Text.h"
 #include "engine/render/internal/SdlRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -19,13 +20,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cb_where(cb::BrowserPage* page, cons
     return page ? page->where(path) : "";
 }
 
+/// The words an object shows (Module.textOf), for the tests that read them as a grown-up would.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cb_text(cb::BrowserPage* page, const char* path) {
+    return page ? page->text(path) : "";
+}
+
 namespace cb {
 
 BrowserPage::BrowserPage(World& world, MainLoop& loop, SdlRenderer& renderer, std::function<int(int)> ended)
     : world_(world), loop_(loop), renderer_(renderer), ended_(std::move(ended)) {}
 
 void BrowserPage::run() {
-    EM_ASM({ Module.whereIs = (path) => Module.ccall('cb_where', 'string', ['number', 'string'], [$0, path]); }, this);
+    EM_ASM({
+        Module.whereIs = (path) => Module.ccall('cb_where', 'string', ['number', 'string'], [$0, path]);
+        Module.textOf = (path) => Module.ccall('cb_text', 'string', ['number', 'string'], [$0, path]);
+    }, this);
     // 0 frames per second: the browser's animation frame paces the loop.
     emscripten_set_main_loop_arg(frame, this, 0, 1);
     __builtin_unreachable();
@@ -79,6 +88,13 @@ const char* BrowserPage::where(const char* path) {
     std::snprintf(answer_, sizeof answer_, "%.5f %.5f", p.x / static_cast<float>(w.screenWidth),
                   1.0f - p.y / static_cast<float>(w.screenHeight));
     return answer_;
+}
+
+const char* BrowserPage::text(const char* path) {
+    GameObject* g = world_.find(path);
+    const Text* t = g && g->activeInHierarchy() ? g->GetComponent<Text>() : nullptr;
+    text_ = t ? t->text : std::string();
+    return text_.c_str();
 }
 
 }  // namespace cb

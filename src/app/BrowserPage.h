@@ -1,9 +1,11 @@
 #pragma once
 // The program as the browser page sees it. The page calls one frame of the
 // loop per animation frame, and the page's tests ask where an object is
-// (Module.whereIs, to aim real touches at it); both reach this object through
+// (Module.whereIs, to aim real touches at it) and what it says (Module.textOf,
+// to read a grown-up's instructions); both reach this object through
 // the pointer handed to the page, so nothing of the run is kept in globals.
 #include <functional>
+#include <string>
 
 namespace cb {
 
@@ -25,6 +27,8 @@ public:
     /// takes presses) as fractions of the canvas from its top left, or ""
     /// when the object is not showing. Valid until the next question.
     const char* where(const char* path);
+    /// The text an object shows, "" when it shows none. Valid until the next question.
+    const char* text(const char* path);
 
 private:
     static void frame(void* page);
@@ -36,6 +40,7 @@ private:
     char answer_[64] = {};
     double firstCall_ = -1;  // page time of the first frame callback
     bool opened_ = false;    // the first scene has had its first frame
+    std::string text_;
 };
 
 }  // namespace cb

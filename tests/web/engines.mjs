@@ -5,7 +5,7 @@
 //
 // A game page: goto(url), evaluate(fn, ...args), lines (the page's own log,
 // read from the page), touchStart/touchMove/touchEnd (fingers in page
-// pixels), screenshot(), resize(w, h), close().
+// pixels), screenshot(), resize(w, h), pageOpened(name), close().
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
@@ -119,6 +119,10 @@ class PuppeteerPage extends GamePage {
     else await this.page.mouse.up();
   }
   async back() { await this.page.goBack({ waitUntil: 'domcontentloaded' }); }
+  // Whether a page of this address shows, in a tab of its own or this one.
+  async pageOpened(name) {
+    return (await this.page.browserContext().pages()).some((p) => p.url().endsWith('/' + name));
+  }
   async close() { this.stopPolling(); await this.page.close().catch(() => {}); }
 }
 
@@ -193,6 +197,10 @@ class WebDriverPage extends GamePage {
   // WebDriver's own Back waits for a load that a page restored from the
   // back/forward cache never sends.
   async back() { await this.evaluate(() => { setTimeout(() => history.back(), 0); }); await sleep(500); }
+  async pageOpened(name) {
+    if ((await this.call('GET', '/window/handles')).length > 1) return true;
+    return (await this.evaluate(() => location.pathname)).endsWith('/' + name);
+  }
   // A script call can go unanswered for a minute or two around a navigation
   // (see Lines.poll); every caller reads something small and asks again, so a
   // call past SCRIPT_GIVE_UP_MS fails at once instead.

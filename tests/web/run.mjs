@@ -157,6 +157,17 @@ async function allSaved(game, what) {
   }
 }
 
+// A value the page gives, once it is truthy.
+async function waitFor(get, ms, what) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const v = await get().catch(() => null);
+    if (v) return v;
+    if (Date.now() > end) throw new Error(`not within ${ms / 1000} s: ${what}`);
+    await sleep(200);
+  }
+}
+
 // ---- the cases ----------------------------------------------------------
 // Each runs in the engines it names; the long ones in one engine only.
 const ALL = ['chromium', 'firefox', 'webkit'];
@@ -271,6 +282,35 @@ test('progress is kept across a reload, and across leaving the page and coming b
   assertClean(game);
 });
 
+test('the grown-ups\' corner: the gate, a choice kept, pictures, the privacy page', ALL, async ({ session, url }) => {
+  const game = await open(session, url + '?scene=Mainmenu&sw=0');
+  await waitLine(game, /progress is kept in this browser/, 60000, 'storage');
+  await waitLine(game, /scene: Mainmenu/, 60000, 'main menu');
+  await tap(game, await waitStill(game, 'UI/Settings', 15000));
+  await tap(game, await waitStill(game, 'UI/SettingsPanel/Pop/GrownUps', 15000));
+  // The gate: the numbers it asks for, read as a grown-up reads them.
+  const said = await waitFor(() => game.evaluate(() => Module.textOf('GrownUpsGate/Card/Instructions')), 10000, 'the gate');
+  const words = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine'];
+  const keys = said.replace(/^.*tap /, '').split(/,\s*/).map((w) => words.indexOf(w));
+  assert(keys.length === 3 && !keys.includes(-1), 'the gate asks for: ' + said);
+  for (const n of keys) await tap(game, await waitShowing(game, `GrownUpsGate/Card/Key${n}`, 5000));
+  const steps = 'GrownUpsCorner/Card/Music/Steps';
+  await tap(game, await waitStill(game, steps, 10000));
+  await waitFor(async () => (await game.evaluate((p) => Module.textOf(p), steps + '/Value')) === 'half', 5000, 'music at half');
+  await allSaved(game, 'music at half');
+  // No picture yet: the corner says so, in words.
+  await tap(game, await waitShowing(game, 'GrownUpsCorner/Card/Save', 5000));
+  await waitFor(async () => /No pictures to save yet/.test(await game.evaluate(() => Module.textOf('GrownUpsCorner/Card/Saved'))), 5000, 'the export says why not');
+  await shot(game, 'grown-ups-corner');
+  // The privacy page, without a second gate: a tab of its own where the
+  // browser allows one, else the game's tab (WebKit); either way the choice is kept.
+  await tap(game, await waitShowing(game, 'GrownUpsCorner/Card/Privacy', 5000));
+  await sleep(500);
+  assert(!(await where(game, 'GrownUpsGate/Card/Key1')), 'the corner\'s privacy button asked for the gate again');
+  await waitFor(() => game.pageOpened('privacy.html'), 15000, 'the privacy page');
+  assertClean(game);
+});
+
 test('offline after exactly one visit', ALL, async ({ session }) => {
   const server = await serve();
   let game;
@@ -287,6 +327,9 @@ test('offline after exactly one visit', ALL, async ({ session }) => {
   await waitLine(game, /scene: Selection/, 90000, 'the cake selection, offline');
   await waitShowing(game, 'UI/ListView/CakeParent/Cake0/Bright', 20000);
   await shot(game, 'offline');
+  // The grown-ups' privacy page opens offline too.
+  const privacy = await game.evaluate(() => fetch('privacy.html').then((r) => r.status, () => 0));
+  assert(privacy === 200, `the privacy page, offline: ${privacy || 'no answer'}`);
   assertClean(game);
 });
 
