@@ -504,19 +504,24 @@ async function runEngine(name, url) {
       if (!c.engines.includes(name) || (only && !c.name.includes(only))) continue;
       // WebKitWebDriver now and then stops answering a session for good; a
       // case it failed runs once more in a fresh session, and says so.
-      const attempts = name === 'webkit' ? 2 : 1;
+      // Any engine's driver may also refuse to open a session now and then
+      // (Chromium's "Session with given id not found"): the case never began,
+      // so it gets a second try too.
+      let attempts = name === 'webkit' ? 2 : 1;
       for (let attempt = 1; attempt <= attempts; ++attempt) {
         const started = Date.now();
         const opened = [];
         const newSession = async () => { const s = await engine.session(VIEW); opened.push(s); return s; };
-        let timer, result;
+        let timer, result, began = false;
         try {
           const session = await newSession();
+          began = true;
           await Promise.race([c.fn({ session, url, engine: name }),
             new Promise((_, reject) => { timer = setTimeout(() => reject(new Error('took over ' + CASE_LIMIT_MS / 1000 + ' s')), CASE_LIMIT_MS); })]);
           result = { ok: true, line: `ok   ${name}: ${c.name} (${((Date.now() - started) / 1000).toFixed(1)} s)` };
         } catch (e) {
           result = { ok: false, line: `FAIL ${name}: ${c.name} (${((Date.now() - started) / 1000).toFixed(1)} s): ${e.message}` };
+          if (!began) attempts = Math.max(attempts, 2);
           if (process.env.CB_BROWSER_TRACE) console.log(e.stack);
         } finally {
           clearTimeout(timer);
