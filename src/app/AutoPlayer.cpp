@@ -427,3 +427,15 @@ void AutoPlayer::followHint(World& w, double now) {
         default: return;
     }
 }
+
+void addGlobalAutoplayRules(AutoPlayer& p) {
+    AutoPlayer::Rule close;
+    close.when = "TestAds/Interstitial/Close";
+    close.target = close.when;
+    close.delay = 1.0f;
+    p.addGlobalRule(close);
+    AutoPlayer::Rule later;
+    later.when = "ReviewPrompt/Dialog";
+    later.target = "ReviewPrompt/Dialog/NotNow";
+    p.addGlobalRule(later);
+}

@@ -117,3 +117,6 @@ private:
     float dragPhase_ = 0;
     double strokeSince_ = 0;  // when the finger last went down or lifted during a drag
 };
+
+/// What a child does with the test ads and the review dialog: close them.
+void addGlobalAutoplayRules(AutoPlayer& p);

@@ -47,19 +47,6 @@ std::string defaultDataDir() {
     return dir;
 }
 
-// What a child does with the test ads and the review dialog: close them.
-void addGlobalAutoplayRules(AutoPlayer& p) {
-    AutoPlayer::Rule close;
-    close.when = "TestAds/Interstitial/Close";
-    close.target = close.when;
-    close.delay = 1.0f;
-    p.addGlobalRule(close);
-    AutoPlayer::Rule later;
-    later.when = "ReviewPrompt/Dialog";
-    later.target = "ReviewPrompt/Dialog/NotNow";
-    p.addGlobalRule(later);
-}
-
 int checkAssetFolder(const std::string& assetDir) {
     const Registry types = makeComponentRegistry();
     Assets assets(assetDir, &types);

@@ -193,14 +193,7 @@ public:
     // hints must bring a cake to its end.
     void autoplay() {
         AutoPlayer p(1);
-        AutoPlayer::Rule close;
-        close.when = close.target = "TestAds/Interstitial/Close";
-        close.delay = 1.0f;
-        p.addGlobalRule(close);
-        AutoPlayer::Rule later;
-        later.when = "ReviewPrompt/Dialog";
-        later.target = "ReviewPrompt/Dialog/NotNow";
-        p.addGlobalRule(later);
+        addGlobalAutoplayRules(p);
         const double until = h_.world().time() + kAutoplaySeconds;
         while (!p.finished() && !p.stuck() && h_.world().time() < until) {
             p.beforeFrame(h_.world());
